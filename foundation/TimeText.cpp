@@ -35,7 +35,8 @@ bool TimeText::convert(int64_t value, int kind) {
     switch (kind) {
         case kUnixSeconds:
             unixSeconds_ = value;
-            if (!scaled(value, win32::kUnixEpochSecondsSince1601, kFileTimeUnitsPerSecond, &fileTime_)) {
+            if (!scaled(value, win32::kUnixEpochSecondsSince1601, kFileTimeUnitsPerSecond,
+                        &fileTime_)) {
                 return false;
             }
             unixMilliseconds_ = sinceUnixEpoch(fileTime_, kFileTimeUnitsPerMillisecond);
@@ -60,7 +61,8 @@ bool TimeText::convert(int64_t value, int kind) {
 
 std::wstring TimeText::toLocalText() const {
     if (!inRange_) return std::wstring();
-    const FILETIME utc = win32::valueToFileTime(static_cast<uint64_t>(fileTime_ < 0 ? 0 : fileTime_));
+    const FILETIME utc =
+        win32::valueToFileTime(static_cast<uint64_t>(fileTime_ < 0 ? 0 : fileTime_));
     FILETIME local;
     SYSTEMTIME st;
     if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &st)) {

@@ -1,10 +1,9 @@
-#include "foundation/TimeText.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "foundation/TimeText.h"
 #include "testing/TestEnvironment.h"
 
 namespace {
@@ -43,7 +42,7 @@ TEST_F(TimeTextTest, KeepsTheValueInAllThreeUnits) {
         {1500, TimeText::kUnixMilliseconds, kEpoch + 15000000, 1500, 1},
         {-1500, TimeText::kUnixMilliseconds, kEpoch - 15000000, -1500, -1},
         {123, 7, 0, 0, 0},
-        {1000000000000LL, TimeText::kUnixSeconds, 0, 0, 0},          // file time would overflow
+        {1000000000000LL, TimeText::kUnixSeconds, 0, 0, 0},  // file time would overflow
         {1LL << 62, TimeText::kUnixMilliseconds, 0, 0, 0},
     };
     for (const auto& c : cases) {

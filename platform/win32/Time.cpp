@@ -91,7 +91,8 @@ SYSTEMTIME fieldsOf(int64_t value) {
     st.wHour = static_cast<WORD>(seconds / 3600);
     st.wMinute = static_cast<WORD>(seconds / 60 % 60);
     st.wSecond = static_cast<WORD>(seconds % 60);
-    st.wMilliseconds = static_cast<WORD>(rest % kFileTimeUnitsPerSecond / kFileTimeUnitsPerMillisecond);
+    st.wMilliseconds =
+        static_cast<WORD>(rest % kFileTimeUnitsPerSecond / kFileTimeUnitsPerMillisecond);
     return st;
 }
 
@@ -189,14 +190,23 @@ int64_t findSwitch(int64_t lo, int64_t hi, bool daylightAtLo) {
     while (hi - lo > 1) {
         const int64_t mid = lo + (hi - lo) / 2;
         ZoneState at;
-        if (zoneAt(mid, &at) && at.daylight == daylightAtLo) lo = mid; else hi = mid;
+        if (zoneAt(mid, &at) && at.daylight == daylightAtLo)
+            lo = mid;
+        else
+            hi = mid;
     }
     return hi;
 }
 
 void noteState(const ZoneState& state, YearRules* rules) {
-    if (state.daylight && !rules->hasDaylight) { rules->daylight = state; rules->hasDaylight = true; }
-    if (!state.daylight && !rules->hasStandard) { rules->standard = state; rules->hasStandard = true; }
+    if (state.daylight && !rules->hasDaylight) {
+        rules->daylight = state;
+        rules->hasDaylight = true;
+    }
+    if (!state.daylight && !rules->hasStandard) {
+        rules->standard = state;
+        rules->hasStandard = true;
+    }
 }
 
 // Walks the year a day at a time to find its summer-time switches.
@@ -229,7 +239,8 @@ SYSTEMTIME ruleOf(const Transition& tr) {
     const int64_t localSeconds = tr.unixSeconds + tr.before.offsetSeconds;
     SYSTEMTIME rule = fieldsOf(kFileTimeOfUnixEpoch + localSeconds * kFileTimeUnitsPerSecond);
     const unsigned day = rule.wDay;
-    rule.wDay = static_cast<WORD>(day + 7 > daysInMonth(rule.wYear, rule.wMonth) ? 5 : (day - 1) / 7 + 1);
+    rule.wDay =
+        static_cast<WORD>(day + 7 > daysInMonth(rule.wYear, rule.wMonth) ? 5 : (day - 1) / 7 + 1);
     rule.wYear = 0;
     rule.wMilliseconds = 0;
     return rule;
@@ -291,7 +302,8 @@ public:
     uint64_t tickCountMs() override {
         timespec ts{};
         clock_gettime(CLOCK_BOOTTIME, &ts);  // like Windows, counts from boot
-        return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+        return static_cast<uint64_t>(ts.tv_sec) * 1000u +
+               static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
     }
     void sleepMs(DWORD ms) override {
         timespec request{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
@@ -315,7 +327,8 @@ namespace win32 {
 ManualClock::ManualClock()
     : ManualClock((1704067200LL + kUnixEpochSecondsSince1601) * kFileTimeUnitsPerSecond) {}
 
-ManualClock::ManualClock(int64_t fileTime, uint64_t tickMs) : fileTime_(fileTime), tickMs_(tickMs) {}
+ManualClock::ManualClock(int64_t fileTime, uint64_t tickMs)
+    : fileTime_(fileTime), tickMs_(tickMs) {}
 
 void ManualClock::setFileTime(int64_t fileTime) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -108,5 +108,5 @@ BOOL SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION* zone,
 // DOS dates cover 1980 to 2107 with two-second steps; no zone conversion is made.
 BOOL FileTimeToDosDateTime(const FILETIME* fileTime, WORD* fatDate, WORD* fatTime);
 BOOL DosDateTimeToFileTime(WORD fatDate, WORD fatTime, LPFILETIME fileTime);
-// -1, 0 or 1.
+// -1, 0 or 1, comparing the values unsigned. Both pointers must be valid.
 LONG CompareFileTime(const FILETIME* first, const FILETIME* second);

@@ -1,5 +1,3 @@
-#include "platform/win32/Time.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/LastError.h"
+#include "platform/win32/Time.h"
 #include "testing/TestEnvironment.h"
 
 namespace {
@@ -89,9 +88,10 @@ TEST(FileTimeConversion, KnownInstants) {
 }
 
 TEST(FileTimeConversion, RoundTripsThroughFieldsAcrossLeapRules) {
-    for (const SYSTEMTIME& st : {makeTime(1601, 1, 1), makeTime(1900, 2, 28, 23, 59, 59, 999),
-                                 makeTime(2000, 2, 29, 12, 34, 56, 789), makeTime(2024, 12, 31, 23, 59, 59),
-                                 makeTime(30827, 12, 31, 23, 59, 59, 999)}) {
+    for (const SYSTEMTIME& st :
+         {makeTime(1601, 1, 1), makeTime(1900, 2, 28, 23, 59, 59, 999),
+          makeTime(2000, 2, 29, 12, 34, 56, 789), makeTime(2024, 12, 31, 23, 59, 59),
+          makeTime(30827, 12, 31, 23, 59, 59, 999)}) {
         FILETIME ft = fileTimeOf(st);
         SYSTEMTIME back{};
         ASSERT_TRUE(FileTimeToSystemTime(&ft, &back));
@@ -107,10 +107,17 @@ TEST(FileTimeConversion, RejectsOutOfRangeValuesAndFields) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 
     const SYSTEMTIME bad[] = {
-        makeTime(1600, 12, 31), makeTime(2024, 0, 1),          makeTime(2024, 13, 1),
-        makeTime(2024, 1, 0),   makeTime(1900, 2, 29),         makeTime(2023, 2, 29),
-        makeTime(2024, 4, 31),  makeTime(2024, 1, 1, 24),      makeTime(2024, 1, 1, 0, 60),
-        makeTime(2024, 1, 1, 0, 0, 60), makeTime(2024, 1, 1, 0, 0, 0, 1000),
+        makeTime(1600, 12, 31),
+        makeTime(2024, 0, 1),
+        makeTime(2024, 13, 1),
+        makeTime(2024, 1, 0),
+        makeTime(1900, 2, 29),
+        makeTime(2023, 2, 29),
+        makeTime(2024, 4, 31),
+        makeTime(2024, 1, 1, 24),
+        makeTime(2024, 1, 1, 0, 60),
+        makeTime(2024, 1, 1, 0, 0, 60),
+        makeTime(2024, 1, 1, 0, 0, 0, 1000),
         makeTime(30828, 9, 14, 2, 48, 6),  // one second past the FILETIME range
     };
     for (const SYSTEMTIME& b : bad) {
@@ -128,19 +135,25 @@ TEST(FileTimeConversion, DosDateTime) {
 
     FILETIME back{};
     ASSERT_TRUE(DosDateTimeToFileTime(date, time, &back));
-    EXPECT_EQ(win32::fileTimeToValue(back), win32::fileTimeToValue(fileTimeOf(makeTime(2024, 7, 15, 13, 45, 30))));
+    EXPECT_EQ(win32::fileTimeToValue(back),
+              win32::fileTimeToValue(fileTimeOf(makeTime(2024, 7, 15, 13, 45, 30))));
 
     for (const SYSTEMTIME& outside : {makeTime(1979, 12, 31, 23, 59, 58), makeTime(2108, 1, 1)}) {
         FILETIME o = fileTimeOf(outside);
         EXPECT_FALSE(FileTimeToDosDateTime(&o, &date, &time)) << text(outside);
     }
-    EXPECT_FALSE(DosDateTimeToFileTime(0, 0, &back));                         // month 0
-    EXPECT_FALSE(DosDateTimeToFileTime((1 << 5) | 1, 30, &back));             // second 60
+    EXPECT_FALSE(DosDateTimeToFileTime(0, 0, &back));              // month 0
+    EXPECT_FALSE(DosDateTimeToFileTime((1 << 5) | 1, 30, &back));  // second 60
 }
 
 TEST(FileTimeConversion, CompareIsUnsigned) {
-    struct Case { uint64_t a, b; LONG expected; } cases[] = {
-        {1, 2, -1}, {2, 1, 1}, {5, 5, 0},
+    struct Case {
+        uint64_t a, b;
+        LONG expected;
+    } cases[] = {
+        {1, 2, -1},
+        {2, 1, 1},
+        {5, 5, 0},
         {0x100000000ULL, 0xFFFFFFFFULL, 1},  // the high word decides
         {0x8000000000000000ULL, 1, 1},
     };
@@ -162,7 +175,8 @@ TEST(Clock, ManualClockDrivesEveryCall) {
     EXPECT_EQ(GetTickCount(), 0x10u);  // wraps at 32 bits
     FILETIME ft{};
     GetSystemTimeAsFileTime(&ft);
-    EXPECT_EQ(win32::fileTimeToValue(ft), static_cast<uint64_t>(valueOf(makeTime(2024, 5, 6, 7, 8, 9, 42))));
+    EXPECT_EQ(win32::fileTimeToValue(ft),
+              static_cast<uint64_t>(valueOf(makeTime(2024, 5, 6, 7, 8, 9, 42))));
 
     win32::resetClock();
     GetSystemTime(&now);
@@ -256,7 +270,8 @@ TEST_F(ZoneTest, LocalFileTimeRoundTripAndRange) {
     const int64_t summer = valueOf(makeTime(2024, 7, 10, 12));
     FILETIME utc = win32::valueToFileTime(summer), local{}, back{};
     ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local));
-    EXPECT_EQ(static_cast<int64_t>(win32::fileTimeToValue(local)), summer + 3600 * kFileTimeUnitsPerSecond);
+    EXPECT_EQ(static_cast<int64_t>(win32::fileTimeToValue(local)),
+              summer + 3600 * kFileTimeUnitsPerSecond);
     ASSERT_TRUE(LocalFileTimeToFileTime(&local, &back));
     EXPECT_EQ(static_cast<int64_t>(win32::fileTimeToValue(back)), summer);
 
@@ -264,7 +279,7 @@ TEST_F(ZoneTest, LocalFileTimeRoundTripAndRange) {
     FILETIME first = win32::valueToFileTime(0);
     EXPECT_FALSE(FileTimeToLocalFileTime(&first, &local));  // would fall before 1601
     FILETIME last = win32::valueToFileTime(0x7FFFFFFFFFFFFFFFULL);
-    EXPECT_FALSE(LocalFileTimeToFileTime(&last, &back));    // would pass the end of the range
+    EXPECT_FALSE(LocalFileTimeToFileTime(&last, &back));  // would pass the end of the range
     EXPECT_FALSE(FileTimeToLocalFileTime(nullptr, &local));
 }
 
