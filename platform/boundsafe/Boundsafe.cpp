@@ -1,9 +1,13 @@
 #include "platform/boundsafe/Boundsafe.h"
 
+#include <locale.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+
+#include "platform/boundsafe/FormatDialect.h"
 
 namespace {
 
@@ -46,6 +50,31 @@ int appendText(Char* dest, size_t destSize, const Char* src) {
 
 size_t limitOf(size_t destSize, size_t count) {
     return count == BOUNDSAFE_TRUNCATE || count >= destSize ? destSize - 1 : count;
+}
+
+// Narrow arguments of wide formats and wide arguments of narrow ones convert as UTF-8,
+// whatever the process locale; numbers keep the "C" locale. Switched per thread.
+class Utf8Conversions {
+public:
+    Utf8Conversions() {
+        static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+        previous_ = utf8 ? uselocale(utf8) : static_cast<locale_t>(0);
+    }
+    ~Utf8Conversions() {
+        if (previous_) uselocale(previous_);
+    }
+    Utf8Conversions(const Utf8Conversions&) = delete;
+    Utf8Conversions& operator=(const Utf8Conversions&) = delete;
+
+private:
+    locale_t previous_;
+};
+
+// Maps the C library's -1 to the errno contract of the header: EILSEQ stays, a cut
+// becomes ERANGE.
+int failed() {
+    if (errno != EILSEQ) errno = ERANGE;
+    return -1;
 }
 
 }  // namespace
@@ -105,12 +134,15 @@ int wcscat_s(wchar_t* dest, size_t destSize, const wchar_t* src) {
 int vsnprintf_s(char* dest, size_t destSize, size_t count, const char* format, va_list args) {
     if (!dest || destSize == 0 || !format) return -1;
     size_t limit = limitOf(destSize, count);
-    int needed = std::vsnprintf(dest, limit + 1, format, args);
+    std::string libcFormat = boundsafe::toLibcFormat(format);
+    Utf8Conversions conversions;
+    errno = 0;
+    int needed = std::vsnprintf(dest, limit + 1, libcFormat.c_str(), args);
     if (needed < 0) {
         dest[0] = 0;
-        return -1;
+        return failed();
     }
-    return static_cast<size_t>(needed) > limit ? -1 : needed;
+    return static_cast<size_t>(needed) > limit ? failed() : needed;
 }
 
 int snprintf_s(char* dest, size_t destSize, size_t count, const char* format, ...) {
@@ -125,11 +157,15 @@ int vswprintf_s(wchar_t* dest, size_t destSize, size_t count, const wchar_t* for
                 va_list args) {
     if (!dest || destSize == 0 || !format) return -1;
     size_t limit = limitOf(destSize, count);
-    // vswprintf gives -1 both for "does not fit" and for an encoding error.
-    int written = std::vswprintf(dest, limit + 1, format, args);
+    std::wstring libcFormat = boundsafe::toLibcFormat(format);
+    Utf8Conversions conversions;
+    // vswprintf gives -1 both for "does not fit" and for an encoding error; only the
+    // latter sets errno.
+    errno = 0;
+    int written = std::vswprintf(dest, limit + 1, libcFormat.c_str(), args);
     if (written < 0) {
         dest[limit] = 0;
-        return -1;
+        return failed();
     }
     return written;
 }

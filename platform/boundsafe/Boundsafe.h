@@ -20,8 +20,10 @@ int strcat_s(char* dest, size_t destSize, const char* src);
 int wcscat_s(wchar_t* dest, size_t destSize, const wchar_t* src);
 
 // Truncating formatters: write at most min(destSize - 1, count) characters and a NUL.
-// Return the number of characters written, or -1 when the text was cut (or on an
-// encoding error). count may be BOUNDSAFE_TRUNCATE for "as much as fits".
+// Return the number of characters written, or -1 when the text was cut (errno ERANGE) or
+// on an encoding error (errno EILSEQ). count may be BOUNDSAFE_TRUNCATE for "as much as
+// fits". Formats use the Windows dialect (FormatDialect.h): in the wide ones "%s" takes a
+// wide string. Narrow and wide arguments convert to each other as UTF-8.
 int vsnprintf_s(char* dest, size_t destSize, size_t count, const char* format, va_list args);
 int snprintf_s(char* dest, size_t destSize, size_t count, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
