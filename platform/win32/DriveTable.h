@@ -43,6 +43,12 @@ public:
     std::vector<DriveInfo> drives() const;  // sorted by letter
 };
 
+// Makes an absolute, clean Windows path ("X:\a\b", root "X:\") from a Windows path:
+// drops "\\?\", takes "/" as "\", resolves relative and drive-relative forms against the
+// current directory, removes "." and ".." and checks every component. The drive need not
+// be mapped. Same result codes as toHostPath.
+DWORD fullWindowsPath(const std::wstring& path, std::wstring& full);
+
 // Translates an absolute Windows path (with or without "\\?\", either separator) or a
 // path relative to the current directory into a host path. Existing components are
 // matched case-insensitively where the case on disk differs; missing ones keep their case.
