@@ -623,6 +623,20 @@ DWORD existingLocation(const OpenKey& key, Location& found) {
     return ERROR_FILE_NOT_FOUND;
 }
 
+// The path with each existing component in the case the hive stores it.
+Path storedCase(const Location& at) {
+    Key root;
+    Path path = at.path;
+    if (readHive(at.hive, root) != ERROR_SUCCESS) return path;
+    Key* key = &root;
+    for (auto& part : path) {
+        key = key->findSubkey(part);
+        if (!key) break;
+        part = key->name;
+    }
+    return path;
+}
+
 // Runs visit on the key in each read location that has it, until visit answers other
 // than ERROR_FILE_NOT_FOUND. A key found nowhere gives missing.
 DWORD visitKey(const OpenKey& key, DWORD missing, const std::function<DWORD(Key&)>& visit) {
@@ -752,10 +766,13 @@ LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, cons
     Value value{lpValueName ? lpValueName : L"", dwType,
                 std::vector<BYTE>(lpData, lpData ? lpData + cbData : lpData)};
     Location at = writeLocation(key);
+    Path copyPath = key.root == Root::Classes ? storedCase(classesIn(Hive::Machine, key.path))
+                                              : at.path;
     return updateHive(at.hive, [&](Key& root, bool& changed) -> DWORD {
         Key* target = findKey(root, at.path);
-        // An HKCR key known only to the machine gets its per-user copy here.
-        if (!target && key.root == Root::Classes) target = &makeKey(root, at.path, changed);
+        // An HKCR key known only to the machine gets its per-user copy here, named as the
+        // machine names it.
+        if (!target && key.root == Root::Classes) target = &makeKey(root, copyPath, changed);
         if (!target) return ERROR_KEY_DELETED;
         if (Value* old = target->findValue(value.name)) {
             old->type = value.type;
