@@ -231,7 +231,7 @@ DWORD fullWindowsPath(const std::wstring& path, std::wstring& full) {
         if (rest.empty() || rest[0] != L'\\') {
             // "C:name" is relative to the current folder when it lies on that drive.
             std::wstring current = currentDirectory();
-            base = std::towupper(current[0]) == letter ? current : std::wstring(1, letter) + L":\\";
+            base = static_cast<wchar_t>(std::towupper(current[0])) == letter ? current : std::wstring(1, letter) + L":\\";
         } else {
             base = std::wstring(1, letter) + L":\\";
         }

@@ -1,7 +1,9 @@
 #include "platform/win32/HostFiles.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -66,6 +68,14 @@ bool translatePath(LPCWSTR windowsPath, std::string& hostPath) {
     DWORD result = toHostPath(windowsPath, hostPath);
     if (result != ERROR_SUCCESS) SetLastError(result);
     return result == ERROR_SUCCESS;
+}
+
+int renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // The file system cannot refuse to replace: a hard link can, for files.
+    if (::link(from.c_str(), to.c_str()) != 0) return -1;
+    return ::unlink(from.c_str());
 }
 
 std::string parentOf(const std::string& path) {

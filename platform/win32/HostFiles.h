@@ -36,6 +36,10 @@ DWORD missingError(const std::string& path);
 // Maps errno after a failed call on path, telling a missing file from a missing parent.
 DWORD errorForPath(int err, const std::string& path);
 
+// rename() that fails with EEXIST instead of replacing; atomic where the host file
+// system supports it, else through link()+unlink() for files.
+int renameNoReplace(const std::string& from, const std::string& to);
+
 std::string parentOf(const std::string& path);
 std::string joinPath(const std::string& folder, const std::string& name);
 
