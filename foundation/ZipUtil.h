@@ -1,0 +1,48 @@
+#pragma once
+// Zip and unzip helpers over minizip. Paths and entry names are narrow strings in the ANSI
+// code page; paths are Windows paths, and every file (the archive included) is reached
+// through the Win32 file calls. Entries are written with deflate at level 9, the source's
+// local last-write time as DOS date-time and its Windows attributes as external
+// attributes. Results are true/false only (callers log); a partly written archive or
+// unpacked tree stays in place. Safe from any thread as long as one archive handle is not
+// shared between threads.
+#include <string>
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+// Entry names with this general purpose flag are UTF-8.
+constexpr unsigned long kZipUtf8NameFlag = 0x800;
+// Size of the name buffer of an extracted entry; longer names are refused, never cut.
+constexpr unsigned kZipNameBufferSize = 260;
+
+// A new archive at zipPath (an existing file is replaced), or null. Close with zipClose.
+zipFile ZipCreate(const std::string& zipPath);
+// The archive at zipPath opened for reading, or null. Close with unzClose.
+unzFile ZipOpenForRead(const std::string& zipPath);
+
+// Adds one entry for a file or a folder (a folder entry is its name ending in "/" and has
+// no data). With utf8Names the name is stored as UTF-8 with kZipUtf8NameFlag set.
+bool ZipAddFile(zipFile zip, const std::string& entryName, const std::string& sourcePath,
+                bool utf8Names);
+// Adds everything the search pattern finds, folders recursively (links to folders are
+// added but not entered), under the entry name prefix. False on the first failure.
+bool ZipAddFolder(zipFile zip, const std::string& prefix, const std::string& pattern,
+                  bool utf8Names);
+// Creates zipPath and adds sourcePath: a file gives one entry, a folder its whole tree
+// under the folder's name, a wildcard pattern every match. The archive is closed even
+// after a failure.
+bool ZipCompressPath(const std::string& sourcePath, const std::string& zipPath,
+                     bool utf8Names);
+
+// Unpacks every entry into destFolder (created if missing, one level). False on the first
+// entry that fails; the entries before it stay unpacked.
+bool ZipExtractToFolder(const std::string& zipPath, const std::string& destFolder);
+// Unpacks the current entry below destFolder (ending in "\"). Names that are absolute,
+// hold a ".." component, do not fit kZipNameBufferSize or fail the UTF-8 conversion are
+// refused and write nothing. A damaged entry (bad CRC) gives false.
+bool ZipExtractEntry(unzFile unzip, const std::string& destFolder);
+
+// True when an entry name (already in the ANSI code page) may be unpacked: not empty, not
+// absolute (no leading separator, no drive letter) and without a ".." component.
+bool ZipIsSafeEntryName(const std::string& name);
