@@ -1,9 +1,7 @@
 #include "platform/win32/Registry.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/tests/ChildProcess.h"
 #include "testing/TestEnvironment.h"
-
-extern char** environ;
 
 using namespace win32;
 
@@ -305,28 +302,11 @@ TEST_F(Registry, StoreIsPrivateAndAnUnreadableHiveIsLeftAlone) {
 // through ORVANE_TEST_STORE (the child's own test main points ORVANE_REGISTRY_DIR
 // elsewhere). Returns the child's pid.
 pid_t spawnChild(const std::string& test, const std::string& store, const std::string& tag) {
-    std::string filter = "--gtest_filter=RegistryChild." + test;
-    std::vector<std::string> args = {"/proc/self/exe", filter, "--gtest_also_run_disabled_tests"};
-    std::vector<std::string> env = {"ORVANE_TEST_STORE=" + store, "ORVANE_TEST_TAG=" + tag};
-    for (char** e = environ; *e; ++e) env.push_back(*e);
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    for (auto& e : env) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    std::string self(256, '\0');
-    ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
-    self.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return pid;
+    return win32::testing::spawnTest("RegistryChild." + test,
+                                     {"ORVANE_TEST_STORE=" + store, "ORVANE_TEST_TAG=" + tag});
 }
 
-int waitChild(pid_t pid) {
-    int status = 0;
-    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int waitChild(pid_t pid) { return win32::testing::waitTest(pid); }
 
 constexpr int kWritesPerChild = 60;
 
