@@ -36,7 +36,8 @@ bool ZipCompressPath(const std::string& sourcePath, const std::string& zipPath,
                      bool utf8Names);
 
 // Unpacks every entry into destFolder (created if missing, one level). False on the first
-// entry that fails; the entries before it stay unpacked.
+// entry that fails; the entries before it stay unpacked. An archive without entries gives
+// true.
 bool ZipExtractToFolder(const std::string& zipPath, const std::string& destFolder);
 // Unpacks the current entry below destFolder (ending in "\"). Names that are absolute,
 // hold a ".." component, do not fit kZipNameBufferSize or fail the UTF-8 conversion are
@@ -44,5 +45,6 @@ bool ZipExtractToFolder(const std::string& zipPath, const std::string& destFolde
 bool ZipExtractEntry(unzFile unzip, const std::string& destFolder);
 
 // True when an entry name (already in the ANSI code page) may be unpacked: not empty, not
-// absolute (no leading separator, no drive letter) and without a ".." component.
+// absolute (no leading separator, no drive letter) and without a ".." component (nor one
+// of dots and blanks such as "...", which Windows also reads as the parent).
 bool ZipIsSafeEntryName(const std::string& name);
