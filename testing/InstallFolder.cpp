@@ -53,8 +53,7 @@ std::wstring InstallFolder::windowsPath() const { return std::wstring(1, kDrive)
 
 std::string InstallFolder::mirroredFolder() {
     const char* build = std::getenv("ORVANE_BINARY_DIR");
-    if (!build) throw std::runtime_error("ORVANE_BINARY_DIR is not set");
-    return std::string(build) + "/install";
+    return build ? std::string(build) + "/install" : std::string(ORVANE_BUILD_INSTALL_DIR);
 }
 
 }  // namespace orvane::testing

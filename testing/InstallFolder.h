@@ -24,7 +24,7 @@ public:
     // The host path of a file below the install folder, written with "/".
     std::string host(const std::string& relative) const { return hostFolder_ + "/" + relative; }
 
-    // The build's mirror: $ORVANE_BINARY_DIR/install.
+    // The build's mirror: $ORVANE_BINARY_DIR/install, else the one this build made.
     static std::string mirroredFolder();
 
 private:
