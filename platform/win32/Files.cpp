@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/win32/DriveTable.h"
 #include "platform/win32/HostFiles.h"
@@ -205,14 +206,19 @@ BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER newP
                       DWORD moveMethod) {
     std::shared_ptr<FileObject> file = fileOf(handle);
     if (!file) return FALSE;
-    static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (moveMethod > FILE_END) return failWith(ERROR_INVALID_PARAMETER);
-    off_t base = ::lseek(file->fd(), 0, kWhence[moveMethod]);
-    if (base < 0) return failWithErrno();
-    if (distance.QuadPart < 0 && base + distance.QuadPart < 0) {
-        if (moveMethod != FILE_CURRENT) ::lseek(file->fd(), 0, SEEK_CUR);
-        return failWith(ERROR_NEGATIVE_SEEK);
+    // The base is found without moving, so a refused seek leaves the position as it was.
+    off_t base = 0;
+    if (moveMethod == FILE_CURRENT) {
+        base = ::lseek(file->fd(), 0, SEEK_CUR);
+    } else if (moveMethod == FILE_END) {
+        host::FileStat st;
+        base = host::statHandle(file->fd(), st) ? static_cast<off_t>(st.size) : -1;
     }
+    if (base < 0) return failWithErrno();
+    if (distance.QuadPart < 0 && base + distance.QuadPart < 0) return failWith(ERROR_NEGATIVE_SEEK);
+    if (distance.QuadPart > 0 && base > INT64_MAX - distance.QuadPart)
+        return failWith(ERROR_INVALID_PARAMETER);
     off_t position = ::lseek(file->fd(), base + distance.QuadPart, SEEK_SET);
     if (position < 0) return failWithErrno();
     if (newPosition) newPosition->QuadPart = position;
