@@ -96,7 +96,12 @@ LogArchiver::~LogArchiver() {
 }
 
 std::unique_lock<std::mutex> LogArchiver::tryHoldBackups() {
-    return std::unique_lock<std::mutex>(backupsMutex_, std::try_to_lock);
+    std::unique_lock<std::mutex> backups(backupsMutex_, std::try_to_lock);
+    if (backups.owns_lock()) {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        if (pendingPasses_ > 0 || passRunning_) backups.unlock();
+    }
+    return backups;
 }
 
 void LogArchiver::requestPass() {

@@ -37,7 +37,9 @@ public:
     LogArchiver& operator=(const LogArchiver&) = delete;
 
     // Keeps passes off the backups while the caller renames them. The lock is not owned
-    // when a pass is running: the caller then leaves the backups alone for now.
+    // while a pass is queued or running: the caller then leaves the backups alone for now,
+    // so that roll-overs never outrun the passes and push unpacked backups past the last
+    // index.
     std::unique_lock<std::mutex> tryHoldBackups();
     // Queues one pass (starting the worker on first use).
     void requestPass();

@@ -24,8 +24,9 @@ public:
     ~LogRollingFileAppender() override;
 
     // Rolls the file over as log4cpp does and queues an archive pass. While a pass is
-    // packing the backups the roll-over waits for a later write, so that no pass deletes
-    // a backup renamed under it.
+    // queued or packing, the roll-over waits for a later write (the file grows past its
+    // limit meanwhile), so that no pass deletes a backup renamed under it and no backup is
+    // dropped before it was packed.
     void rollOver() override;
 
     // Replaces the rolling file appender appenderName of category by one of these. False
