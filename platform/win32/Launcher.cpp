@@ -1,0 +1,165 @@
+#include "platform/win32/Launcher.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <cwctype>
+#include <mutex>
+#include <thread>
+
+#include "platform/win32/DriveTable.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/Unicode.h"
+
+extern char** environ;
+
+namespace win32 {
+
+namespace {
+
+DWORD spawnDetached(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> raw;
+    for (auto& arg : argv) raw.push_back(arg.data());
+    raw.push_back(nullptr);
+    pid_t pid = 0;
+    int err = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, raw.data(), environ);
+    if (err != 0) return errorFromErrno(err);
+    // Reap the child whenever it ends, so it never lingers as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }).detach();
+    return ERROR_SUCCESS;
+}
+
+bool looksLikeWindowsPath(const std::wstring& text) {
+    return text.find(L'\\') != std::wstring::npos || (text.size() >= 2 && text[1] == L':');
+}
+
+DWORD hostPathOf(const std::wstring& path, std::string& host) {
+    if (path.empty()) return ERROR_INVALID_PARAMETER;
+    return toHostPath(path, host);
+}
+
+// Opens URLs and paths with the desktop's opener; runs programs found on PATH or by path.
+class HostLauncher : public Launcher {
+public:
+    DWORD launch(const LaunchRequest& request) override {
+        const std::wstring first = request.arguments.empty() ? std::wstring() : request.arguments[0];
+        std::string host;
+        switch (request.kind) {
+        case LaunchRequest::Kind::OpenUrl:
+            if (!isWebUrl(first)) return ERROR_INVALID_PARAMETER;
+            return spawnDetached("xdg-open", {toUtf8(first)});
+        case LaunchRequest::Kind::OpenPath:
+            if (DWORD rc = hostPathOf(first, host)) return rc;
+            return spawnDetached("xdg-open", {host});
+        case LaunchRequest::Kind::SelectPath: {
+            if (DWORD rc = hostPathOf(first, host)) return rc;
+            auto slash = host.find_last_of('/');
+            return spawnDetached("xdg-open", {slash == std::string::npos || slash == 0 ? std::string("/") : host.substr(0, slash)});
+        }
+        case LaunchRequest::Kind::RunProgram:
+        default: {
+            std::string program = toUtf8(request.program);
+            if (looksLikeWindowsPath(request.program)) {
+                if (DWORD rc = hostPathOf(request.program, program)) return rc;
+            }
+            std::vector<std::string> args;
+            for (const auto& arg : request.arguments) args.push_back(toUtf8(arg));
+            return spawnDetached(program, args);
+        }
+        }
+    }
+};
+
+std::atomic<Launcher*> g_launcher{nullptr};
+
+Launcher& hostLauncher() {
+    static HostLauncher launcher;
+    return launcher;
+}
+
+DWORD launchOne(LaunchRequest::Kind kind, const std::wstring& argument) {
+    LaunchRequest request;
+    request.kind = kind;
+    request.arguments.push_back(argument);
+    return currentLauncher().launch(request);
+}
+
+}  // namespace
+
+Launcher& currentLauncher() {
+    Launcher* set = g_launcher.load();
+    return set ? *set : hostLauncher();
+}
+
+void setLauncher(Launcher* launcher) { g_launcher.store(launcher); }
+void resetLauncher() { g_launcher.store(nullptr); }
+
+struct RecordingLauncher::State {
+    std::mutex mutex;
+    std::vector<LaunchRequest> requests;
+    DWORD code = ERROR_SUCCESS;
+};
+
+std::shared_ptr<RecordingLauncher::State> RecordingLauncher::makeState() {
+    return std::make_shared<State>();
+}
+
+DWORD RecordingLauncher::launch(const LaunchRequest& request) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->requests.push_back(request);
+    return state_->code;
+}
+
+std::vector<LaunchRequest> RecordingLauncher::requests() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->requests;
+}
+
+void RecordingLauncher::clear() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->requests.clear();
+}
+
+void RecordingLauncher::failWith(DWORD code) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->code = code;
+}
+
+bool isWebUrl(const std::wstring& text) {
+    std::wstring lower;
+    for (wchar_t ch : text) {
+        if (std::iswspace(static_cast<wint_t>(ch)) || std::iswcntrl(static_cast<wint_t>(ch))) return false;
+        lower += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
+    }
+    for (const std::wstring scheme : {L"http://", L"https://"}) {
+        if (lower.compare(0, scheme.size(), scheme) != 0) continue;
+        std::wstring rest = lower.substr(scheme.size());
+        return !rest.empty() && rest[0] != L'/' && rest[0] != L'?' && rest[0] != L'#';
+    }
+    return false;
+}
+
+DWORD openUrl(const std::wstring& url) {
+    if (!isWebUrl(url)) return ERROR_INVALID_PARAMETER;
+    return launchOne(LaunchRequest::Kind::OpenUrl, url);
+}
+
+DWORD openPath(const std::wstring& path) { return launchOne(LaunchRequest::Kind::OpenPath, path); }
+
+DWORD selectPath(const std::wstring& path) { return launchOne(LaunchRequest::Kind::SelectPath, path); }
+
+DWORD runProgram(const std::wstring& program, const std::vector<std::wstring>& arguments) {
+    LaunchRequest request;
+    request.kind = LaunchRequest::Kind::RunProgram;
+    request.program = program;
+    request.arguments = arguments;
+    return currentLauncher().launch(request);
+}
+
+}  // namespace win32
