@@ -268,6 +268,34 @@ TEST_F(Profile, RefusedWritesLeaveTheFileAsItWas) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
 }
 
+TEST_F(Profile, OddFilesAreReadSafelyAndStillTakeWrites) {
+    const std::string odd[] = {
+        ""s,
+        "\xFF\xFE"s,                       // a mark and nothing else
+        "\xFF\xFE[\0A\0]\0\n"s,          // UTF-16 cut in the middle of a unit
+        "\xEF\xBB\xBF"s,
+        "["s,
+        "[]\n=\n==\n]\n[[x]]\n"s,
+        "key=before any section\n[A\nk=v\n"s,
+        "[A]\0[B]\nk\0=v\n"s,
+        "[A]\nk=\xC3\x28\xFF\n"s,         // invalid UTF-8
+        "\r\r\n\n\r"s,
+        std::string(100000, '[') + "\n" + std::string(100000, '='),
+    };
+    for (const auto& content : odd) {
+        SCOPED_TRACE(content.substr(0, 16));
+        writeFile(hostFile(), content);
+        wchar_t buffer[64];
+        GetPrivateProfileStringW(nullptr, nullptr, L"", buffer, 64, file().c_str());
+        GetPrivateProfileStringW(L"A", nullptr, L"", buffer, 64, file().c_str());
+        GetPrivateProfileStringW(L"A", L"k", L"", buffer, 64, file().c_str());
+        ASSERT_TRUE(write(L"Added", L"Key", L"value"));
+        EXPECT_EQ(value(L"Added", L"Key"), L"value");
+        ASSERT_TRUE(write(L"Added", nullptr, nullptr));
+        EXPECT_EQ(value(L"Added", L"Key"), L"<none>");
+    }
+}
+
 constexpr int kWritesPerWriter = 40;
 
 std::wstring keyOf(const std::string& tag, int i) {
