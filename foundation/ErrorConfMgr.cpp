@@ -6,6 +6,7 @@
 
 #include "foundation/ConfLines.h"
 #include "foundation/LangText.h"
+#include "foundation/PathUtil.h"
 #include "foundation/RegistryValues.h"
 #include "foundation/StrUtil.h"
 
@@ -77,8 +78,7 @@ std::unique_ptr<ErrorConfMgr> ErrorConfMgr::create(const std::wstring& path) {
 
 std::wstring getErrorIniPath() {
     bool chinese = globalLangText().getLanguage() == LangText::Chinese;
-    return replaceAll(getAppPath() + (chinese ? L"Language\\ChineseError.ini" : L"Language\\EnglishError.ini"),
-                      L"/", L"\\");
+    return normalizePath(getAppPath() + (chinese ? L"Language\\ChineseError.ini" : L"Language\\EnglishError.ini"));
 }
 
 }  // namespace Orvane

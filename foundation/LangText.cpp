@@ -1,15 +1,15 @@
 #include "foundation/LangText.h"
 
 #include "foundation/InIHelper.h"
+#include "foundation/PathUtil.h"
 #include "foundation/RegistryValues.h"
-#include "foundation/StrUtil.h"
 #include "foundation/UserConfig.h"
 #include "platform/win32/Locale.h"
 
 namespace {
 
 std::wstring installFile(const wchar_t* relative) {
-    return replaceAll(getAppPath() + relative, L"/", L"\\");
+    return normalizePath(getAppPath() + relative);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/ConfLines.h"
+#include "foundation/PathUtil.h"
 #include "foundation/RegistryValues.h"
 #include "foundation/StrUtil.h"
 
@@ -124,7 +125,7 @@ private:
 
 SkinConfMgr* SkinConfMgr::getInstance() {
     static SkinConfMgrImpl* instance = [] {
-        std::wstring imageFolder = replaceAll(getAppPath() + L"skin\\Image\\", L"/", L"\\");
+        std::wstring imageFolder = normalizePath(getAppPath() + L"skin\\Image\\");
         return new SkinConfMgrImpl(imageFolder + L"skinConf.ini", imageFolder);
     }();
     return instance;

@@ -1,17 +1,11 @@
 #include "foundation/UserConfig.h"
 
 #include "foundation/InIHelper.h"
+#include "foundation/PathUtil.h"
 #include "foundation/RegistryValues.h"
 #include "foundation/StrUtil.h"
-#include "platform/win32/Drives.h"
 
 namespace {
-
-std::wstring localAppDataPath() {
-    wchar_t path[MAX_PATH] = {};
-    if (SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, path) != S_OK) return std::wstring();
-    return path;
-}
 
 template <class T>
 T readValue(const std::wstring& section, const std::wstring& key, const T& defaultValue) {
@@ -34,10 +28,10 @@ void writeValue(const std::wstring& section, const std::wstring& key, const T& v
 std::wstring getUserConfigPath() {
     DWORD userId = getUserID();
     if (userId == 0) return std::wstring();
-    std::wstring appData = localAppDataPath();
+    std::wstring appData = getLocalAppDataPath();
     if (appData.empty()) return std::wstring();
     std::wstring id = toWString(static_cast<unsigned int>(userId));
-    return replaceAll(appData + L"\\Orvane_Desk\\UserData\\" + id + L"\\" + id + L"\\Config.ini", L"/", L"\\");
+    return normalizePath(appData + L"\\Orvane_Desk\\UserData\\" + id + L"\\" + id + L"\\Config.ini");
 }
 
 int getUserConfigInt(const std::wstring& section, const std::wstring& key, int defaultValue) {
