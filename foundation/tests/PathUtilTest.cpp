@@ -132,6 +132,10 @@ TEST_F(PathUtilFiles, DeletesFilesAndTreesButNeverDriveRoots) {
     fs::create_directories(host("tree/empty"));
     EXPECT_EQ(deletePath(win(L"tree")), 0);
     EXPECT_FALSE(fileExists(host("tree")));
+
+    writeFile(host("slashed/inner/x.txt"), "1");
+    EXPECT_EQ(deletePath(win(L"slashed\\")), 0);
+    EXPECT_FALSE(fileExists(host("slashed")));
 }
 
 TEST_F(PathUtilFiles, AReadOnlyFileKeepsItsFolder) {
