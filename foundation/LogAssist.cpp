@@ -14,6 +14,7 @@
 #include "platform/win32/DriveTable.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/Threads.h"
 #include "platform/win32/Time.h"
 
 std::atomic<int> CLogAssist::level_{-1};
@@ -32,13 +33,6 @@ LogState& logState() {
 }
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
-
-// A small number per thread for the line prefix, handed out in order of first use.
-unsigned long threadNumber() {
-    static std::atomic<unsigned long> next{1};
-    thread_local unsigned long number = next.fetch_add(1);
-    return number;
-}
 
 std::string trim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r");
@@ -285,7 +279,8 @@ int CLogAssist::WriteLog(const char* function, int line, const char* module, int
     try {
         char prefix[256];
         std::snprintf(prefix, sizeof prefix, "[%12s] [%7s] [%s,%d]: (%5lu) ", orEmpty(module),
-                      getLevelName(level), orEmpty(function), line, threadNumber());
+                      getLevelName(level), orEmpty(function), line,
+                      static_cast<unsigned long>(GetCurrentThreadId()));
         char codeMark[16];
         std::snprintf(codeMark, sizeof codeMark, "[%d]", code);
         va_list args;

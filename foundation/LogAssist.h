@@ -5,9 +5,11 @@
 // separate logs; the other deliverables' categories are never touched.
 //
 // Thread safety: every member may be called from any thread. One mutex of the facade
-// serialises start, stop and the body of every write, so the lines of one call stay
-// together; a call above the current level returns after one compare, before any
+// serialises start, stop and the log4cpp calls of every write, so the lines of one call
+// stay together; a call above the current level returns after one compare, before any
 // formatting or locking. The facade never reports its own failures through the log.
+// A library holding a copy of the foundation must stop its log before it is unloaded:
+// its appender's code lives in that library.
 #include <atomic>
 #include <cstdarg>
 #include <string>
@@ -25,7 +27,8 @@ class CLogAssist {
 public:
     // Starts logging from the property file at configPath (Windows paths in the ANSI code
     // page), writing to logFilePath. 0 on success or when already started, -1 on failure
-    // (the facade then stays stopped and drops every call).
+    // (the facade then stays stopped and drops every call); an empty logFilePath fails.
+    // Levels in the property file use log4cpp's names (DEBUG is 700, WARN 400).
     static int InitFileLog(const std::string& configPath, const std::string& logFilePath);
     // Writes the stop banner and removes this deliverable's appenders. Waits for running
     // archive passes. Does nothing when stopped.
@@ -33,7 +36,8 @@ public:
 
     // Writes one line per non-empty line of the formatted message, each with the prefix
     // "[module] [level] [function,line]: (thread) "; the first one ends with "[code]".
-    // Always returns 0.
+    // The format follows the Windows dialect of formatString (foundation/StrUtil.h); the
+    // thread is GetCurrentThreadId. Always returns 0.
     static int WriteLog(const char* function, int line, const char* module, int level,
                         int code, const char* format, ...)
         __attribute__((format(printf, 6, 7)));
@@ -41,7 +45,7 @@ public:
     static const char* getLevelName(int level);
     // "[yyyy/mm/dd hh:mm:ss] " in local time.
     static std::string getTimeStamp();
-    // The printf result; empty when memory for it cannot be had.
+    // The printf result; empty on an encoding error, past 1 MiB or without memory.
     static std::string formatV(const char* format, va_list args);
     // Writes configPath + ".tmp": the shipped file with its file appender and root category
     // turned into this deliverable's. The file name line names the log file's host path,

@@ -3,6 +3,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/LogAssist.h"
@@ -128,6 +129,29 @@ TEST_F(LogAssistTest, StartBannerOnceAndStopBanner) {
     EXPECT_EQ(CLogAssist::currentLevel(), -1);
     CLogAssist::WriteLog("f", 1, "M", LOG_EMERG, 0, "after stop");
     EXPECT_EQ(count(logText(), "after stop"), 0u);
+}
+
+TEST_F(LogAssistTest, LinesOfOneCallStayTogetherAcrossThreads) {
+    start("DEBUG");
+    const int threads = 6, calls = 200;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t)
+        writers.emplace_back([t] {
+            for (int c = 0; c < calls; ++c)
+                CLogAssist::WriteLog("f", 1, "M", LOG_EVENT, 0, "t%d c%d one\nt%d c%d two\nt%d c%d three",
+                                     t, c, t, c, t, c);
+        });
+    for (auto& writer : writers) writer.join();
+
+    std::vector<std::string> got = bodies(logText());
+    got.erase(got.begin(), got.begin() + 7);  // the start banner
+    ASSERT_EQ(got.size(), static_cast<size_t>(threads * calls * 3));
+    for (size_t i = 0; i < got.size(); i += 3) {
+        const std::string call = got[i].substr(0, got[i].find(" one"));
+        EXPECT_EQ(got[i], call + " one[0]");
+        EXPECT_EQ(got[i + 1], call + " two");
+        EXPECT_EQ(got[i + 2], call + " three");
+    }
 }
 
 TEST_F(LogAssistTest, RestartAfterStopLogsAgain) {
