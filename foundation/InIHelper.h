@@ -34,6 +34,11 @@ public:
         return value;
     }
 
+    // A literal default reads as text.
+    std::wstring GetValue(const std::wstring& section, const std::wstring& key, const wchar_t* defaultValue) {
+        return GetValue(section, key, std::wstring(defaultValue ? defaultValue : L""));
+    }
+
     // Stores the value's text (T = int64_t, uint32_t, bool, int or std::wstring), creating
     // the file and the section when missing; an empty text leaves the key present and
     // empty. False when the file could not be written (its folder is missing, say).

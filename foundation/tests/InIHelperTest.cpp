@@ -39,6 +39,9 @@ TEST_F(InIHelperTest, ValuesOfEveryTypeRoundTrip) {
     EXPECT_EQ(L"a = b; \"c\"", ini.GetValue(L"B", L"text", std::wstring()));
     EXPECT_EQ(L"", ini.GetValue(L"B", L"empty", std::wstring(L"default")));
     EXPECT_EQ(L"default", ini.GetValue(L"B", L"absent", std::wstring(L"default")));
+    EXPECT_EQ(L"literal", ini.GetValue(L"B", L"absent", L"literal"));
+    EXPECT_TRUE(ini.SetValue(L"B", L"fromLiteral", L"abc"));
+    EXPECT_EQ(L"abc", ini.GetString(L"B", L"fromLiteral", L""));
     // Keys are found whatever their case, as on Windows.
     EXPECT_EQ(-42, ini.GetValue(L"a", L"INT", 0));
 
