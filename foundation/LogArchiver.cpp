@@ -1,6 +1,7 @@
 #include "foundation/LogArchiver.h"
 
 #include <cstdio>
+#include <system_error>
 #include <utility>
 
 #include "foundation/StrUtil.h"
@@ -108,7 +109,14 @@ void LogArchiver::requestPass() {
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         ++pendingPasses_;
-        if (!worker_.joinable()) worker_ = std::thread(&LogArchiver::run, this);
+        if (!worker_.joinable()) {
+            try {
+                worker_ = std::thread(&LogArchiver::run, this);
+            } catch (const std::system_error&) {
+                --pendingPasses_;  // no thread now: the backups wait for a later pass
+                return;
+            }
+        }
     }
     changed_.notify_all();
 }

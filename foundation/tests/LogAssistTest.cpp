@@ -163,6 +163,20 @@ TEST_F(LogAssistTest, RestartAfterStopLogsAgain) {
     EXPECT_EQ(count(logText(), "second run[0]"), 1u);
 }
 
+TEST_F(LogAssistTest, ShippedConfigurationStartsTheLog) {
+    writeFile(hostPath("log4cpp.conf"),
+              readFile(orvane::testing::sourceDir() + "/resources/log4cpp.conf"));
+    ASSERT_EQ(CLogAssist::InitFileLog(kConfig, kLogFile), 0);
+    EXPECT_EQ(CLogAssist::currentLevel(), LOG_TRACE);
+    CLogAssist::WriteLog("f", 1, "M", LOG_TRACE, 0, "shipped");
+    const std::vector<std::string> got = lines(logText());
+    ASSERT_FALSE(got.empty());
+    // The shipped layout puts the time in front of each line.
+    EXPECT_TRUE(std::regex_match(got.back(),
+                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,\d{3} \[ +M\] \[  TRACE\] .* shipped\[0\])")))
+        << got.back();
+}
+
 TEST_F(LogAssistTest, RewriteTurnsTheFileAppenderAndRootIntoOwnOnes) {
     writeFile(hostPath("log4cpp.conf"),
               "# shipped\r\n"
