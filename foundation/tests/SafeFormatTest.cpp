@@ -77,3 +77,30 @@ TEST(SafeFormatTest, ResultIsCutAtTheLimit) {
     EXPECT_EQ(L"ab" + std::wstring(8, L' '), safeFormatCut(10, L"ab%999999999s", longName));
     EXPECT_EQ(L"0.99999999", safeFormatCut(10, L"%.999999999f", 0.99999999999));
 }
+
+// Formats built from the pieces a message text may hold, in any order and with any
+// arguments: under the sanitizers this shows that no format reads past its arguments,
+// and every result keeps to its limit.
+TEST(SafeFormatTest, ArbitraryFormatsStayWithinTheirLimit) {
+    const std::wstring pieces[] = {L"%", L"%%", L"s", L"d", L"ls", L"I64", L"*", L".", L"-", L"0", L"9",
+                                   L"99999", L"h", L"hh", L"l", L"n", L"p", L"x", L"c", L"f", L"e", L"g",
+                                   L"text ", L"\u4e2d", L"#", L"+", L"S", L"q", std::wstring(1, L'\0')};
+    unsigned state = 12345;
+    auto next = [&state](unsigned bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        std::wstring format;
+        for (unsigned i = 0, n = next(12); i < n; ++i) format += pieces[next(sizeof(pieces) / sizeof(pieces[0]))];
+        size_t limit = next(2) ? 1023 : next(40);
+        std::wstring text;
+        switch (next(4)) {
+            case 0: text = safeFormatArgs(format, {}, limit); break;
+            case 1: text = safeFormatArgs(format, {L"Anna", -7}, limit); break;
+            case 2: text = safeFormatArgs(format, {3.5, 'c', UINT64_MAX, std::string("x")}, limit); break;
+            default: text = safeFormatArgs(format, {-1, -1, -1, L"", 0.0, -1, -1}, limit); break;
+        }
+        ASSERT_LE(text.size(), limit) << round;
+    }
+}
