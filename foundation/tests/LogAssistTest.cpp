@@ -100,6 +100,15 @@ TEST_F(LogAssistTest, LinePrefixAndMultiLineSplit) {
     EXPECT_EQ(count(logText(), "[1]") + count(logText(), "[2]"), 0u);
 }
 
+TEST_F(LogAssistTest, OverlongPrefixIsCutAt255Characters) {
+    start("DEBUG");
+    const std::string function(300, 'f');
+    CLogAssist::WriteLog(function.c_str(), 1, "M", LOG_EVENT, 0, "message");
+    const std::string last = lines(logText()).back();
+    EXPECT_EQ(last.size(), 255u + std::string("message[0]").size());
+    EXPECT_EQ(last.substr(255), "message[0]");
+}
+
 TEST_F(LogAssistTest, StartBannerOnceAndStopBanner) {
     start("DEBUG");
     EXPECT_EQ(CLogAssist::InitFileLog(kConfig, kLogFile), 0);
