@@ -22,5 +22,7 @@ function(orvane_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvane_testing GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "ORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "ORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # One variable only: a list here is split by the discovery script. Build paths are
+  # compiled into the fixtures that need them (testing/InstallFolder.cpp).
 endfunction()
