@@ -39,6 +39,9 @@ __attribute__((noinline)) int recurse(int depth) {
     return recurse(depth + 1) + pad[0];
 }
 
+// Read at run time so that the compiler sees no constant bad pointer.
+volatile uintptr_t g_badAddress = 0x10;
+
 void crash(const std::string& action) {
     if (action == "abort") std::abort();
     if (action == "sigterm") std::raise(SIGTERM);
@@ -46,7 +49,7 @@ void crash(const std::string& action) {
     if (action == "sigill") std::raise(SIGILL);
     if (action == "sigfpe") std::raise(SIGFPE);
     if (action == "sigbus") std::raise(SIGBUS);
-    if (action == "segv") *reinterpret_cast<volatile int*>(0x10) = 1;
+    if (action == "segv") *reinterpret_cast<volatile int*>(g_badAddress) = 1;
     if (action == "overflow") recurse(0);
     if (action == "terminate") std::terminate();
     if (action == "thread-throw") std::thread([] { throw 42; }).join();
