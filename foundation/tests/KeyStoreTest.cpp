@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "foundation/StrUtil.h"
 #include "platform/win32/Drives.h"
@@ -109,6 +112,21 @@ TEST_F(KeyStoreTest, PlainTextEndsAtItsFirstZeroByte) {
     EXPECT_TRUE(store.isInitialized());
     store.finalize();
     EXPECT_FALSE(store.isInitialized());
+}
+
+TEST_F(KeyStoreTest, ParallelStoresShareOneKey) {
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&failures, t] {
+            for (int i = 0; i < 25; ++i) {
+                std::wstring plain = L"pw-" + std::to_wstring(t) + L"-" + std::to_wstring(i);
+                if (KeyStoreDecrypt(KeyStoreEncrypt(plain)) != plain) ++failures;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(0, failures.load());
+    EXPECT_EQ(readFile(file("keystore")), readFile(file("keystore.backup")));
 }
 
 TEST_F(KeyStoreTest, LogCallbackAppendsMessagesUnchanged) {
