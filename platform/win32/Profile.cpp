@@ -18,11 +18,21 @@ constexpr unsigned kNewProfileMode = 0600;  // settings may hold login details
 
 enum class Encoding { Ansi, Utf8Bom, Utf16Le };
 
+// One line of a profile file. A line read from the file keeps its bytes, so lines that no
+// edit touches are written back exactly, even where they do not decode cleanly (a file
+// from another code page).
+struct ProfileLine {
+    ProfileLine(std::wstring text, std::string raw = std::string())
+        : text(std::move(text)), raw(std::move(raw)) {}
+    std::wstring text;  // without the line end
+    std::string raw;    // as read, with its line end; empty for a new or changed line
+};
+
 // A profile file as lines of text, with what is needed to write it back the same way.
 struct ProfileFile {
     Encoding encoding = Encoding::Ansi;
-    std::wstring lineEnd = L"\r\n";
-    std::vector<std::wstring> lines;
+    std::wstring lineEnd = L"\r\n";  // for new and changed lines
+    std::vector<ProfileLine> lines;
 };
 
 // ---- encoding -------------------------------------------------------------------------
@@ -71,50 +81,88 @@ bool startsWith(const std::string& bytes, const char* prefix) {
     return bytes.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
-std::wstring decodeText(const std::string& bytes, Encoding& encoding) {
-    if (startsWith(bytes, "\xFF\xFE")) {
-        encoding = Encoding::Utf16Le;
-        return utf16LeToWide(bytes, 2);
+Encoding encodingOf(const std::string& bytes) {
+    if (startsWith(bytes, "\xFF\xFE")) return Encoding::Utf16Le;
+    if (startsWith(bytes, "\xEF\xBB\xBF")) return Encoding::Utf8Bom;
+    return Encoding::Ansi;
+}
+
+std::string byteOrderMark(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Utf16Le: return "\xFF\xFE";
+        case Encoding::Utf8Bom: return "\xEF\xBB\xBF";
+        case Encoding::Ansi: break;
     }
-    if (startsWith(bytes, "\xEF\xBB\xBF")) {
-        encoding = Encoding::Utf8Bom;
-        return win32::fromUtf8(bytes.substr(3));
+    return std::string();
+}
+
+std::wstring decodeText(const std::string& bytes, Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Utf16Le: return utf16LeToWide(bytes, 0);
+        case Encoding::Utf8Bom: return win32::fromUtf8(bytes);
+        case Encoding::Ansi: break;
     }
-    encoding = Encoding::Ansi;
     return ansiToWide(bytes);
 }
 
 std::string encodeText(const std::wstring& text, Encoding encoding) {
     switch (encoding) {
-        case Encoding::Utf16Le: return "\xFF\xFE" + wideToUtf16Le(text);
-        case Encoding::Utf8Bom: return "\xEF\xBB\xBF" + win32::toUtf8(text);
+        case Encoding::Utf16Le: return wideToUtf16Le(text);
+        case Encoding::Utf8Bom: return win32::toUtf8(text);
         case Encoding::Ansi: break;
     }
     return wideToAnsi(text);
 }
 
+// Where the line starting at start ends, one past its line feed (or the end of bytes).
+size_t lineEndOf(const std::string& bytes, size_t start, size_t unit) {
+    for (size_t i = start; i + unit <= bytes.size(); i += unit) {
+        bool lineFeed = bytes[i] == '\n' && (unit == 1 || bytes[i + 1] == '\0');
+        if (lineFeed) return i + unit;
+    }
+    return bytes.size();
+}
+
+bool endsWithLineFeed(const std::string& raw, Encoding encoding) {
+    if (encoding == Encoding::Utf16Le)
+        return raw.size() >= 2 && raw[raw.size() - 2] == '\n' && raw.back() == '\0';
+    return !raw.empty() && raw.back() == '\n';
+}
+
 ProfileFile parseFile(const std::string& bytes) {
     ProfileFile file;
-    std::wstring text = decodeText(bytes, file.encoding);
-    size_t firstBreak = text.find(L'\n');
-    if (firstBreak != std::wstring::npos && (firstBreak == 0 || text[firstBreak - 1] != L'\r'))
-        file.lineEnd = L"\n";
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos) end = text.size();
-        std::wstring line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == L'\r') line.pop_back();
-        file.lines.push_back(std::move(line));
-        start = end + 1;
+    file.encoding = encodingOf(bytes);
+    size_t unit = file.encoding == Encoding::Utf16Le ? 2 : 1;
+    for (size_t start = byteOrderMark(file.encoding).size(); start < bytes.size();) {
+        size_t end = lineEndOf(bytes, start, unit);
+        std::string raw = bytes.substr(start, end - start);
+        // A stray last byte of a UTF-16 file is no character; kept, it would shift the rest.
+        if (raw.size() % unit != 0) raw.pop_back();
+        if (raw.empty()) break;
+        std::wstring text = decodeText(raw, file.encoding);
+        bool endsLine = endsWithLineFeed(raw, file.encoding);
+        if (endsLine && !text.empty()) text.pop_back();
+        bool crlf = !text.empty() && text.back() == L'\r';
+        if (crlf) text.pop_back();
+        if (file.lines.empty() && endsLine && !crlf) file.lineEnd = L"\n";
+        file.lines.emplace_back(std::move(text), std::move(raw));
+        start = end;
     }
     return file;
 }
 
 std::string serialiseFile(const ProfileFile& file) {
-    std::wstring text;
-    for (const auto& line : file.lines) text += line + file.lineEnd;
-    return encodeText(text, file.encoding);
+    std::string bytes = byteOrderMark(file.encoding);
+    std::string lineEnd = encodeText(file.lineEnd, file.encoding);
+    for (const auto& line : file.lines) {
+        if (line.raw.empty()) {
+            bytes += encodeText(line.text, file.encoding) + lineEnd;
+            continue;
+        }
+        bytes += line.raw;
+        if (!endsWithLineFeed(line.raw, file.encoding)) bytes += lineEnd;  // the last line had none
+    }
+    return bytes;
 }
 
 // ---- lines --------------------------------------------------------------------------
@@ -173,7 +221,7 @@ struct SectionSpan {
 std::vector<SectionSpan> sectionsOf(const ProfileFile& file) {
     std::vector<SectionSpan> sections;
     for (size_t i = 0; i < file.lines.size(); ++i) {
-        ParsedLine parsed = parseLine(file.lines[i]);
+        ParsedLine parsed = parseLine(file.lines[i].text);
         if (parsed.kind != LineKind::Section) continue;
         if (!sections.empty()) sections.back().end = i;
         sections.push_back(SectionSpan{parsed.name, i, file.lines.size()});
@@ -190,7 +238,7 @@ std::optional<SectionSpan> findSection(const ProfileFile& file, const std::wstri
 std::optional<size_t> findKeyLine(const ProfileFile& file, const SectionSpan& section,
                                   const std::wstring& key) {
     for (size_t i = section.header + 1; i < section.end; ++i) {
-        ParsedLine parsed = parseLine(file.lines[i]);
+        ParsedLine parsed = parseLine(file.lines[i].text);
         if (parsed.kind == LineKind::Key && sameName(parsed.name, key)) return i;
     }
     return std::nullopt;
@@ -257,7 +305,7 @@ std::vector<std::wstring> sectionNames(const ProfileFile& file) {
 std::vector<std::wstring> keyNames(const ProfileFile& file, const SectionSpan& section) {
     std::vector<std::wstring> names;
     for (size_t i = section.header + 1; i < section.end; ++i) {
-        ParsedLine parsed = parseLine(file.lines[i]);
+        ParsedLine parsed = parseLine(file.lines[i].text);
         if (parsed.kind == LineKind::Key) names.push_back(parsed.name);
     }
     return names;
@@ -270,7 +318,7 @@ std::optional<std::wstring> lookUpValue(const ProfileFile& file, const std::wstr
     std::optional<size_t> line;
     if (section && !trim(key).empty()) line = findKeyLine(file, *section, trim(key));
     std::optional<std::wstring> value;
-    if (line) value = parseLine(file.lines[*line]).value;
+    if (line) value = parseLine(file.lines[*line].text).value;
     SetLastError(value ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
     if (value) return unquote(*value);
     return std::nullopt;
@@ -314,7 +362,7 @@ bool canBeWritten(LPCWSTR appName, LPCWSTR keyName, LPCWSTR value) {
 // After the section's last line that is not blank, so blank separators stay in place.
 size_t insertionPoint(const ProfileFile& file, const SectionSpan& section) {
     size_t at = section.end;
-    while (at > section.header + 1 && trim(file.lines[at - 1]).empty()) --at;
+    while (at > section.header + 1 && trim(file.lines[at - 1].text).empty()) --at;
     return at;
 }
 
@@ -329,7 +377,7 @@ bool setValue(ProfileFile& file, const std::wstring& app, const std::wstring& ke
     }
     std::optional<size_t> line = findKeyLine(file, *section, key);
     if (line) {
-        file.lines[*line] = parseLine(file.lines[*line]).name + L"=" + value;
+        file.lines[*line] = ProfileLine(parseLine(file.lines[*line].text).name + L"=" + value);
         return true;
     }
     size_t at = insertionPoint(file, *section);
@@ -342,7 +390,7 @@ bool deleteKey(ProfileFile& file, const std::wstring& app, const std::wstring& k
     if (!section) return false;
     bool changed = false;
     for (size_t i = section->end; i-- > section->header + 1;) {
-        ParsedLine parsed = parseLine(file.lines[i]);
+        ParsedLine parsed = parseLine(file.lines[i].text);
         if (parsed.kind != LineKind::Key || !sameName(parsed.name, key)) continue;
         file.lines.erase(file.lines.begin() + static_cast<std::ptrdiff_t>(i));
         changed = true;

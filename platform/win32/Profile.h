@@ -12,8 +12,8 @@
 // two equal sections or keys wins. Lines starting with ";" are comments. A value loses its
 // surrounding blanks, then one pair of matching surrounding quotes (' or ").
 //
-// Writes keep every other line as it was and the file's encoding and line ending (a new
-// file is ANSI with CRLF, mode 0600). They are serialised across threads and processes
+// Writes keep every line they do not change byte for byte, and the file's encoding and
+// line ending for the lines they write (a new file is ANSI with CRLF, mode 0600). They are serialised across threads and processes
 // (an exclusive lock on the file's folder) and replace the file atomically, so a reader
 // sees the old or the new file, never a mix. The folder must exist. All calls are
 // thread-safe.

@@ -176,6 +176,16 @@ TEST_F(Profile, ReadsEveryEncodingAndWritesItBack) {
     ASSERT_TRUE(write(L"Lang", L"Name", L"\u6587"));
     EXPECT_EQ(readFile(hostFile()), "\xEF\xBB\xBF[Lang]\nName=\xE6\x96\x87\n");
 
+    // Lines no edit touches keep their bytes and line ends, even bytes of another code page.
+    const std::string foreign = "[Old]\r\nName=\xD6\xD0\xCE\xC4\r\n[New]\nk=1";
+    writeFile(hostFile(), foreign);
+    ASSERT_TRUE(write(L"New", L"k", L"2"));
+    EXPECT_EQ(readFile(hostFile()), "[Old]\r\nName=\xD6\xD0\xCE\xC4\r\n[New]\nk=2\r\n");
+    writeFile(hostFile(), foreign);
+    ASSERT_TRUE(write(L"Old", L"Other", L"x"));
+    EXPECT_EQ(readFile(hostFile()),
+              "[Old]\r\nName=\xD6\xD0\xCE\xC4\r\nOther=x\r\n[New]\nk=1\r\n");
+
     // Without a mark the file is in the ANSI code page.
     win32::setAnsiCodePage(1252);
     writeFile(hostFile(), "[Lang]\r\nName=caf\xE9\r\n");
