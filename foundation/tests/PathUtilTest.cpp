@@ -87,13 +87,7 @@ TEST(PathUtil, TellsPathsOnFixedDrivesFromOthers) {
         EXPECT_EQ(isNotOnFixedDrive(path), expected) << narrow(path);
 }
 
-class PathUtilFiles : public ::testing::Test {
-protected:
-    std::wstring win(const std::wstring& relative) const { return drive.win(relative); }
-    std::string host(const std::string& relative) const { return drive.host(relative); }
-
-    win32::testing::MappedDrive drive{L'D'};
-};
+using PathUtilFiles = win32::testing::MappedDriveTest;
 
 TEST_F(PathUtilFiles, TestsAndSizesPaths) {
     writeFile(host("dir/file.bin"), "12345");

@@ -15,11 +15,8 @@ using orvane::testing::writeFile;
 
 namespace {
 
-class FileHandles : public ::testing::Test {
+class FileHandles : public win32::testing::MappedDriveTest {
 protected:
-    std::wstring win(const std::wstring& relative) const { return drive.win(relative); }
-    std::string host(const std::string& relative) const { return drive.host(relative); }
-
     HANDLE open(const std::wstring& relative, DWORD access, DWORD disposition, DWORD flags = 0) {
         return CreateFileW(win(relative).c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                            flags, nullptr);
@@ -36,8 +33,6 @@ protected:
         EXPECT_TRUE(WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &done, nullptr));
         return done;
     }
-
-    win32::testing::MappedDrive drive{L'D'};
 };
 
 TEST_F(FileHandles, DispositionsOnMissingExistingAndReadOnlyFiles) {

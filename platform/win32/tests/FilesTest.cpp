@@ -18,18 +18,14 @@ using orvane::testing::writeFile;
 
 namespace {
 
-class Files : public ::testing::Test {
+class Files : public win32::testing::MappedDriveTest {
 protected:
-    std::wstring win(const std::wstring& relative) const { return drive.win(relative); }
-    std::string host(const std::string& relative) const { return drive.host(relative); }
     void makeFolder(const std::string& relative) {
         std::filesystem::create_directories(host(relative));
     }
     void makeReadOnly(const std::string& relative) {
         ASSERT_EQ(::chmod(host(relative).c_str(), 0444), 0);
     }
-
-    win32::testing::MappedDrive drive{L'D'};
 };
 
 // Expects call to fail with the given last error.

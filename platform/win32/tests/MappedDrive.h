@@ -1,6 +1,8 @@
 #pragma once
 // A drive letter mapped to a fresh sandbox folder for the life of the object, for tests
 // that exercise the Win32 file calls. Restores the drive table when destroyed.
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "platform/win32/DriveTable.h"
@@ -36,6 +38,15 @@ public:
 private:
     wchar_t letter_;
     orvane::testing::TempDir folder_;
+};
+
+// A test whose files live on drive D:, mapped to a fresh folder for each test.
+class MappedDriveTest : public ::testing::Test {
+protected:
+    std::wstring win(const std::wstring& relative) const { return drive.win(relative); }
+    std::string host(const std::string& relative) const { return drive.host(relative); }
+
+    MappedDrive drive{L'D'};
 };
 
 }  // namespace win32::testing
