@@ -1,0 +1,387 @@
+#include "platform/duilib/UIContainer.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "platform/duilib/UIManager.h"
+
+namespace DuiLib {
+
+namespace {
+
+CControlUI* findByName(CControlUI* control, LPVOID data) {
+    return control->GetName() == static_cast<LPCTSTR>(data) ? control : nullptr;
+}
+
+}  // namespace
+
+CContainerUI::CContainerUI() = default;
+
+CContainerUI::~CContainerUI() {
+    // Children first, so none of them outlives its parent pointer.
+    m_bDelayedDestroy = false;
+    RemoveAll();
+}
+
+LPVOID CContainerUI::GetInterface(LPCTSTR name) {
+    if (name != nullptr && std::wcscmp(name, L"IContainer") == 0) return static_cast<IContainerUI*>(this);
+    if (name != nullptr && std::wcscmp(name, L"Container") == 0) return static_cast<CContainerUI*>(this);
+    return CControlUI::GetInterface(name);
+}
+
+CControlUI* CContainerUI::GetItemAt(int index) const { return static_cast<CControlUI*>(m_items.GetAt(index)); }
+
+int CContainerUI::GetItemIndex(CControlUI* control) const { return m_items.Find(control); }
+
+bool CContainerUI::SetItemIndex(CControlUI* control, int newIndex) {
+    const int at = m_items.Find(control);
+    if (at < 0 || newIndex < 0 || newIndex >= m_items.GetSize()) return false;
+    m_items.Remove(at);
+    m_items.InsertAt(newIndex, control);
+    NeedUpdate();
+    return true;
+}
+
+int CContainerUI::GetCount() const { return m_items.GetSize(); }
+
+bool CContainerUI::Add(CControlUI* control) { return AddAt(control, m_items.GetSize()); }
+
+bool CContainerUI::AddAt(CControlUI* control, int index) {
+    if (control == nullptr) return false;
+    if (index < 0 || index > m_items.GetSize()) return false;
+    if (m_pManager != nullptr) {
+        m_pManager->InitControls(control, this);
+    } else {
+        control->SetManager(nullptr, this, false);
+    }
+    if (!IsVisible()) control->SetInternVisible(false);
+    if (!m_items.InsertAt(index, control)) return false;
+    NeedUpdate();
+    return true;
+}
+
+bool CContainerUI::Remove(CControlUI* control, bool doNotDestroy) {
+    const int at = m_items.Find(control);
+    if (at < 0) return false;
+    return RemoveAt(at, doNotDestroy);
+}
+
+bool CContainerUI::RemoveAt(int index, bool doNotDestroy) {
+    CControlUI* control = GetItemAt(index);
+    if (control == nullptr) return false;
+    m_items.Remove(index);
+    NeedUpdate();
+    if (doNotDestroy || !m_bAutoDestroy) return true;
+    if (m_bDelayedDestroy && m_pManager != nullptr) {
+        m_pManager->AddDelayedCleanup(control);
+    } else {
+        delete control;
+    }
+    return true;
+}
+
+void CContainerUI::RemoveAll() {
+    while (m_items.GetSize() > 0) RemoveAt(m_items.GetSize() - 1);
+}
+
+void CContainerUI::DoEvent(TEventUI& event) {
+    if (event.Type == UIEVENT_SCROLLWHEEL && m_bVScroll) {
+        if (LOWORD(event.wParam) == 0 /* SB_LINEUP */) {
+            LineUp();
+        } else {
+            LineDown();
+        }
+        return;
+    }
+    CControlUI::DoEvent(event);
+}
+
+void CContainerUI::SetVisible(bool visible) {
+    if (m_bVisible == visible) return;
+    CControlUI::SetVisible(visible);
+    for (int i = 0; i < GetCount(); ++i) GetItemAt(i)->SetInternVisible(IsVisible());
+}
+
+void CContainerUI::SetInternVisible(bool visible) {
+    CControlUI::SetInternVisible(visible);
+    for (int i = 0; i < GetCount(); ++i) GetItemAt(i)->SetInternVisible(IsVisible());
+}
+
+void CContainerUI::SetMouseEnabled(bool enable) { CControlUI::SetMouseEnabled(enable); }
+
+void CContainerUI::SetInset(RECT inset) {
+    m_rcInset = inset;
+    NeedUpdate();
+}
+
+void CContainerUI::SetChildPadding(int padding) {
+    m_iChildPadding = padding;
+    NeedUpdate();
+}
+
+int CContainerUI::FindSelectable(int index, bool forward) const {
+    const int count = GetCount();
+    if (count == 0) return -1;
+    index = std::max(0, std::min(index, count - 1));
+    for (int i = index; forward ? i < count : i >= 0; forward ? ++i : --i) {
+        CControlUI* item = GetItemAt(i);
+        if (item->GetInterface(L"ListItem") != nullptr && item->IsVisible() && item->IsEnabled()) return i;
+    }
+    return -1;
+}
+
+RECT CContainerUI::ClientRect(const RECT& rc) const {
+    RECT client = rc;
+    client.left += m_rcInset.left + m_nBorderSize;
+    client.top += m_rcInset.top + m_nBorderSize;
+    client.right -= m_rcInset.right + m_nBorderSize;
+    client.bottom -= m_rcInset.bottom + m_nBorderSize;
+    if (client.right < client.left) client.right = client.left;
+    if (client.bottom < client.top) client.bottom = client.top;
+    return client;
+}
+
+void CContainerUI::SetPos(RECT rc, bool needInvalidate) {
+    CControlUI::SetPos(rc, needInvalidate);
+    const RECT client = ClientRect(m_rcItem);
+    for (int i = 0; i < GetCount(); ++i) {
+        CControlUI* child = GetItemAt(i);
+        if (!child->IsVisible()) continue;
+        if (child->IsFloat()) {
+            SetFloatPos(i);
+            continue;
+        }
+        const RECT padding = child->GetPadding();
+        child->SetPos(MakeRect(client.left + padding.left, client.top + padding.top, client.right - padding.right,
+                               client.bottom - padding.bottom),
+                      false);
+    }
+}
+
+void CContainerUI::SetFloatPos(int index) {
+    CControlUI* child = GetItemAt(index);
+    if (child == nullptr) return;
+    const SIZE xy = child->GetFixedXY();
+    const RECT rc = MakeRect(m_rcItem.left + xy.cx, m_rcItem.top + xy.cy,
+                             m_rcItem.left + xy.cx + child->GetFixedWidth(),
+                             m_rcItem.top + xy.cy + child->GetFixedHeight());
+    child->SetPos(rc, false);
+}
+
+void CContainerUI::SetContentSize(SIZE content, const RECT& client) {
+    m_szScrollRange.cx = std::max<LONG>(0, content.cx - (client.right - client.left));
+    m_szScrollRange.cy = std::max<LONG>(0, content.cy - (client.bottom - client.top));
+    m_szScrollPos.cx = std::min(m_szScrollPos.cx, m_szScrollRange.cx);
+    m_szScrollPos.cy = std::min(m_szScrollPos.cy, m_szScrollRange.cy);
+}
+
+void CContainerUI::DoPaint(HDC dc, const RECT& paint) {
+    RECT area;
+    if (!IntersectRect(area, paint, m_rcItem)) return;
+    CControlUI::DoPaint(dc, paint);
+    for (int i = 0; i < GetCount(); ++i) {
+        CControlUI* child = GetItemAt(i);
+        if (!child->IsVisible()) continue;
+        child->DoPaint(dc, area);
+    }
+}
+
+void CContainerUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+    const std::wstring n = name == nullptr ? L"" : name;
+    RECT rc;
+    if (n == L"inset") {
+        RememberAttribute(name, value);
+        if (ParseRect(value, rc)) SetInset(rc);
+    } else if (n == L"mousechild") {
+        RememberAttribute(name, value);
+        SetMouseChildEnabled(ParseBool(value));
+    } else if (n == L"vscrollbar") {
+        RememberAttribute(name, value);
+        EnableScrollBar(ParseBool(value), m_bHScroll);
+    } else if (n == L"hscrollbar") {
+        RememberAttribute(name, value);
+        EnableScrollBar(m_bVScroll, ParseBool(value));
+    } else if (n == L"childpadding") {
+        RememberAttribute(name, value);
+        SetChildPadding(static_cast<int>(std::wcstol(value, nullptr, 10)));
+    } else {
+        CControlUI::SetAttribute(name, value);
+    }
+}
+
+void CContainerUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init) {
+    for (int i = 0; i < GetCount(); ++i) GetItemAt(i)->SetManager(manager, this, init);
+    CControlUI::SetManager(manager, parent, init);
+}
+
+CControlUI* CContainerUI::FindControl(FINDCONTROLPROC proc, LPVOID data, UINT flags) {
+    if ((flags & UIFIND_VISIBLE) != 0 && !IsVisible()) return nullptr;
+    if ((flags & UIFIND_ENABLED) != 0 && !IsEnabled()) return nullptr;
+    if ((flags & UIFIND_HITTEST) != 0) {
+        if (!PtInRect(m_rcItem, *static_cast<LPPOINT>(data))) return nullptr;
+        if (!m_bMouseChildEnabled) {
+            return m_bMouseEnabled ? CControlUI::FindControl(proc, data, flags) : nullptr;
+        }
+    }
+    if ((flags & UIFIND_ME_FIRST) != 0) {
+        if (CControlUI* me = CControlUI::FindControl(proc, data, flags)) return me;
+    }
+    const bool topFirst = (flags & UIFIND_TOP_FIRST) != 0;
+    const int count = GetCount();
+    for (int k = 0; k < count; ++k) {
+        const int i = topFirst ? count - 1 - k : k;
+        CControlUI* child = GetItemAt(i);
+        if ((flags & UIFIND_HITTEST) != 0 && !child->IsFloat()) {
+            const RECT client = ClientRect(m_rcItem);
+            if (!PtInRect(client, *static_cast<LPPOINT>(data))) continue;
+        }
+        if (CControlUI* found = child->FindControl(proc, data, flags)) return found;
+    }
+    if ((flags & UIFIND_ME_FIRST) == 0) {
+        if ((flags & UIFIND_HITTEST) != 0 && !m_bMouseEnabled) return nullptr;
+        return CControlUI::FindControl(proc, data, flags);
+    }
+    return nullptr;
+}
+
+void CContainerUI::SetScrollPos(SIZE pos) {
+    pos.cx = std::max<LONG>(0, std::min(pos.cx, m_szScrollRange.cx));
+    pos.cy = std::max<LONG>(0, std::min(pos.cy, m_szScrollRange.cy));
+    if (pos.cx == m_szScrollPos.cx && pos.cy == m_szScrollPos.cy) return;
+    m_szScrollPos = pos;
+    if (m_pManager != nullptr) {
+        // Lay the children out again at the new offset.
+        SetPos(m_rcItem, true);
+        m_pManager->SendNotify(this, DUI_MSGTYPE_SCROLL);
+    }
+}
+
+void CContainerUI::LineUp() {
+    SIZE pos = m_szScrollPos;
+    pos.cy -= 8;
+    SetScrollPos(pos);
+}
+
+void CContainerUI::LineDown() {
+    SIZE pos = m_szScrollPos;
+    pos.cy += 8;
+    SetScrollPos(pos);
+}
+
+void CContainerUI::PageUp() {
+    SIZE pos = m_szScrollPos;
+    pos.cy -= std::max(1, GetHeight() - m_rcInset.top - m_rcInset.bottom);
+    SetScrollPos(pos);
+}
+
+void CContainerUI::PageDown() {
+    SIZE pos = m_szScrollPos;
+    pos.cy += std::max(1, GetHeight() - m_rcInset.top - m_rcInset.bottom);
+    SetScrollPos(pos);
+}
+
+void CContainerUI::EnableScrollBar(bool vertical, bool horizontal) {
+    m_bVScroll = vertical;
+    m_bHScroll = horizontal;
+    NeedUpdate();
+}
+
+CControlUI* CContainerUI::FindSubControl(LPCTSTR name) {
+    if (name == nullptr) return nullptr;
+    for (int i = 0; i < GetCount(); ++i) {
+        CControlUI* found = GetItemAt(i)->FindControl(findByName, const_cast<LPTSTR>(name), UIFIND_ALL);
+        if (found != nullptr) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace DuiLib
+
+namespace DuiLib {
+
+namespace {
+
+// One axis of a stacked layout: "main" runs along the stack, "cross" across it.
+struct Axis {
+    bool vertical;
+    LONG main(SIZE s) const { return vertical ? s.cy : s.cx; }
+    LONG cross(SIZE s) const { return vertical ? s.cx : s.cy; }
+    LONG mainBefore(const RECT& r) const { return vertical ? r.top : r.left; }
+    LONG mainAfter(const RECT& r) const { return vertical ? r.bottom : r.right; }
+    LONG crossBefore(const RECT& r) const { return vertical ? r.left : r.top; }
+    LONG crossAfter(const RECT& r) const { return vertical ? r.right : r.bottom; }
+    LONG mainMin(CControlUI* c) const { return vertical ? c->GetMinHeight() : c->GetMinWidth(); }
+    LONG mainMax(CControlUI* c) const { return vertical ? c->GetMaxHeight() : c->GetMaxWidth(); }
+    LONG crossMin(CControlUI* c) const { return vertical ? c->GetMinWidth() : c->GetMinHeight(); }
+    LONG crossMax(CControlUI* c) const { return vertical ? c->GetMaxWidth() : c->GetMaxHeight(); }
+    RECT make(LONG mainStart, LONG mainEnd, LONG crossStart, LONG crossEnd) const {
+        return vertical ? MakeRect(crossStart, mainStart, crossEnd, mainEnd)
+                        : MakeRect(mainStart, crossStart, mainEnd, crossEnd);
+    }
+};
+
+LONG clampTo(LONG value, LONG low, LONG high) { return std::max(low, std::min(value, high)); }
+
+}  // namespace
+
+void CContainerUI::LayoutStacked(bool vertical) {
+    const Axis axis{vertical};
+    const RECT client = ClientRect(m_rcItem);
+    const SIZE available{client.right - client.left, client.bottom - client.top};
+
+    // First pass: what the sized children take, and how many share the rest.
+    int adjustable = 0;
+    int placed = 0;
+    LONG fixedTotal = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        CControlUI* child = GetItemAt(i);
+        if (!child->IsVisible() || child->IsFloat()) continue;
+        const SIZE sz = child->EstimateSize(available);
+        const RECT pad = child->GetPadding();
+        if (axis.main(sz) == 0) {
+            ++adjustable;
+        } else {
+            fixedTotal += clampTo(axis.main(sz), axis.mainMin(child), axis.mainMax(child));
+        }
+        fixedTotal += axis.mainBefore(pad) + axis.mainAfter(pad);
+        ++placed;
+    }
+    if (placed > 1) fixedTotal += (placed - 1) * m_iChildPadding;
+    const LONG room = std::max<LONG>(0, axis.main(available) - fixedTotal);
+    const LONG share = adjustable > 0 ? room / adjustable : 0;
+
+    // Second pass: place them; the last sharing child takes the remainder.
+    LONG at = axis.mainBefore(client) - (vertical ? m_szScrollPos.cy : m_szScrollPos.cx);
+    const LONG start = at;
+    int sharing = 0;
+    LONG maxCross = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        CControlUI* child = GetItemAt(i);
+        if (!child->IsVisible()) continue;
+        if (child->IsFloat()) {
+            SetFloatPos(i);
+            continue;
+        }
+        const SIZE sz = child->EstimateSize(available);
+        const RECT pad = child->GetPadding();
+        LONG length = axis.main(sz);
+        if (length == 0) {
+            ++sharing;
+            length = sharing == adjustable ? room - share * (adjustable - 1) : share;
+        }
+        length = clampTo(length, axis.mainMin(child), axis.mainMax(child));
+        // Across the stack only a fixed size counts; the rest is filled.
+        LONG breadth = vertical ? child->GetFixedWidth() : child->GetFixedHeight();
+        if (breadth == 0) breadth = axis.cross(available) - axis.crossBefore(pad) - axis.crossAfter(pad);
+        breadth = clampTo(breadth, axis.crossMin(child), axis.crossMax(child));
+        const LONG mainStart = at + axis.mainBefore(pad);
+        const LONG crossStart = axis.crossBefore(client) + axis.crossBefore(pad);
+        child->SetPos(axis.make(mainStart, mainStart + length, crossStart, crossStart + breadth), false);
+        at = mainStart + length + axis.mainAfter(pad) + m_iChildPadding;
+        maxCross = std::max(maxCross, breadth + axis.crossBefore(pad) + axis.crossAfter(pad));
+    }
+    const LONG used = std::max<LONG>(0, at - start - (placed > 0 ? m_iChildPadding : 0));
+    SetContentSize(vertical ? SIZE{maxCross, used} : SIZE{used, maxCross}, client);
+}
+
+}  // namespace DuiLib

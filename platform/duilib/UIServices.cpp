@@ -1,0 +1,243 @@
+#include "platform/duilib/UIServices.h"
+
+#include <array>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+thread_local std::array<BYTE, 256> t_keys{};
+
+bool validKey(int virtualKey) { return virtualKey >= 0 && virtualKey < 256; }
+
+}  // namespace
+
+short GetKeyState(int virtualKey) {
+    if (!validKey(virtualKey)) return 0;
+    return (t_keys[virtualKey] & 0x80) ? static_cast<short>(0x8000) : 0;
+}
+
+BOOL GetKeyboardState(BYTE* keys256) {
+    if (keys256 == nullptr) return FALSE;
+    for (int i = 0; i < 256; ++i) keys256[i] = t_keys[i];
+    return TRUE;
+}
+
+BOOL SetKeyboardState(BYTE* keys256) {
+    if (keys256 == nullptr) return FALSE;
+    for (int i = 0; i < 256; ++i) t_keys[i] = keys256[i];
+    return TRUE;
+}
+
+namespace DuiLib {
+
+namespace keyboard {
+
+void setKeyDown(int virtualKey, bool down) {
+    if (validKey(virtualKey)) t_keys[virtualKey] = down ? 0x80 : 0;
+}
+
+bool isKeyDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
+
+void releaseAll() { t_keys.fill(0); }
+
+WORD modifierBits() {
+    WORD bits = 0;
+    if (isKeyDown(VK_SHIFT)) bits |= UIKEY_SHIFT;
+    if (isKeyDown(VK_CONTROL)) bits |= UIKEY_CONTROL;
+    if (isKeyDown(VK_MENU)) bits |= UIKEY_ALT;
+    return bits;
+}
+
+}  // namespace keyboard
+
+int CTextMetrics::CharWidth(TCHAR ch, int fontSize) {
+    if (fontSize <= 0) fontSize = 12;
+    if (ch >= 0x2E80) return fontSize;
+    return fontSize / 2 > 0 ? fontSize / 2 : 1;
+}
+
+CDuiString CTextMetrics::StripMarkup(LPCTSTR text) {
+    CDuiString out;
+    if (text == nullptr) return out;
+    for (const TCHAR* p = text; *p != 0; ++p) {
+        if (*p == L'{') {
+            const TCHAR* close = p;
+            while (*close != 0 && *close != L'}') ++close;
+            if (*close == L'}') {
+                p = close;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+int CTextMetrics::TextWidth(LPCTSTR text, int fontSize, bool markup) {
+    if (text == nullptr) return 0;
+    const CDuiString plain = markup ? StripMarkup(text) : CDuiString(text);
+    int width = 0;
+    for (TCHAR ch : plain.str()) {
+        if (ch == L'\n' || ch == L'\r') continue;
+        width += CharWidth(ch, fontSize);
+    }
+    return width;
+}
+
+SIZE CTextMetrics::TextSize(LPCTSTR text, int fontSize, bool markup) {
+    if (fontSize <= 0) fontSize = 12;
+    SIZE size{0, 0};
+    const CDuiString plain = markup ? StripMarkup(text) : CDuiString(text);
+    int line = 0;
+    int lines = 1;
+    for (TCHAR ch : plain.str()) {
+        if (ch == L'\n') {
+            ++lines;
+            line = 0;
+            continue;
+        }
+        if (ch == L'\r') continue;
+        line += CharWidth(ch, fontSize);
+        if (line > size.cx) size.cx = line;
+    }
+    size.cy = lines * fontSize;
+    return size;
+}
+
+CDuiString CTextMetrics::EndEllipsis(LPCTSTR text, int width, int fontSize) {
+    if (TextWidth(text, fontSize) <= width) return CDuiString(text);
+    const int dots = TextWidth(L"...", fontSize);
+    CDuiString out;
+    int used = 0;
+    for (const TCHAR* p = text; *p != 0; ++p) {
+        const int w = CharWidth(*p, fontSize);
+        if (used + w + dots > width) break;
+        out += *p;
+        used += w;
+    }
+    out += L"...";
+    return out;
+}
+
+namespace {
+
+std::mutex g_imageMutex;
+std::map<std::wstring, SIZE>& imageTable() {
+    static std::map<std::wstring, SIZE> table;
+    return table;
+}
+
+// Width and height from the IHDR chunk of a PNG file.
+bool readPngSize(const std::string& hostPath, SIZE& size) {
+    if (hostPath.empty()) return false;
+    FILE* file = std::fopen(hostPath.c_str(), "rb");
+    if (file == nullptr) return false;
+    unsigned char header[24];
+    const size_t n = std::fread(header, 1, sizeof(header), file);
+    std::fclose(file);
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (n != sizeof(header)) return false;
+    for (int i = 0; i < 8; ++i) {
+        if (header[i] != signature[i]) return false;
+    }
+    auto be32 = [&](int at) {
+        return (static_cast<LONG>(header[at]) << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) |
+               header[at + 3];
+    };
+    size.cx = be32(16);
+    size.cy = be32(20);
+    return size.cx > 0 && size.cy > 0;
+}
+
+}  // namespace
+
+void CImageSizes::Set(const CDuiString& name, SIZE size) {
+    std::lock_guard<std::mutex> lock(g_imageMutex);
+    imageTable()[name.str()] = size;
+}
+
+void CImageSizes::Clear() {
+    std::lock_guard<std::mutex> lock(g_imageMutex);
+    imageTable().clear();
+}
+
+bool CImageSizes::Get(const CDuiString& name, const std::string& hostPath, SIZE& size) {
+    {
+        std::lock_guard<std::mutex> lock(g_imageMutex);
+        auto it = imageTable().find(name.str());
+        if (it != imageTable().end()) {
+            size = it->second;
+            return true;
+        }
+    }
+    return readPngSize(hostPath, size);
+}
+
+namespace {
+
+void record(HDC dc, const TPaintCall& call) {
+    if (CRecordingCanvas* canvas = CanvasOf(dc)) canvas->Record(call);
+}
+
+}  // namespace
+
+DWORD CRenderEngine::AdjustColor(DWORD color, short, short, short) { return color; }
+
+void CRenderEngine::DrawColor(HDC dc, const RECT& rc, DWORD color) {
+    TPaintCall call;
+    call.kind = L"color";
+    call.rect = rc;
+    call.color = color;
+    record(dc, call);
+}
+
+void CRenderEngine::DrawGradient(HDC dc, const RECT& rc, DWORD first, DWORD second, bool vertical,
+                                 int steps) {
+    TPaintCall call;
+    call.kind = L"gradient";
+    call.rect = rc;
+    call.color = first;
+    call.color2 = second;
+    call.style = (vertical ? 1u : 0u) | (static_cast<UINT>(steps) << 1);
+    record(dc, call);
+}
+
+void CRenderEngine::DrawLine(HDC dc, const RECT& rc, int size, DWORD color) {
+    TPaintCall call;
+    call.kind = L"line";
+    call.rect = rc;
+    call.color = color;
+    call.style = static_cast<UINT>(size);
+    record(dc, call);
+}
+
+void CRenderEngine::DrawRect(HDC dc, const RECT& rc, int size, DWORD color) {
+    TPaintCall call;
+    call.kind = L"border";
+    call.rect = rc;
+    call.color = color;
+    call.style = static_cast<UINT>(size);
+    record(dc, call);
+}
+
+void CRenderEngine::DrawText(HDC dc, const RECT& rc, LPCTSTR text, DWORD color, int font, UINT style) {
+    TPaintCall call;
+    call.kind = L"text";
+    call.rect = rc;
+    call.color = color;
+    call.text = text;
+    call.font = font;
+    call.style = style;
+    record(dc, call);
+}
+
+void CRenderEngine::DrawImage(HDC dc, const RECT& rc, LPCTSTR image) {
+    TPaintCall call;
+    call.kind = L"image";
+    call.rect = rc;
+    call.text = image;
+    record(dc, call);
+}
+
+}  // namespace DuiLib

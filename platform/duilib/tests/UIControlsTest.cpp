@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include "platform/duilib/UILib.h"
+#include "platform/duilib/UITestDriver.h"
+#include "platform/duilib/tests/SkinFixtures.h"
+
+using namespace DuiLib;
+
+namespace {
+
+// A name edit that refuses 'x', as the program's rename edits refuse characters.
+class NoXRichEdit : public CRichEditUI {
+public:
+    HRESULT TxSendMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        if (!HasTextHost()) return 1;
+        if (msg == WM_CHAR && wParam == L'x') {
+            refused++;
+            return 1;
+        }
+        return CRichEditUI::TxSendMessage(msg, wParam, lParam, result);
+    }
+    int refused = 0;
+};
+
+class Factory : public IDialogBuilderCallback {
+public:
+    CControlUI* CreateControl(LPCTSTR className) override {
+        return std::wstring(className) == L"NoX" ? new NoXRichEdit() : nullptr;
+    }
+};
+
+class Controls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = driver_.BuildWindow(duilib_test::nestedSkin());
+        ASSERT_NE(window_, nullptr);
+        driver_.Pump();
+        window_->ClearNotifications();
+        manager_ = window_->GetPaintManager();
+    }
+    void TearDown() override {
+        if (window_ && ::IsWindow(window_->GetHWND())) ::DestroyWindow(window_->GetHWND());
+    }
+    template <typename T>
+    T* find(LPCTSTR name, LPCTSTR kind) {
+        CControlUI* control = manager_->FindControl(name);
+        return control != nullptr ? static_cast<T*>(control->GetInterface(kind)) : nullptr;
+    }
+    std::wstring types(LPCTSTR sender = nullptr) { return window_->NotificationTypes(sender).str(); }
+
+    CUITestDriver driver_;
+    std::unique_ptr<CTestSkinWindow> window_;
+    CPaintManagerUI* manager_ = nullptr;
+};
+
+TEST_F(Controls, AButtonClicksOnlyWhenReleasedInsideAndEnabled) {
+    CButtonUI* ok = find<CButtonUI>(L"btn_ok", L"Button");
+    ASSERT_TRUE(driver_.Click(ok));
+    EXPECT_EQ(types(L"btn_ok"), L"setfocus click");
+    window_->ClearNotifications();
+    // Pressed on the button, released elsewhere: no click.
+    const HWND hwnd = window_->GetHWND();
+    ::SendMessageW(hwnd, WM_LBUTTONDOWN, 1, MAKELPARAM(250, 280));
+    ::SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(types(L"btn_ok"), L"");
+    ok->SetEnabled(false);
+    driver_.Click(ok);
+    EXPECT_EQ(types(L"btn_ok"), L"");
+    // Space on the focused button activates it.
+    ok->SetEnabled(true);
+    ok->SetFocus();
+    driver_.PressKey(hwnd, VK_SPACE);
+    EXPECT_EQ(types(L"btn_ok"), L"click");
+}
+
+TEST_F(Controls, OptionsOfAGroupSelectOneAnotherOut) {
+    COptionUI* a = find<COptionUI>(L"opt_a", L"Option");
+    COptionUI* b = find<COptionUI>(L"opt_b", L"Option");
+    ASSERT_TRUE(a->IsSelected());
+    driver_.Click(b);
+    EXPECT_TRUE(b->IsSelected());
+    EXPECT_FALSE(a->IsSelected());
+    EXPECT_EQ(types(L"opt_b"), L"setfocus click selectchanged");
+    EXPECT_EQ(types(L"opt_a"), L"");
+    driver_.Click(b);  // selecting the selected one changes nothing
+    EXPECT_TRUE(b->IsSelected());
+    CCheckBoxUI* check = find<CCheckBoxUI>(L"check", L"CheckBox");
+    driver_.Click(check);
+    EXPECT_TRUE(check->GetCheck());
+    driver_.Click(check);
+    EXPECT_FALSE(check->GetCheck());
+    EXPECT_EQ(types(L"check"), L"setfocus click selectchanged click selectchanged");
+}
+
+TEST_F(Controls, AnEditTakesTypedTextAndReportsReturn) {
+    CEditUI* edit = find<CEditUI>(L"edit", L"Edit");
+    edit->SetMaxChar(5);
+    ASSERT_TRUE(driver_.Type(edit, L"abc"));
+    EXPECT_EQ(edit->GetText(), L"abc");
+    driver_.PressKey(window_->GetHWND(), VK_BACK);
+    driver_.PressKey(window_->GetHWND(), VK_HOME);
+    driver_.Type(edit, L"XYZW");  // only three fit
+    EXPECT_EQ(edit->GetText(), L"XYZab");
+    driver_.PressKey(window_->GetHWND(), VK_RETURN);
+    EXPECT_EQ(types(L"edit"), L"setfocus textchanged textchanged textchanged textchanged textchanged textchanged "
+                              L"textchanged return");
+    edit->SetReadOnly(true);
+    driver_.Type(edit, L"q");
+    EXPECT_EQ(edit->GetText(), L"XYZab");
+}
+
+TEST_F(Controls, FocusMovesWithClicksAndTab) {
+    CControlUI* edit = manager_->FindControl(L"edit");
+    CControlUI* ok = manager_->FindControl(L"btn_ok");
+    driver_.Click(edit);
+    driver_.Click(ok);
+    EXPECT_EQ(manager_->GetFocus(), ok);
+    EXPECT_EQ(types(), L"setfocus killfocus setfocus click");
+    EXPECT_EQ(window_->Notifications()[1].pSender, edit);
+    driver_.PressKey(window_->GetHWND(), VK_TAB);
+    EXPECT_EQ(manager_->GetFocus(), manager_->FindControl(L"btn_cancel"));
+}
+
+TEST(RichEdit, HandsTypedCharactersToItsTextHostHook) {
+    CUITestDriver driver;
+    Factory factory;
+    auto window = driver.BuildWindow(L"<Window size=\"200,50\"><NoX name=\"name\" maxchar=\"4\"/></Window>",
+                                     L"RichWindow", L"", &factory);
+    ASSERT_NE(window, nullptr);
+    auto* edit = static_cast<NoXRichEdit*>(window->GetPaintManager()->FindControl(L"name"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(driver.Type(edit, L"axbxc"));
+    EXPECT_EQ(edit->GetText(), L"abc");
+    EXPECT_EQ(edit->refused, 2);
+    EXPECT_EQ(edit->GetTextLength(GTL_NUMCHARS), 3);
+    edit->SetSelAll();
+    driver.Type(edit, L"hello");  // the limit keeps four
+    EXPECT_EQ(edit->GetText(), L"hell");
+    edit->SetSel(1, 3);
+    EXPECT_EQ(edit->GetSelText(), L"el");
+    edit->ReplaceSel(L"a");
+    EXPECT_EQ(edit->GetText(), L"hal");
+    // Return with wantreturn off reports "return" instead of a new line.
+    edit->SetWantReturn(false);
+    window->ClearNotifications();
+    driver.PressKey(window->GetHWND(), VK_RETURN);
+    EXPECT_EQ(window->NotificationTypes(L"name"), L"return");
+    ::DestroyWindow(window->GetHWND());
+}
+
+TEST(RichEdit, WithoutATextHostTheHookAnswersOne) {
+    CRichEditUI edit;
+    LRESULT result = 0;
+    EXPECT_EQ(edit.TxSendMessage(WM_CHAR, L'a', 0, &result), 1);
+    EXPECT_EQ(edit.GetText(), L"");
+}
+
+TEST_F(Controls, ATabLayoutShowsOnePageAndReportsTheChange) {
+    CTabLayoutUI* pages = find<CTabLayoutUI>(L"pages", L"TabLayout");
+    ASSERT_EQ(pages->GetCurSel(), 1);
+    EXPECT_TRUE(pages->SelectItem(0));
+    EXPECT_TRUE(manager_->FindControl(L"page0")->IsVisible());
+    EXPECT_FALSE(manager_->FindControl(L"edit")->IsVisible());
+    ASSERT_EQ(types(), L"tabselect");
+    EXPECT_EQ(window_->Notifications()[0].wParam, 0u);
+    EXPECT_EQ(window_->Notifications()[0].lParam, 1);
+    EXPECT_FALSE(pages->SelectItem(5));
+}
+
+TEST(Combo, ShowsTheSelectedItemAndReportsTheChange) {
+    CUITestDriver driver;
+    auto window = driver.BuildWindow(
+        L"<Window size=\"200,50\"><Combo name=\"combo\"><Label text=\"one\"/><Label text=\"two\"/>"
+        L"<Label text=\"three\" enabled=\"false\"/></Combo></Window>");
+    ASSERT_NE(window, nullptr);
+    driver.Pump();
+    window->ClearNotifications();
+    auto* combo = static_cast<CComboUI*>(window->GetPaintManager()->FindControl(L"combo")->GetInterface(L"Combo"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetText(), L"");
+    EXPECT_TRUE(combo->SelectItem(1));
+    EXPECT_EQ(combo->GetText(), L"two");
+    combo->SetFocus();
+    driver.PressKey(window->GetHWND(), VK_DOWN);  // the disabled item is skipped
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    driver.PressKey(window->GetHWND(), VK_UP);
+    EXPECT_EQ(combo->GetText(), L"one");
+    EXPECT_EQ(window->NotificationTypes(L"combo"), L"itemselect setfocus itemselect");
+    ::DestroyWindow(window->GetHWND());
+}
+
+TEST(Containers, RemovedChildrenGoAwayAfterTheCurrentMessage) {
+    CUITestDriver driver;
+    auto window = driver.BuildWindow(duilib_test::boxSkin());
+    ASSERT_NE(window, nullptr);
+    CPaintManagerUI* manager = window->GetPaintManager();
+    auto* box = static_cast<CContainerUI*>(manager->FindControl(L"box")->GetInterface(L"Container"));
+    CControlUI* ok = manager->FindControl(L"btn_ok");
+    // A click handler that removes its own sender must not crash the button.
+    ok->OnNotify += [box](void* param) {
+        TNotifyUI* msg = static_cast<TNotifyUI*>(param);
+        if (msg->sType == DUI_MSGTYPE_CLICK) box->Remove(msg->pSender);
+        return true;
+    };
+    ASSERT_TRUE(driver.Click(ok));
+    EXPECT_EQ(box->GetCount(), 1);
+    EXPECT_EQ(manager->FindControl(L"btn_ok"), nullptr);
+    EXPECT_EQ(manager->GetFocus(), nullptr);
+    ::DestroyWindow(window->GetHWND());
+}
+
+TEST(Strings, FormatAndParseAsSkinsAndWindowsCodeExpect) {
+    CDuiString s;
+    s.Format(L"%s=%d", L"width", 42);
+    EXPECT_EQ(s, L"width=42");
+    EXPECT_EQ(s.Mid(6), L"42");
+    EXPECT_EQ(s.Find(L'='), 5);
+    EXPECT_EQ(CDuiString(L"AbC").CompareNoCase(L"aBc"), 0);
+    DWORD color = 0;
+    EXPECT_TRUE(ParseColor(L"#FF102030", color));
+    EXPECT_EQ(color, 0xFF102030u);
+    EXPECT_TRUE(ParseColor(L"#102030", color));
+    EXPECT_EQ(color, 0xFF102030u);
+    EXPECT_FALSE(ParseColor(L"#xyz", color));
+    RECT rc{};
+    EXPECT_TRUE(ParseRect(L"1, 2,3,4", rc));
+    EXPECT_EQ(rc.bottom, 4);
+    EXPECT_FALSE(ParseRect(L"1,2,3", rc));
+}
+
+TEST(TextMetrics, AreFixedPerCharacterKind) {
+    EXPECT_EQ(CTextMetrics::TextWidth(L"abcd", 12), 24);
+    EXPECT_EQ(CTextMetrics::TextWidth(L"\u4E2D\u6587", 12), 24);
+    EXPECT_EQ(CTextMetrics::TextWidth(L"{f 12}ab{/f}", 14, true), 14);
+    EXPECT_EQ(CTextMetrics::TextSize(L"ab\ncde", 10).cy, 20);
+    EXPECT_EQ(CTextMetrics::EndEllipsis(L"abcdefgh", 30, 10), L"abc...");  // 15 + 15 fits exactly
+    EXPECT_EQ(CTextMetrics::EndEllipsis(L"abc", 30, 10), L"abc");
+}
+
+TEST(Canvas, RecordsWhatAWindowPaints) {
+    CUITestDriver driver;
+    auto window = driver.BuildWindow(duilib_test::boxSkin());
+    ASSERT_NE(window, nullptr);
+    CPaintManagerUI* manager = window->GetPaintManager();
+    manager->FindControl(L"box")->SetBkColor(0xFF00FF00);
+    manager->Paint();
+    bool sawBackground = false;
+    std::vector<std::wstring> texts;
+    for (const TPaintCall& call : manager->GetCanvas().Calls()) {
+        if (call.kind == L"color" && call.color == 0xFF00FF00) sawBackground = true;
+        if (call.kind == L"text") texts.push_back(call.text.str());
+    }
+    EXPECT_TRUE(sawBackground);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"OK", L"Cancel"}));
+    ::DestroyWindow(window->GetHWND());
+}
+
+}  // namespace
