@@ -1,0 +1,192 @@
+#pragma once
+// Uploads and downloads between local files and the cloud, on worker threads, kept in the
+// cloud database so they survive a restart. Progress and status reach the desktop program
+// as NotifyCommand 202-208 and registered ITransmitNotify receivers by task type.
+// Thread-safe. A missing task answers kNoSuchTask.
+//
+// Direction masks: 1 uploads, 2 downloads, 3 both. Task types: 1 upload, 16, 32, 64 backup.
+// Statuses: 1 waiting, 2 running, 4 done, 8 paused, 16 failed.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/FileRecords.h"
+#include "foundation/PageRecords.h"
+#include "foundation/TransferRecords.h"
+#include "platform/tomrel/TomrelRecords.h"
+
+class TransTask;
+
+enum TRANSMIT_STATUS : int32_t {
+    TRANSMIT_STATUS_NONE = 0,
+    TRANSMIT_STATUS_RUNNING = 1,
+    TRANSMIT_STATUS_FAILED = 2,
+    TRANSMIT_STATUS_DONE = 3,
+    TRANSMIT_STATUS_INIT = 4,
+};
+
+// One running or queued transfer.
+struct st_AsyncTransTaskNode {
+    std::wstring group;        // task id
+    std::wstring source;       // upload: local path; download: node id
+    std::wstring parent;       // upload: cloud folder id; download: local folder
+    std::wstring name;
+    int32_t type = 0;          // direction: 1 upload, 2 download
+    int32_t fileType = 1;      // 1 file, 0 folder
+    int64_t userId = -1;
+    int32_t userType = 0;
+    std::wstring userName;
+    int64_t size = 0;
+    int32_t status = 1;
+    int32_t statusEx = 0;
+    int32_t priority = 0;
+    int64_t transedSize = 0;
+    int32_t errorCode = 0;
+};
+
+// One failed item of a folder task.
+struct st_AsyncTransErrorNode {
+    std::wstring path;         // upload: local path; download: node id
+    std::wstring parent;
+    std::wstring name;
+    int32_t fileType = 1;
+    int64_t size = 0;
+    int32_t errorCode = 0;
+    std::shared_ptr<st_AsyncTransTaskNode> task;
+};
+
+// One upload queued into a group (the backup's "vaultine_group").
+struct st_AsyncUploadTaskParam {
+    std::wstring localPath;
+    int32_t kind = 1;          // 1 file
+    int64_t size = 0;
+    int64_t remoteParentId = 0;
+};
+
+// One upload started from the transfer page.
+struct st_AsyncUploadTaskParamEx {
+    std::wstring localPath;
+    int32_t isFile = 1;
+    int64_t size = 0;
+    int64_t parentId = 0;
+    std::wstring group;
+};
+
+// One download started from the transfer page.
+struct st_AsyncDownloadTaskParamEx {
+    int64_t fileId = 0;
+    std::wstring name;
+    int32_t fileType = 1;
+    int64_t size = 0;
+    std::wstring localDir;
+    std::wstring group;
+};
+
+// The batch of a pre-upload step: a local path inside the batch's folder and the remote
+// parent id as decimal text.
+struct st_AsyncTransDetailNode {
+    std::wstring localPath;
+    std::wstring remoteParentId;
+};
+
+struct UploadUrl {
+    std::string url;
+};
+
+// A file whose content the cloud already had.
+struct FileItem {
+    std::string name;
+    int64_t id = 0;
+    int64_t parentId = 0;
+    int64_t size = 0;
+};
+
+struct FailedInfo {
+    std::string name;
+    std::wstring localPath;
+    int64_t size = 0;
+    int32_t errorCode = 0;
+};
+
+// One transfer as its receivers see it.
+class ITransmit {
+public:
+    virtual ~ITransmit() = default;
+    virtual TRANSMIT_STATUS getStatus() = 0;
+    virtual TransTask* getTransTask() = 0;
+};
+
+// Receiver of transfer results; registered per task type, not owned.
+class ITransmitNotify {
+public:
+    virtual ~ITransmitNotify() = default;
+    virtual int notify(ITransmit* transmit, const FILE_DIR_INFO& local,
+                       const FILE_DIR_INFO& remote) {
+        (void)transmit; (void)local; (void)remote;
+        return 0;
+    }
+    virtual int batchPreuploadNotify(const std::shared_ptr<st_AsyncTransDetailNode>& detail,
+                                     const std::list<UploadUrl>& toUpload,
+                                     const std::vector<FileItem>& flashed,
+                                     const std::list<FailedInfo>& failed) {
+        (void)detail; (void)toUpload; (void)flashed; (void)failed;
+        return 0;
+    }
+    virtual void notifyProgress(ITransmit* transmit, int64_t done, int64_t total,
+                                int64_t speed) {
+        (void)transmit; (void)done; (void)total; (void)speed;
+    }
+};
+
+class AsyncTaskMgr {
+public:
+    enum : int { kNoSuchTask = -9301 };
+
+    using TaskList = std::list<std::shared_ptr<st_AsyncTransTaskNode>>;
+    using CompleteList = std::list<std::shared_ptr<st_AsyncTransCompleteNode>>;
+    using ErrorList = std::list<std::shared_ptr<st_AsyncTransErrorNode>>;
+
+    virtual ~AsyncTaskMgr() = default;
+
+    // 0 when the workers run and the kept tasks are loaded.
+    virtual int init() = 0;
+    virtual int registerNotify(int taskType, ITransmitNotify* receiver) = 0;
+    virtual int addUploadTask(const std::wstring& group, const PathRecord& local,
+                              const PathRecord& remote, int taskType) = 0;
+    virtual int addGroupUploads(const std::wstring& group,
+                                const std::list<std::shared_ptr<st_AsyncUploadTaskParam>>&
+                                    params) = 0;
+    virtual int startUploads(const std::list<std::shared_ptr<st_AsyncUploadTaskParamEx>>& params,
+                             int direction, int64_t contextId) = 0;
+    virtual int startDownloads(
+        const std::list<std::shared_ptr<st_AsyncDownloadTaskParamEx>>& params, int direction,
+        int64_t contextId) = 0;
+    virtual int initGroup(const std::wstring& group, int64_t userId, int taskType) = 0;
+    // The group's items in the status (1 waiting, 16 failed, ...).
+    virtual int getGroupTaskCount(const std::wstring& group, int status) = 0;
+    virtual int deleteGroupTasks(const std::wstring& group,
+                                 const std::list<std::wstring>& paths) = 0;
+    // Unfinished tasks of the directions.
+    virtual int getTaskCount(int directionMask = 3) = 0;
+    virtual int getTaskList(int directionMask, TaskList& tasks, const PageParam& page) = 0;
+    virtual int getTask(const std::wstring& id, std::shared_ptr<st_AsyncTransTaskNode>& task) = 0;
+    virtual int pauseTask(const std::wstring& id) = 0;
+    virtual int resumeTask(const std::wstring& id) = 0;
+    virtual int deleteTask(const std::wstring& id) = 0;
+    virtual int pauseAllTasks(int directionMask) = 0;
+    virtual int resumeAllTasks(int directionMask) = 0;
+    virtual int deleteAllTasks(int directionMask) = 0;
+    virtual int getCompleteList(CompleteList& tasks, const PageParam& page) = 0;
+    virtual int getCompleteTask(const std::wstring& id,
+                                std::shared_ptr<st_AsyncTransCompleteNode>& task) = 0;
+    virtual int addCompleteTask(const std::shared_ptr<st_AsyncTransCompleteNode>& task) = 0;
+    virtual int deleteCompleteTask(const std::wstring& id) = 0;
+    virtual int clearCompleteTasks() = 0;
+    // The number of failed items of the task.
+    virtual int getErrorCount(const std::wstring& id) = 0;
+    // page.limit -1 means all.
+    virtual int getErrorList(const std::wstring& id, ErrorList& errors, const PageParam& page) = 0;
+    virtual int removeErrorNode(const std::wstring& id, const std::wstring& path) = 0;
+};

@@ -1,0 +1,121 @@
+#include "platform/tomrel/NotifyMgr.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/tomrel/internal/ProcessManagers.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/Window.h"
+
+namespace tomrel {
+namespace {
+
+// The WM_COPYDATA block: seven slots of 32,768 UTF-16 units.
+constexpr size_t kSlotUnits = 0x8000;
+constexpr size_t kSlots = 7;
+
+std::vector<char16_t> commandBlock(const NotifyCommand& command) {
+    std::vector<char16_t> block(kSlotUnits * kSlots, u'\0');
+    const std::wstring* texts[kSlots] = {&command.p0, &command.p1, &command.p2, &command.p3,
+                                         &command.p4, &command.p5, &command.p6};
+    for (size_t slot = 0; slot < kSlots; ++slot) {
+        size_t at = slot * kSlotUnits;
+        size_t end = at + kSlotUnits - 1;  // keep the terminating zero
+        for (wchar_t c : *texts[slot]) {
+            uint32_t code = static_cast<uint32_t>(c);
+            if (code >= 0x10000) {
+                if (at + 2 > end) {
+                    break;
+                }
+                code -= 0x10000;
+                block[at++] = static_cast<char16_t>(0xD800 + (code >> 10));
+                block[at++] = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+            } else {
+                if (at + 1 > end) {
+                    break;
+                }
+                block[at++] = static_cast<char16_t>(code);
+            }
+        }
+    }
+    return block;
+}
+
+class NotifyMgrImpl : public NotifyMgr {
+public:
+    int notify(NotifyCommand& command) override {
+        std::vector<int64_t> windows;
+        std::vector<NotifyReceiver*> receivers;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            windows = windows_;
+            receivers = receivers_;
+        }
+        bool delivered = false;
+        for (NotifyReceiver* receiver : receivers) {
+            receiver->onNotify(command);
+            delivered = true;
+        }
+        if (!windows.empty()) {
+            std::vector<char16_t> block = commandBlock(command);
+            COPYDATASTRUCT data;
+            data.dwData = static_cast<ULONG_PTR>(command.code);
+            data.cbData = static_cast<DWORD>(block.size() * sizeof(char16_t));
+            data.lpData = block.data();
+            for (int64_t window : windows) {
+                HWND hwnd = reinterpret_cast<HWND>(static_cast<intptr_t>(window));
+                if (IsWindow(hwnd)) {
+                    SendMessageW(hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+                    delivered = true;
+                }
+            }
+        }
+        return delivered ? 0 : kNoReceiver;
+    }
+
+    int addNotify(int64_t windowHandle) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (std::find(windows_.begin(), windows_.end(), windowHandle) == windows_.end()) {
+            windows_.push_back(windowHandle);
+        }
+        return 0;
+    }
+
+    int removeNotify(int64_t windowHandle) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        windows_.erase(std::remove(windows_.begin(), windows_.end(), windowHandle),
+                       windows_.end());
+        return 0;
+    }
+
+    int addReceiver(NotifyReceiver* receiver) override {
+        if (receiver == nullptr) {
+            return -1000;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (std::find(receivers_.begin(), receivers_.end(), receiver) == receivers_.end()) {
+            receivers_.push_back(receiver);
+        }
+        return 0;
+    }
+
+    int removeReceiver(NotifyReceiver* receiver) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        receivers_.erase(std::remove(receivers_.begin(), receivers_.end(), receiver),
+                         receivers_.end());
+        return 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<int64_t> windows_;
+    std::vector<NotifyReceiver*> receivers_;
+};
+
+}  // namespace
+
+std::unique_ptr<NotifyMgr> makeNotifyMgr() { return std::make_unique<NotifyMgrImpl>(); }
+
+}  // namespace tomrel

@@ -1,0 +1,491 @@
+#include "platform/tomrel/cloud/CloudStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "foundation/PathUtil.h"
+#include "platform/tomrel/cloud/PasswordHash.h"
+#include "platform/tomrel/internal/DataFolder.h"
+#include "platform/win32/DriveTable.h"
+
+namespace tomrel::cloud {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 10000;
+constexpr size_t kSaltBytes = 16;
+constexpr size_t kTokenBytes = 32;
+
+const char kSchema[] =
+    "CREATE TABLE IF NOT EXISTS spaces (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " kind INTEGER NOT NULL, name TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS accounts (id INTEGER PRIMARY KEY REFERENCES spaces(id),"
+    " login TEXT NOT NULL UNIQUE COLLATE NOCASE, display_name TEXT NOT NULL DEFAULT '',"
+    " email TEXT NOT NULL DEFAULT '', department TEXT NOT NULL DEFAULT '',"
+    " salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL,"
+    " must_change INTEGER NOT NULL DEFAULT 0, locked INTEGER NOT NULL DEFAULT 0,"
+    " failures INTEGER NOT NULL DEFAULT 0, locked_until INTEGER NOT NULL DEFAULT 0,"
+    " created INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS logins (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account_id INTEGER NOT NULL, time_ms INTEGER NOT NULL, client_type TEXT NOT NULL,"
+    " ip TEXT NOT NULL, device TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS logins_account ON logins(account_id, time_ms);"
+    "CREATE TABLE IF NOT EXISTS tokens (hash BLOB PRIMARY KEY, account_id INTEGER NOT NULL,"
+    " device TEXT NOT NULL, created INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS blob_ids (id INTEGER PRIMARY KEY AUTOINCREMENT);"
+    "CREATE TABLE IF NOT EXISTS signed_declarations (account_id INTEGER NOT NULL,"
+    " declaration_id TEXT NOT NULL, PRIMARY KEY(account_id, declaration_id));";
+
+const char kAccountColumns[] =
+    "SELECT id, login, display_name, email, department, must_change, locked, failures,"
+    " locked_until, created FROM accounts ";
+
+int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void readAccount(const SqlStatement& row, AccountRecord& account) {
+    account.id = row.int64At(0);
+    account.login = row.textAt(1);
+    account.displayName = row.textAt(2);
+    account.email = row.textAt(3);
+    account.department = row.textAt(4);
+    account.mustChange = row.int64At(5) != 0;
+    account.locked = row.int64At(6) != 0;
+    account.failures = row.intAt(7);
+    account.lockedUntil = row.int64At(8);
+    account.created = row.int64At(9);
+}
+
+bool validLogin(const std::string& login) {
+    if (login.empty() || login.size() > 128) {
+        return false;
+    }
+    for (unsigned char c : login) {
+        if (c < 0x20 || c == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::mutex& schemaMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, CloudStore::SchemaHook>& schemaHooks() {
+    static std::map<std::string, CloudStore::SchemaHook> hooks;
+    return hooks;
+}
+
+int execScript(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? kOk : kDatabaseError;
+}
+
+}  // namespace
+
+void CloudStore::registerSchema(const std::string& name, SchemaHook hook) {
+    std::lock_guard<std::mutex> lock(schemaMutex());
+    schemaHooks()[name] = std::move(hook);
+}
+
+std::string CloudStore::resolveFolder(const std::wstring& configured) {
+    const char* fromEnv = std::getenv("ORVANE_CLOUD_DIR");
+    if (fromEnv != nullptr && *fromEnv != '\0') {
+        return fromEnv;
+    }
+    std::wstring folder = configured;
+    if (folder.empty()) {
+        std::wstring data = dataFolder();
+        if (data.empty()) {
+            return std::string();
+        }
+        folder = data + L"\\Cloud";
+        // The default folder is ours to make; a configured one must exist.
+        createDirectories(folder);
+    }
+    std::string host;
+    if (win32::toHostPath(folder, host) != 0) {
+        return std::string();
+    }
+    return host;
+}
+
+std::shared_ptr<CloudStore> CloudStore::open(const std::string& folder, int& result) {
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
+        result = kFolderMissing;
+        return nullptr;
+    }
+    std::filesystem::create_directories(folder + "/blobs", error);
+    sqlite3* db = nullptr;
+    std::string file = folder + "/cloud.db";
+    int rc = sqlite3_open_v2(file.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        result = kCannotOpen;
+        return nullptr;
+    }
+    std::shared_ptr<CloudStore> store(new CloudStore(folder, db));
+    result = store->createSchema();
+    if (result != kOk) {
+        result = kCannotOpen;
+        return nullptr;
+    }
+    return store;
+}
+
+CloudStore::CloudStore(std::string folder, sqlite3* db) : folder_(std::move(folder)), db_(db) {}
+
+CloudStore::~CloudStore() { sqlite3_close(db_); }
+
+int CloudStore::createSchema() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (execScript(db_, "PRAGMA journal_mode=WAL;") != kOk ||
+        execScript(db_, "PRAGMA foreign_keys=ON;") != kOk) {
+        return kDatabaseError;
+    }
+    std::map<std::string, SchemaHook> hooks;
+    {
+        std::lock_guard<std::mutex> hookLock(schemaMutex());
+        hooks = schemaHooks();
+    }
+    return transaction([&](sqlite3* db) {
+        if (execScript(db, kSchema) != kOk) {
+            return static_cast<int>(kDatabaseError);
+        }
+        for (auto& entry : hooks) {
+            int rc = entry.second(db);
+            if (rc != kOk) {
+                return rc;
+            }
+        }
+        std::string version = "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
+        return execScript(db, version.c_str());
+    });
+}
+
+int CloudStore::transaction(const std::function<int(sqlite3* db)>& body) {
+    Lock lock(*this);
+    if (execScript(db_, "BEGIN IMMEDIATE;") != kOk) {
+        return kDatabaseError;
+    }
+    int result = body(db_);
+    if (result == kOk) {
+        if (execScript(db_, "COMMIT;") == kOk) {
+            return kOk;
+        }
+        result = kDatabaseError;
+    }
+    execScript(db_, "ROLLBACK;");
+    return result;
+}
+
+int64_t CloudStore::newSpace(sqlite3* db, int kind, const std::string& name) {
+    SqlStatement insert(db, "INSERT INTO spaces(kind, name) VALUES(?, ?)");
+    if (insert.bind(1, kind).bind(2, name).exec() != kOk) {
+        return -1;
+    }
+    return sqlite3_last_insert_rowid(db);
+}
+
+std::string CloudStore::blobPath(int64_t blobId) const {
+    return folder_ + "/blobs/" + std::to_string(blobId);
+}
+
+std::string CloudStore::tempBlobPath(int64_t blobId) {
+    std::lock_guard<std::mutex> lock(blobMutex_);
+    return folder_ + "/blobs/tmp-" + std::to_string(blobId) + "-" + std::to_string(++tempCounter_);
+}
+
+int CloudStore::commitBlob(const std::string& tempPath, int64_t blobId) {
+    std::error_code error;
+    std::filesystem::rename(tempPath, blobPath(blobId), error);
+    return error ? kFailure : kOk;
+}
+
+int CloudStore::removeBlobFile(const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    return error ? kFailure : kOk;
+}
+
+int64_t CloudStore::newBlobId() {
+    Lock lock(*this);
+    SqlStatement insert(db_, "INSERT INTO blob_ids DEFAULT VALUES");
+    if (insert.exec() != kOk) {
+        return -1;
+    }
+    return sqlite3_last_insert_rowid(db_);
+}
+
+int CloudStore::createAccount(const std::string& login, const std::string& displayName,
+                              const std::string& password, AccountRecord& account) {
+    if (!validLogin(login) || password.empty()) {
+        return kInvalidArgument;
+    }
+    Bytes salt = randomBytes(kSaltBytes);
+    Bytes hash = hashPassword(password, salt, kPasswordIterations);
+    if (hash.empty()) {
+        return kFailure;
+    }
+    int result = transaction([&](sqlite3* db) {
+        SqlStatement exists(db, "SELECT 1 FROM accounts WHERE login = ?");
+        if (exists.bind(1, login).step()) {
+            return static_cast<int>(kExists);
+        }
+        int64_t id = newSpace(db, 1, login);
+        if (id < 0) {
+            return static_cast<int>(kDatabaseError);
+        }
+        SqlStatement insert(db,
+                            "INSERT INTO accounts(id, login, display_name, salt, hash,"
+                            " iterations, created) VALUES(?, ?, ?, ?, ?, ?, ?)");
+        return insert.bind(1, id)
+            .bind(2, login)
+            .bind(3, displayName.empty() ? login : displayName)
+            .bindBlob(4, salt)
+            .bindBlob(5, hash)
+            .bind(6, kPasswordIterations)
+            .bind(7, nowMs())
+            .exec();
+    });
+    return result == kOk ? findAccount(login, account) : result;
+}
+
+int CloudStore::findAccount(const std::string& login, AccountRecord& account) {
+    Lock lock(*this);
+    SqlStatement query(db_, (std::string(kAccountColumns) + "WHERE login = ?").c_str());
+    if (!query.bind(1, login).step()) {
+        return query.result() == SQLITE_DONE ? kNoSuchRow : kDatabaseError;
+    }
+    readAccount(query, account);
+    return kOk;
+}
+
+int CloudStore::getAccount(int64_t id, AccountRecord& account) {
+    Lock lock(*this);
+    SqlStatement query(db_, (std::string(kAccountColumns) + "WHERE id = ?").c_str());
+    if (!query.bind(1, id).step()) {
+        return query.result() == SQLITE_DONE ? kNoSuchRow : kDatabaseError;
+    }
+    readAccount(query, account);
+    return kOk;
+}
+
+int CloudStore::listAccounts(std::vector<AccountRecord>& accounts) {
+    Lock lock(*this);
+    accounts.clear();
+    SqlStatement query(db_, (std::string(kAccountColumns) + "ORDER BY login").c_str());
+    while (query.step()) {
+        AccountRecord account;
+        readAccount(query, account);
+        accounts.push_back(account);
+    }
+    return query.result() == SQLITE_DONE ? kOk : kDatabaseError;
+}
+
+int CloudStore::setLocked(const std::string& login, bool locked) {
+    Lock lock(*this);
+    SqlStatement update(db_,
+                        "UPDATE accounts SET locked = ?, failures = 0, locked_until = 0"
+                        " WHERE login = ?");
+    if (update.bind(1, locked ? 1 : 0).bind(2, login).exec() != kOk) {
+        return kDatabaseError;
+    }
+    return sqlite3_changes(db_) > 0 ? kOk : kNoSuchRow;
+}
+
+int CloudStore::setMustChange(const std::string& login, bool mustChange) {
+    Lock lock(*this);
+    SqlStatement update(db_, "UPDATE accounts SET must_change = ? WHERE login = ?");
+    if (update.bind(1, mustChange ? 1 : 0).bind(2, login).exec() != kOk) {
+        return kDatabaseError;
+    }
+    return sqlite3_changes(db_) > 0 ? kOk : kNoSuchRow;
+}
+
+int CloudStore::setPassword(int64_t accountId, const std::string& password) {
+    if (password.empty()) {
+        return kInvalidArgument;
+    }
+    Bytes salt = randomBytes(kSaltBytes);
+    Bytes hash = hashPassword(password, salt, kPasswordIterations);
+    if (hash.empty()) {
+        return kFailure;
+    }
+    Lock lock(*this);
+    SqlStatement update(db_,
+                        "UPDATE accounts SET salt = ?, hash = ?, iterations = ?,"
+                        " must_change = 0 WHERE id = ?");
+    if (update.bindBlob(1, salt).bindBlob(2, hash).bind(3, kPasswordIterations).bind(4, accountId)
+            .exec() != kOk) {
+        return kDatabaseError;
+    }
+    return sqlite3_changes(db_) > 0 ? kOk : kNoSuchRow;
+}
+
+int CloudStore::checkPassword(const std::string& login, const std::string& password,
+                              int maxFailures, int lockSeconds, AccountRecord& account) {
+    Bytes salt;
+    Bytes stored;
+    int iterations = 0;
+    {
+        Lock lock(*this);
+        SqlStatement query(db_, "SELECT salt, hash, iterations FROM accounts WHERE login = ?");
+        if (!query.bind(1, login).step()) {
+            return query.result() == SQLITE_DONE ? kNoSuchRow : kDatabaseError;
+        }
+        salt = query.blobAt(0);
+        stored = query.blobAt(1);
+        iterations = query.intAt(2);
+    }
+    int result = findAccount(login, account);
+    if (result != kOk) {
+        return result;
+    }
+    int64_t now = nowMs();
+    if (account.locked || account.lockedUntil > now) {
+        return kLocked;
+    }
+    // The slow hash runs outside the lock so that other callers are not held up.
+    bool matches = sameBytes(hashPassword(password, salt, iterations), stored);
+    Lock lock(*this);
+    if (matches) {
+        SqlStatement reset(db_, "UPDATE accounts SET failures = 0, locked_until = 0 WHERE id = ?");
+        return reset.bind(1, account.id).exec();
+    }
+    SqlStatement count(db_,
+                       "UPDATE accounts SET failures = failures + 1,"
+                       " locked_until = CASE WHEN failures + 1 >= ? THEN ? ELSE 0 END"
+                       " WHERE id = ?");
+    count.bind(1, maxFailures > 0 ? maxFailures : 1)
+        .bind(2, now + static_cast<int64_t>(lockSeconds) * 1000)
+        .bind(3, account.id)
+        .exec();
+    findAccount(login, account);
+    return account.lockedUntil > now ? kLocked : kWrongPassword;
+}
+
+int CloudStore::recordLogin(int64_t accountId, const std::string& clientType,
+                            const std::string& ip, const std::string& device, int64_t timeMs) {
+    Lock lock(*this);
+    SqlStatement insert(db_,
+                        "INSERT INTO logins(account_id, time_ms, client_type, ip, device)"
+                        " VALUES(?, ?, ?, ?, ?)");
+    return insert.bind(1, accountId).bind(2, timeMs).bind(3, clientType).bind(4, ip)
+        .bind(5, device).exec();
+}
+
+int CloudStore::previousLogin(int64_t accountId, int64_t& timeMs, std::string& clientType,
+                              std::string& ip) {
+    Lock lock(*this);
+    SqlStatement query(db_,
+                       "SELECT time_ms, client_type, ip FROM logins WHERE account_id = ?"
+                       " ORDER BY id DESC LIMIT 1 OFFSET 1");
+    timeMs = 0;
+    clientType.clear();
+    ip.clear();
+    if (!query.bind(1, accountId).step()) {
+        return query.result() == SQLITE_DONE ? kNoSuchRow : kDatabaseError;
+    }
+    timeMs = query.int64At(0);
+    clientType = query.textAt(1);
+    ip = query.textAt(2);
+    return kOk;
+}
+
+int CloudStore::issueToken(int64_t accountId, const std::string& device, std::string& token) {
+    Bytes random = randomBytes(kTokenBytes);
+    if (random.empty()) {
+        return kFailure;
+    }
+    token = toHex(random);
+    Lock lock(*this);
+    SqlStatement insert(db_,
+                        "INSERT INTO tokens(hash, account_id, device, created) VALUES(?, ?, ?, ?)");
+    int result = insert.bindBlob(1, sha256(token)).bind(2, accountId).bind(3, device)
+                     .bind(4, nowMs()).exec();
+    if (result != kOk) {
+        token.clear();
+    }
+    return result;
+}
+
+int CloudStore::redeemToken(const std::string& token, AccountRecord& account) {
+    if (token.empty()) {
+        return kInvalidArgument;
+    }
+    int64_t accountId = -1;
+    {
+        Lock lock(*this);
+        SqlStatement query(db_, "SELECT account_id FROM tokens WHERE hash = ?");
+        if (!query.bindBlob(1, sha256(token)).step()) {
+            return query.result() == SQLITE_DONE ? kNoSuchRow : kDatabaseError;
+        }
+        accountId = query.int64At(0);
+    }
+    int result = getAccount(accountId, account);
+    if (result != kOk) {
+        return result;
+    }
+    if (account.locked || account.lockedUntil > nowMs()) {
+        return kLocked;
+    }
+    return kOk;
+}
+
+int CloudStore::revokeToken(const std::string& token) {
+    Lock lock(*this);
+    SqlStatement remove(db_, "DELETE FROM tokens WHERE hash = ?");
+    return remove.bindBlob(1, sha256(token)).exec();
+}
+
+int CloudStore::getSetting(const std::string& key, std::string& value) {
+    Lock lock(*this);
+    SqlStatement query(db_, "SELECT value FROM settings WHERE key = ?");
+    if (!query.bind(1, key).step()) {
+        return query.result() == SQLITE_DONE ? kNoSuchRow : kDatabaseError;
+    }
+    value = query.textAt(0);
+    return kOk;
+}
+
+int CloudStore::setSetting(const std::string& key, const std::string& value) {
+    Lock lock(*this);
+    SqlStatement upsert(db_,
+                        "INSERT INTO settings(key, value) VALUES(?, ?)"
+                        " ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    return upsert.bind(1, key).bind(2, value).exec();
+}
+
+int CloudStore::isDeclarationSigned(int64_t accountId, const std::string& declarationId,
+                                    bool& isSigned) {
+    Lock lock(*this);
+    SqlStatement query(db_,
+                       "SELECT 1 FROM signed_declarations WHERE account_id = ?"
+                       " AND declaration_id = ?");
+    isSigned = query.bind(1, accountId).bind(2, declarationId).step();
+    return query.result() == SQLITE_ROW || query.result() == SQLITE_DONE ? kOk : kDatabaseError;
+}
+
+int CloudStore::signDeclaration(int64_t accountId, const std::string& declarationId) {
+    Lock lock(*this);
+    SqlStatement insert(db_,
+                        "INSERT OR IGNORE INTO signed_declarations(account_id, declaration_id)"
+                        " VALUES(?, ?)");
+    return insert.bind(1, accountId).bind(2, declarationId).exec();
+}
+
+}  // namespace tomrel::cloud

@@ -1,0 +1,157 @@
+#pragma once
+// The embedded cloud: one SQLite database "cloud.db" (WAL, busy timeout 10 s) and a content
+// store of blobs, both in the cloud folder (a host path). Thread-safe: one connection,
+// serialised by the store's lock; hold a Lock for every statement and for every multi-step
+// change (transaction() takes it itself).
+//
+// Schema (version 1, kept in PRAGMA user_version). Tables of other parts of the cloud are
+// created by their own files through registerSchema before the first open.
+//   spaces   (id INTEGER PRIMARY KEY AUTOINCREMENT, kind INTEGER NOT NULL, name TEXT NOT NULL)
+//            one id space for user accounts (kind 1) and team spaces (kind 2): a node's
+//            owner_id is a space id.
+//   accounts (id INTEGER PRIMARY KEY REFERENCES spaces(id), login TEXT NOT NULL UNIQUE
+//            COLLATE NOCASE, display_name TEXT, email TEXT, department TEXT,
+//            salt BLOB, hash BLOB, iterations INTEGER,  -- PBKDF2-HMAC-SHA256
+//            must_change INTEGER, locked INTEGER,     -- locked: by the administrator
+//            failures INTEGER, locked_until INTEGER,  -- lock-out after failures (ms)
+//            created INTEGER)
+//   logins   (id INTEGER PRIMARY KEY, account_id INTEGER, time_ms INTEGER, client_type TEXT,
+//            ip TEXT, device TEXT)                     -- one row per successful sign-in
+//   tokens   (hash BLOB PRIMARY KEY, account_id INTEGER, device TEXT, created INTEGER)
+//            -- auto-login tokens, stored as SHA-256 of the random token only
+//   settings (key TEXT PRIMARY KEY, value TEXT)        -- cloud-wide values (declaration)
+//   blob_ids (id INTEGER PRIMARY KEY AUTOINCREMENT)    -- content-store ids
+//   signed_declarations (account_id INTEGER, declaration_id TEXT,
+//            PRIMARY KEY(account_id, declaration_id))
+// Blobs: "<folder>/blobs/<id>", written as "<folder>/blobs/tmp-<id>-<n>" and renamed.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/tomrel/cloud/SqlStatement.h"
+
+struct sqlite3;
+
+namespace tomrel::cloud {
+
+enum : int {
+    kOk = 0,
+    kFailure = -1,
+    kInvalidArgument = -1000,
+    kDatabaseError = -9300,
+    kNoSuchRow = -9301,
+    kFolderMissing = -2006,      // the cloud folder does not exist
+    kCannotOpen = -2007,         // the database cannot be opened
+    kExists = -1404,
+    kWrongPassword = -1401,
+    kLocked = -1403,
+};
+
+struct AccountRecord {
+    int64_t id = -1;
+    std::string login;
+    std::string displayName;
+    std::string email;
+    std::string department;
+    bool mustChange = false;
+    bool locked = false;         // by the administrator
+    int32_t failures = 0;
+    int64_t lockedUntil = 0;     // milliseconds since 1970; lock-out after failures
+    int64_t created = 0;         // milliseconds since 1970
+};
+
+class CloudStore {
+public:
+    // Runs once per new connection, inside the schema transaction, to create a part's tables.
+    using SchemaHook = std::function<int(sqlite3* db)>;
+    static void registerSchema(const std::string& name, SchemaHook hook);
+
+    // Opens (creating the database when missing) the cloud in an existing folder.
+    // kFolderMissing when the folder is missing, kCannotOpen when the database fails.
+    static std::shared_ptr<CloudStore> open(const std::string& folder, int& result);
+    // The folder to use: ORVANE_CLOUD_DIR when set, else `configured` (a Windows path from
+    // the configuration, translated through the drive table), else the default
+    // "<local app data>\Orvane_Desk\Cloud". Empty when none can be found.
+    static std::string resolveFolder(const std::wstring& configured);
+
+    ~CloudStore();
+    CloudStore(const CloudStore&) = delete;
+    CloudStore& operator=(const CloudStore&) = delete;
+
+    // Holds the store's lock; statements are made from db().
+    class Lock {
+    public:
+        explicit Lock(CloudStore& store) : guard_(store.mutex_), db_(store.db_) {}
+        sqlite3* db() const { return db_; }
+
+    private:
+        std::unique_lock<std::recursive_mutex> guard_;
+        sqlite3* db_;
+    };
+
+    // Runs `body` inside BEGIN IMMEDIATE .. COMMIT under the lock; a non-zero result of
+    // the body rolls back and is returned.
+    int transaction(const std::function<int(sqlite3* db)>& body);
+
+    const std::string& folder() const { return folder_; }
+
+    // Spaces.
+    int64_t newSpace(sqlite3* db, int kind, const std::string& name);
+
+    // Content store. A blob is visible under its id only once finished.
+    std::string blobPath(int64_t blobId) const;
+    // A fresh temporary file name for the blob's content.
+    std::string tempBlobPath(int64_t blobId);
+    // Renames the temporary file to the blob; 0 on success.
+    int commitBlob(const std::string& tempPath, int64_t blobId);
+    // Removes a blob or a temporary file; missing files are no error.
+    int removeBlobFile(const std::string& path);
+    int64_t newBlobId();
+
+    // Accounts.
+    int createAccount(const std::string& login, const std::string& displayName,
+                      const std::string& password, AccountRecord& account);
+    int findAccount(const std::string& login, AccountRecord& account);
+    int getAccount(int64_t id, AccountRecord& account);
+    int listAccounts(std::vector<AccountRecord>& accounts);
+    int setLocked(const std::string& login, bool locked);
+    int setMustChange(const std::string& login, bool mustChange);
+    int setPassword(int64_t accountId, const std::string& password);
+    // Checks the password; counts failures and, at maxFailures in a row, locks the account
+    // for lockSeconds. 0 when it matches (the count starts again). kNoSuchRow for an
+    // unknown login, kWrongPassword, kLocked while locked (whatever the password).
+    int checkPassword(const std::string& login, const std::string& password, int maxFailures,
+                      int lockSeconds, AccountRecord& account);
+
+    // Sign-ins and auto-login tokens.
+    int recordLogin(int64_t accountId, const std::string& clientType, const std::string& ip,
+                    const std::string& device, int64_t timeMs);
+    // The sign-in before the latest one.
+    int previousLogin(int64_t accountId, int64_t& timeMs, std::string& clientType,
+                      std::string& ip);
+    // A new random token for the account (its hash is stored); the token to keep.
+    int issueToken(int64_t accountId, const std::string& device, std::string& token);
+    int redeemToken(const std::string& token, AccountRecord& account);
+    int revokeToken(const std::string& token);
+
+    // Cloud-wide settings.
+    int getSetting(const std::string& key, std::string& value);
+    int setSetting(const std::string& key, const std::string& value);
+    int isDeclarationSigned(int64_t accountId, const std::string& declarationId, bool& isSigned);
+    int signDeclaration(int64_t accountId, const std::string& declarationId);
+
+private:
+    CloudStore(std::string folder, sqlite3* db);
+    int createSchema();
+
+    std::string folder_;
+    sqlite3* db_ = nullptr;
+    std::recursive_mutex mutex_;
+    std::mutex blobMutex_;
+    int64_t tempCounter_ = 0;
+};
+
+}  // namespace tomrel::cloud
