@@ -1,0 +1,7 @@
+#include "ui/toolkit/ContextConfig.h"
+
+namespace Orvane {
+
+std::wstring configuredServerAddress(UserContext*) { return std::wstring(); }
+
+}  // namespace Orvane

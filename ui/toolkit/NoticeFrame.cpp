@@ -1,0 +1,221 @@
+#include "ui/toolkit/NoticeFrame.h"
+
+#include "foundation/LangText.h"
+#include "platform/duilib/UIButton.h"
+#include "platform/duilib/UILabel.h"
+#include "platform/duilib/UIText.h"
+#include "ui/toolkit/ContextConfig.h"
+#include "ui/toolkit/WebPortal.h"
+
+namespace Orvane {
+
+namespace {
+
+bool g_answer = false;
+
+constexpr WPARAM kMaximizeByCaption = 0xF032;  // a double click on the caption
+constexpr int kPasswordMessageHeight = 80;
+constexpr int kOkOnlySpacerWidth = 296;
+constexpr int kGrowFromHeight = 200;
+
+struct IconKind {
+    const wchar_t* fixedCaption;   // null: the title key, else this default key
+    const wchar_t* defaultCaption;
+    const wchar_t* picture;
+};
+
+const IconKind kIconKinds[] = {
+    {L"msg_success_title", nullptr, L"..\\Image\\ic_diago_info_success.png"},
+    {nullptr, L"msg_message_title", L"..\\Image\\ic_diago_info_inform.png"},
+    {L"msg_setting_confirm", nullptr, L"..\\Image\\ic_diago_info_quoto.png"},
+    {L"msg_warning_title", nullptr, L"..\\Image\\ic_diago_info_wranning.png"},
+    {nullptr, L"msg_failure_title", L"..\\Image\\ic_diago_info_wrong.png"},
+};
+
+}  // namespace
+
+DUI_BEGIN_MESSAGE_MAP(NoticeFrame, DuiLib::WindowImplBase)
+DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, NoticeFrame::OnClick)
+DUI_END_MESSAGE_MAP()
+
+NoticeFrame::NoticeFrame(HWND parent, UserContext* context) : m_parent(parent), m_context(context) {}
+
+NoticeFrame::~NoticeFrame() {
+    // The procedure must not reach a half-destroyed box.
+    if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+}
+
+bool NoticeFrame::answer() { return g_answer; }
+void NoticeFrame::setAnswer(bool confirmed) { g_answer = confirmed; }
+
+template <class T>
+T* NoticeFrame::find(const wchar_t* name) {
+    return dynamic_cast<T*>(m_PaintManager.FindControl(name));
+}
+
+DuiLib::CDuiString NoticeFrame::GetSkinFolder() { return globalLangText().getSkinFolder(); }
+
+void NoticeFrame::Show(int buttons, const NoticeParam& param, int mode, bool changePasswordButton) {
+    if (mode == Modal) g_answer = false;
+    m_mode = mode;
+    std::wstring windowText = getMsgTitle(param.title);
+    if (!Create(m_parent, windowText.c_str(), kStyle, kExStyle, 0, 0, 0, 0)) {
+        // Keep what the box was asked for, for the duplicate rule.
+        m_buttons = buttons;
+        m_iconKind = param.type;
+        m_titleKey = param.title;
+        m_textKey = param.text;
+        return;
+    }
+    CenterWindow();
+    fillContent(buttons, param, changePasswordButton);
+    if (mode == Modal) {
+        ShowModal();
+    } else {
+        ShowWindow(true);
+    }
+}
+
+void NoticeFrame::fillContent(int buttons, const NoticeParam& param, bool changePasswordButton) {
+    m_buttons = buttons;
+    m_iconKind = param.type;
+    m_titleKey = param.title;
+    m_textKey = param.text;
+    auto* caption = find<DuiLib::CLabelUI>(L"label_caption");
+    if (!m_titleKey.empty() && caption) caption->SetText(getMsgTitle(m_titleKey).c_str());
+    auto* text = find<DuiLib::CLabelUI>(L"text_noticemsg");
+    auto* block = m_PaintManager.FindControl(L"layout_msg");
+    if (!text || !block) return;
+    if (changePasswordButton) {
+        auto* password = m_PaintManager.FindControl(L"btn_changepwd");
+        if (!password) return;
+        block->SetFixedHeight(kPasswordMessageHeight);
+        password->SetVisible(true);
+    }
+    // The box passes no arguments: a conversion in the text stays as written.
+    std::wstring message = globalLangText().getMsgDesc(m_textKey);
+    fitToText(m_PaintManager.GetTextSize(message.c_str(), kTextFont).cx);
+    text->SetText(message.c_str());
+    if (buttons == OkOnly) {
+        auto* spacer = m_PaintManager.FindControl(L"ctrl_blankspace");
+        auto* cancel = m_PaintManager.FindControl(L"btn_cancel");
+        if (spacer && cancel) {
+            cancel->SetVisible(false);
+            spacer->SetFixedWidth(kOkOnlySpacerWidth);
+        }
+    }
+    auto* icon = m_PaintManager.FindControl(L"btn_noticetype");
+    std::wstring captionKey, picture;
+    if (icon && iconOf(m_iconKind, m_titleKey, captionKey, picture)) {
+        if (caption) caption->SetText(getMsgTitle(captionKey).c_str());
+        icon->SetBkImage(picture.c_str());
+    }
+}
+
+bool NoticeFrame::iconOf(int kind, const std::wstring& titleKey, std::wstring& captionKey, std::wstring& picture) {
+    if (kind < 0 || kind >= static_cast<int>(sizeof(kIconKinds) / sizeof(kIconKinds[0]))) return false;
+    const IconKind& icon = kIconKinds[kind];
+    if (icon.fixedCaption) {
+        captionKey = icon.fixedCaption;
+    } else {
+        captionKey = titleKey.empty() ? icon.defaultCaption : titleKey;
+    }
+    picture = icon.picture;
+    return true;
+}
+
+NoticeFit NoticeFrame::fitFor(int w, int h) {
+    int base = 0, lines = 0;
+    if (w <= 400) {
+        base = h - 50;
+    } else if (w <= 800) {
+        base = h - 70;
+    } else if (w <= 1100) {
+        base = h - 80;
+        lines = 2;
+    } else if (w <= 1300) {
+        base = h - 95;
+        lines = 3;
+    } else {
+        base = h - 80;
+        lines = 4;
+    }
+    return NoticeFit{base / 2, 100 + 10 * lines, 10 * lines};
+}
+
+void NoticeFrame::fitToText(int textWidth) {
+    auto* text = find<DuiLib::CLabelUI>(L"text_noticemsg");
+    auto* block = m_PaintManager.FindControl(L"layout_msg");
+    if (!text || !block) return;
+    NoticeFit fit = fitFor(textWidth, block->GetFixedHeight());
+    text->SetTextPadding(RECT{0, fit.textInsetTop, 0, 0});
+    block->SetFixedHeight(fit.messageHeight);
+    RECT rc{0, 0, 0, 0};
+    GetWindowRect(m_hWnd, &rc);
+    if (rc.bottom - rc.top >= kGrowFromHeight) {
+        MoveWindow(m_hWnd, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top + fit.extraHeight, TRUE);
+    }
+    m_PaintManager.Invalidate();
+}
+
+void NoticeFrame::closeWith(bool confirmed) {
+    g_answer = confirmed;
+    Close(confirmed ? IDOK : IDCANCEL);
+}
+
+void NoticeFrame::OnClick(DuiLib::TNotifyUI& msg) {
+    if (!msg.pSender) return;
+    DuiLib::CDuiString name = msg.pSender->GetName();
+    if (name == L"btn_ok") {
+        closeWith(true);
+    } else if (name == L"btn_close" || name == L"btn_cancel") {
+        closeWith(false);
+    } else if (name == L"btn_changepwd") {
+        openPasswordPage();
+    }
+}
+
+void NoticeFrame::openPasswordPage() {
+    if (!m_context) return;
+    openWebPortal(configuredServerAddress(m_context));
+}
+
+LRESULT NoticeFrame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCLBUTTONDBLCLK) return 0;
+    return WindowImplBase::HandleMessage(msg, wParam, lParam);
+}
+
+void NoticeFrame::OnFinalMessage(HWND hwnd) { WindowImplBase::OnFinalMessage(hwnd); }
+
+LRESULT NoticeFrame::OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+    if (wParam == kMaximizeByCaption) {
+        handled = TRUE;
+        return 0;
+    }
+    if ((wParam & 0xFFF0) == SC_CLOSE) {
+        handled = TRUE;
+        closeWith(false);
+        return 0;
+    }
+    return WindowImplBase::OnSysCommand(msg, wParam, lParam, handled);
+}
+
+LRESULT NoticeFrame::MessageHandler(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
+    if (msg != WM_KEYDOWN) return FALSE;
+    if (wParam == VK_RETURN) {
+        if (auto* ok = m_PaintManager.FindControl(L"btn_ok")) {
+            ok->SetFocus();
+            ok->Activate();
+        }
+        handled = true;
+        return TRUE;
+    }
+    if (wParam == VK_ESCAPE) {
+        closeWith(false);
+        handled = true;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace Orvane

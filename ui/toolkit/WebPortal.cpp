@@ -1,0 +1,27 @@
+#include "ui/toolkit/WebPortal.h"
+
+#include "foundation/LogAssist.h"
+#include "platform/win32/Launcher.h"
+
+namespace Orvane {
+
+namespace {
+constexpr size_t kServicePathChars = 6;
+}  // namespace
+
+std::wstring webPortalAddress(const std::wstring& serverAddress) {
+    if (serverAddress.size() <= kServicePathChars) return std::wstring();
+    return serverAddress.substr(0, serverAddress.size() - kServicePathChars);
+}
+
+DWORD openWebPortal(const std::wstring& serverAddress, const std::wstring& page) {
+    std::wstring address = webPortalAddress(serverAddress) + page;
+    if (!win32::isWebUrl(address)) {
+        CLogAssist::WriteLog(__FUNCTION__, __LINE__, "UI", LOG_WARNING, -1000,
+                             "the configured server address is no web address; nothing opened");
+        return ERROR_INVALID_PARAMETER;
+    }
+    return win32::openUrl(address);
+}
+
+}  // namespace Orvane
