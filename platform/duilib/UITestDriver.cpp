@@ -68,7 +68,23 @@ std::unique_ptr<CTestSkinWindow> CUITestDriver::BuildWindow(const CDuiString& sk
     return window;
 }
 
-int CUITestDriver::Pump() { return win32::pumpPendingMessages(); }
+int CUITestDriver::Pump() {
+    // As the kit's loops do: the managers' pre-message filters see each message first.
+    int handled = 0;
+    MSG msg{};
+    while (handled < kMaxPumped && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (!CPaintManagerUI::TranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ++handled;
+    }
+    return handled;
+}
 
 CControlUI* CUITestDriver::Find(HWND hwnd, LPCTSTR name) {
     CPaintManagerUI* manager = ManagerOf(hwnd);
@@ -76,6 +92,18 @@ CControlUI* CUITestDriver::Find(HWND hwnd, LPCTSTR name) {
 }
 
 namespace {
+
+// Input goes where a message loop would take it: the pre-message filters, then the window.
+void deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!::IsWindow(hwnd)) return;
+    MSG msg{};
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    if (CPaintManagerUI::TranslateMessage(&msg)) return;
+    ::SendMessageW(hwnd, message, wParam, lParam);
+}
 
 POINT middleOf(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
 
@@ -103,15 +131,15 @@ LPARAM pointParam(POINT pt) { return MAKELPARAM(pt.x, pt.y); }
 
 bool CUITestDriver::MoveMouse(HWND hwnd, POINT pt) {
     if (!::IsWindow(hwnd)) return false;
-    ::SendMessageW(hwnd, WM_MOUSEMOVE, 0, pointParam(pt));
+    deliver(hwnd, WM_MOUSEMOVE, 0, pointParam(pt));
     return true;
 }
 
 bool CUITestDriver::ClickAt(HWND hwnd, POINT pt) {
     if (!::IsWindow(hwnd)) return false;
-    ::SendMessageW(hwnd, WM_MOUSEMOVE, 0, pointParam(pt));
-    ::SendMessageW(hwnd, WM_LBUTTONDOWN, UIKEY_LBUTTON, pointParam(pt));
-    if (::IsWindow(hwnd)) ::SendMessageW(hwnd, WM_LBUTTONUP, 0, pointParam(pt));
+    deliver(hwnd, WM_MOUSEMOVE, 0, pointParam(pt));
+    deliver(hwnd, WM_LBUTTONDOWN, UIKEY_LBUTTON, pointParam(pt));
+    deliver(hwnd, WM_LBUTTONUP, 0, pointParam(pt));
     return true;
 }
 
@@ -128,8 +156,8 @@ bool CUITestDriver::DoubleClick(CControlUI* control) {
     if (!target(control, hwnd, pt)) return false;
     ClickAt(hwnd, pt);
     if (!::IsWindow(hwnd)) return true;
-    ::SendMessageW(hwnd, WM_LBUTTONDBLCLK, UIKEY_LBUTTON, pointParam(pt));
-    if (::IsWindow(hwnd)) ::SendMessageW(hwnd, WM_LBUTTONUP, 0, pointParam(pt));
+    deliver(hwnd, WM_LBUTTONDBLCLK, UIKEY_LBUTTON, pointParam(pt));
+    deliver(hwnd, WM_LBUTTONUP, 0, pointParam(pt));
     return true;
 }
 
@@ -137,12 +165,12 @@ bool CUITestDriver::RightClick(CControlUI* control) {
     HWND hwnd = nullptr;
     POINT pt{0, 0};
     if (!target(control, hwnd, pt)) return false;
-    ::SendMessageW(hwnd, WM_MOUSEMOVE, 0, pointParam(pt));
-    ::SendMessageW(hwnd, WM_RBUTTONDOWN, UIKEY_RBUTTON, pointParam(pt));
-    if (::IsWindow(hwnd)) ::SendMessageW(hwnd, WM_RBUTTONUP, 0, pointParam(pt));
+    deliver(hwnd, WM_MOUSEMOVE, 0, pointParam(pt));
+    deliver(hwnd, WM_RBUTTONDOWN, UIKEY_RBUTTON, pointParam(pt));
+    deliver(hwnd, WM_RBUTTONUP, 0, pointParam(pt));
     POINT screen = pt;
     ::ClientToScreen(hwnd, &screen);
-    if (::IsWindow(hwnd)) ::SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), pointParam(screen));
+    deliver(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), pointParam(screen));
     return true;
 }
 
@@ -161,7 +189,7 @@ bool CUITestDriver::Type(CControlUI* control, LPCTSTR text) {
     control->SetFocus();
     if (manager->GetFocus() != control) return false;
     for (const TCHAR* p = text; *p != 0 && ::IsWindow(hwnd); ++p) {
-        ::SendMessageW(hwnd, WM_CHAR, static_cast<WPARAM>(*p), 1);
+        deliver(hwnd, WM_CHAR, static_cast<WPARAM>(*p), 1);
     }
     return true;
 }
@@ -174,8 +202,8 @@ void CUITestDriver::PressKey(HWND hwnd, int virtualKey, WORD modifiers) {
     for (const auto& h : held) {
         if ((modifiers & h.bit) != 0) keyboard::setKeyDown(h.key, true);
     }
-    ::SendMessageW(hwnd, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
-    if (::IsWindow(hwnd)) ::SendMessageW(hwnd, WM_KEYUP, static_cast<WPARAM>(virtualKey), 1);
+    deliver(hwnd, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
+    deliver(hwnd, WM_KEYUP, static_cast<WPARAM>(virtualKey), 1);
     for (const auto& h : held) {
         if ((modifiers & h.bit) != 0) keyboard::setKeyDown(h.key, false);
     }
@@ -221,8 +249,8 @@ CWindowWnd::ModalAction CUITestDriver::CloseWith(UINT code) {
 CWindowWnd::ModalAction CUITestDriver::PressKeyIn(int virtualKey) {
     return [virtualKey](CWindowWnd& window) {
         const HWND hwnd = window.GetHWND();
-        ::SendMessageW(hwnd, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
-        if (::IsWindow(hwnd)) ::SendMessageW(hwnd, WM_KEYUP, static_cast<WPARAM>(virtualKey), 1);
+        deliver(hwnd, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
+        deliver(hwnd, WM_KEYUP, static_cast<WPARAM>(virtualKey), 1);
     };
 }
 

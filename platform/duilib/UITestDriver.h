@@ -55,7 +55,8 @@ public:
                                                  const CDuiString& folder = L"",
                                                  IDialogBuilderCallback* factory = nullptr, HWND owner = nullptr);
 
-    // Handles every message waiting for this thread; answers how many.
+    // Handles every message waiting for this thread as a message loop would (pre-message
+    // filters first); a WM_QUIT stays queued. Answers how many it handled.
     int Pump();
 
     static CPaintManagerUI* ManagerOf(HWND hwnd) { return CPaintManagerUI::FromWindow(hwnd); }
@@ -99,6 +100,7 @@ public:
     static bool ClickNamed(HWND hwnd, const CDuiString& name);
 
 private:
+    static const int kMaxPumped = 100000;
     struct Answer {
         CDuiString className;
         CWindowWnd::ModalAction action;

@@ -87,6 +87,33 @@ TEST(ModalLoop, NestedLoopsEachEndWithTheirOwnCode) {
     EXPECT_EQ(innerCode, 2u);
 }
 
+// Closes on Escape from its pre-message filter, as message boxes do.
+class EscapeBox : public Box {
+public:
+    LRESULT MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override {
+        if (msg == WM_KEYDOWN && wParam == VK_ESCAPE) {
+            Close(4);
+            handled = true;
+            return 0;
+        }
+        return Box::MessageHandler(msg, wParam, lParam, handled);
+    }
+};
+
+TEST(ModalLoop, KeysPassThePreMessageFilterFirst) {
+    CUITestDriver driver;
+    EscapeBox box;
+    ASSERT_NE(box.Create(nullptr, L"box", WS_POPUP, 0), nullptr);
+    driver.AnswerNextModal(L"TestBox", CUITestDriver::PressKeyIn(VK_ESCAPE));
+    EXPECT_EQ(box.ShowModal(), 4u);
+    // Outside a modal loop the driver's own keys take the same road.
+    EscapeBox other;
+    ASSERT_NE(other.Create(nullptr, L"other", WS_POPUP | WS_VISIBLE, 0), nullptr);
+    driver.PressKey(other.GetHWND(), VK_ESCAPE);
+    driver.Pump();
+    EXPECT_FALSE(::IsWindow(other.GetHWND()));
+}
+
 TEST(ModalLoop, AWindowThatFailedToCreateReturnsAtOnce) {
     CUITestDriver driver;
     Box broken(L"<Window><Broken");
