@@ -171,6 +171,7 @@ void CContainerUI::SetFloatPos(int index) {
 void CContainerUI::SetContentSize(SIZE content, const RECT& client) {
     m_szScrollRange.cx = std::max<LONG>(0, content.cx - (client.right - client.left));
     m_szScrollRange.cy = std::max<LONG>(0, content.cy - (client.bottom - client.top));
+    m_bRangeKnown = true;
     m_szScrollPos.cx = std::min(m_szScrollPos.cx, m_szScrollRange.cx);
     m_szScrollPos.cy = std::min(m_szScrollPos.cy, m_szScrollRange.cy);
 }
@@ -245,8 +246,12 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC proc, LPVOID data, UINT fl
 }
 
 void CContainerUI::SetScrollPos(SIZE pos) {
-    pos.cx = std::max<LONG>(0, std::min(pos.cx, m_szScrollRange.cx));
-    pos.cy = std::max<LONG>(0, std::min(pos.cy, m_szScrollRange.cy));
+    if (m_bRangeKnown) {
+        pos.cx = std::min(pos.cx, m_szScrollRange.cx);
+        pos.cy = std::min(pos.cy, m_szScrollRange.cy);
+    }
+    pos.cx = std::max<LONG>(0, pos.cx);
+    pos.cy = std::max<LONG>(0, pos.cy);
     if (pos.cx == m_szScrollPos.cx && pos.cy == m_szScrollPos.cy) return;
     m_szScrollPos = pos;
     if (m_pManager != nullptr) {

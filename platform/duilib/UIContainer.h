@@ -63,7 +63,8 @@ public:
     void SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init = true) override;
     CControlUI* FindControl(FINDCONTROLPROC proc, LPVOID data, UINT flags) override;
 
-    // Scrolling: a position inside the content, clamped to the range the last layout found.
+    // Scrolling: a position inside the content, clamped to the range the last layout found
+    // (before the first layout only to zero; the layout clamps it then).
     virtual SIZE GetScrollPos() const { return m_szScrollPos; }
     virtual SIZE GetScrollRange() const { return m_szScrollRange; }
     virtual void SetScrollPos(SIZE pos);
@@ -99,6 +100,7 @@ protected:
     bool m_bHScroll = false;
     SIZE m_szScrollPos{0, 0};
     SIZE m_szScrollRange{0, 0};
+    bool m_bRangeKnown = false;
 };
 
 }  // namespace DuiLib

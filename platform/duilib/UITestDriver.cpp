@@ -181,6 +181,18 @@ bool CUITestDriver::Hover(CControlUI* control) {
     return MoveMouse(hwnd, pt);
 }
 
+void CUITestDriver::LeaveWindow(HWND hwnd) { deliver(hwnd, WM_MOUSELEAVE, 0, 0); }
+
+bool CUITestDriver::Wheel(CControlUI* control, int delta) {
+    HWND hwnd = nullptr;
+    POINT pt{0, 0};
+    if (!target(control, hwnd, pt)) return false;
+    POINT screen = pt;
+    ::ClientToScreen(hwnd, &screen);
+    deliver(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))), pointParam(screen));
+    return true;
+}
+
 bool CUITestDriver::Type(CControlUI* control, LPCTSTR text) {
     if (control == nullptr || control->GetManager() == nullptr || text == nullptr) return false;
     CPaintManagerUI* manager = control->GetManager();

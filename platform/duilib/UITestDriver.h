@@ -71,6 +71,10 @@ public:
     bool RightClick(CControlUI* control);
     static bool MoveMouse(HWND hwnd, POINT pt);
     bool Hover(CControlUI* control);
+    // The mouse leaves the window (the hovered control gets UIEVENT_MOUSELEAVE).
+    static void LeaveWindow(HWND hwnd);
+    // Turns the wheel over the control: a negative delta scrolls down (one notch is 120).
+    bool Wheel(CControlUI* control, int delta);
     // Focuses the control, then one WM_CHAR per character.
     bool Type(CControlUI* control, LPCTSTR text);
     // WM_KEYDOWN and WM_KEYUP to the window, with the modifier keys held meanwhile

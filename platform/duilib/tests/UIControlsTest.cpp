@@ -73,6 +73,14 @@ TEST_F(Controls, AButtonClicksOnlyWhenReleasedInsideAndEnabled) {
     EXPECT_EQ(types(L"btn_ok"), L"click");
 }
 
+TEST_F(Controls, AButtonIsHotWhileTheMouseIsOverIt) {
+    CButtonUI* ok = find<CButtonUI>(L"btn_ok", L"Button");
+    ASSERT_TRUE(driver_.Hover(ok));
+    EXPECT_NE(ok->GetButtonState() & UISTATE_HOT, 0u);
+    CUITestDriver::LeaveWindow(window_->GetHWND());
+    EXPECT_EQ(ok->GetButtonState() & UISTATE_HOT, 0u);
+}
+
 TEST_F(Controls, OptionsOfAGroupSelectOneAnotherOut) {
     COptionUI* a = find<COptionUI>(L"opt_a", L"Option");
     COptionUI* b = find<COptionUI>(L"opt_b", L"Option");
@@ -186,6 +194,8 @@ TEST(Combo, ShowsTheSelectedItemAndReportsTheChange) {
     driver.PressKey(window->GetHWND(), VK_UP);
     EXPECT_EQ(combo->GetText(), L"one");
     EXPECT_EQ(window->NotificationTypes(L"combo"), L"itemselect setfocus itemselect");
+    ASSERT_TRUE(driver.Wheel(combo, -120));  // down the list
+    EXPECT_EQ(combo->GetText(), L"two");
     ::DestroyWindow(window->GetHWND());
 }
 
