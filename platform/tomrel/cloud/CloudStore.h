@@ -37,18 +37,16 @@ struct sqlite3;
 
 namespace tomrel::cloud {
 
-enum : int {
-    kOk = 0,
-    kFailure = -1,
-    kInvalidArgument = -1000,
-    kDatabaseError = -9300,
-    kNoSuchRow = -9301,
-    kFolderMissing = -2006,      // the cloud folder does not exist
-    kCannotOpen = -2007,         // the database cannot be opened
-    kExists = -1404,
-    kWrongPassword = -1401,
-    kLocked = -1403,
-};
+constexpr int kOk = 0;
+constexpr int kFailure = -1;
+constexpr int kInvalidArgument = -1000;
+constexpr int kDatabaseError = -9300;
+constexpr int kNoSuchRow = -9301;
+constexpr int kFolderMissing = -2006;    // the cloud folder does not exist
+constexpr int kCannotOpen = -2007;       // the database cannot be opened
+constexpr int kExists = -1404;
+constexpr int kWrongPassword = -1401;
+constexpr int kLocked = -1403;
 
 struct AccountRecord {
     int64_t id = -1;
