@@ -15,6 +15,7 @@
 #include "platform/duilib/UIRichEdit.h"
 #include "platform/duilib/UITabLayout.h"
 #include "platform/duilib/UIText.h"
+#include "platform/duilib/UITileLayout.h"
 #include "platform/duilib/UIVerticalLayout.h"
 
 namespace DuiLib {
@@ -34,6 +35,7 @@ struct Registry {
         {L"VerticalLayout", make<CVerticalLayoutUI>()},
         {L"HorizontalLayout", make<CHorizontalLayoutUI>()},
         {L"TabLayout", make<CTabLayoutUI>()},
+        {L"TileLayout", make<CTileLayoutUI>()},
         {L"ChildLayout", make<CChildLayoutUI>()},
         {L"Label", make<CLabelUI>()},
         {L"Text", make<CTextUI>()},

@@ -20,6 +20,7 @@
 #include "platform/duilib/UIServices.h"
 #include "platform/duilib/UITabLayout.h"
 #include "platform/duilib/UIText.h"
+#include "platform/duilib/UITileLayout.h"
 #include "platform/duilib/UITextModel.h"
 #include "platform/duilib/UIVerticalLayout.h"
 #include "platform/duilib/UIWindow.h"

@@ -208,6 +208,31 @@ TEST(DialogBuilder, ReadsSkinFilesBelowTheResourcePathAndIncludesOthers) {
     CPaintManagerUI::SetResourcePath(L"");
 }
 
+TEST(TileLayout, PlacesItemsInAGridOfFittingColumns) {
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(LR"(<TileLayout itemsize="100,50" childpadding="10" inset="5,5,5,5">
+        <Control name="a"/><Control name="b"/><Control name="c"/><Control name="d" padding="2,2,2,2"/>
+      </TileLayout>)");
+    ASSERT_NE(root, nullptr);
+    std::unique_ptr<CControlUI> owner(root);
+    root->SetPos(MakeRect(0, 0, 340, 400));  // 330 inside: three columns of 100 with two gaps of 10
+    auto* tiles = static_cast<CTileLayoutUI*>(root->GetInterface(L"TileLayout"));
+    EXPECT_EQ(tiles->GetLaidOutColumns(), 3);
+    CContainerUI* c = static_cast<CContainerUI*>(root->GetInterface(L"Container"));
+    const RECT expected[] = {{5, 5, 105, 55}, {115, 5, 215, 55}, {225, 5, 325, 55}, {7, 67, 103, 113}};
+    for (int i = 0; i < 4; ++i) {
+        const RECT& rc = c->GetItemAt(i)->GetPos();
+        EXPECT_EQ(rc.left, expected[i].left) << i;
+        EXPECT_EQ(rc.top, expected[i].top) << i;
+        EXPECT_EQ(rc.right, expected[i].right) << i;
+        EXPECT_EQ(rc.bottom, expected[i].bottom) << i;
+    }
+    tiles->SetColumns(1);
+    root->SetPos(MakeRect(0, 0, 340, 100));
+    EXPECT_EQ(c->GetItemAt(1)->GetPos().top, 65);
+    EXPECT_EQ(tiles->GetScrollRange().cy, 230 - 90);  // four rows of 50 and three gaps, 90 shown
+}
+
 TEST(DialogBuilder, AddsTopLevelControlsToAGivenParent) {
     CHorizontalLayoutUI parent;
     CDialogBuilder builder;

@@ -1,0 +1,85 @@
+#include "platform/duilib/UITileLayout.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace DuiLib {
+
+LPVOID CTileLayoutUI::GetInterface(LPCTSTR name) {
+    if (name != nullptr && std::wcscmp(name, L"TileLayout") == 0) return this;
+    return CContainerUI::GetInterface(name);
+}
+
+void CTileLayoutUI::SetItemSize(SIZE size) {
+    m_szItem = SIZE{std::max<LONG>(0, size.cx), std::max<LONG>(0, size.cy)};
+    NeedUpdate();
+}
+
+void CTileLayoutUI::SetColumns(int columns) {
+    m_nColumns = std::max(0, columns);
+    NeedUpdate();
+}
+
+void CTileLayoutUI::SetPos(RECT rc, bool needInvalidate) {
+    CControlUI::SetPos(rc, needInvalidate);
+    const RECT client = ClientRect(m_rcItem);
+    const LONG width = client.right - client.left;
+    const LONG gap = std::max(0, m_iChildPadding);
+    int columns = m_nColumns;
+    if (columns <= 0) columns = m_szItem.cx > 0 ? static_cast<int>((width + gap) / (m_szItem.cx + gap)) : 1;
+    columns = std::max(1, columns);
+    m_nLaidOutColumns = columns;
+    const LONG cellWidth = m_szItem.cx > 0 ? m_szItem.cx : std::max<LONG>(0, (width - gap * (columns - 1)) / columns);
+
+    // Rows of visible, non-floating children; each row as high as needed.
+    std::vector<CControlUI*> tiles;
+    for (int i = 0; i < GetCount(); ++i) {
+        CControlUI* child = GetItemAt(i);
+        if (!child->IsVisible()) continue;
+        if (child->IsFloat()) {
+            SetFloatPos(i);
+            continue;
+        }
+        tiles.push_back(child);
+    }
+    LONG y = client.top - m_szScrollPos.cy;
+    const LONG top = y;
+    for (size_t first = 0; first < tiles.size(); first += columns) {
+        const size_t last = std::min(tiles.size(), first + columns);
+        LONG rowHeight = m_szItem.cy;
+        if (rowHeight == 0) {
+            for (size_t i = first; i < last; ++i) {
+                const RECT pad = tiles[i]->GetPadding();
+                rowHeight = std::max<LONG>(rowHeight, tiles[i]->GetFixedHeight() + pad.top + pad.bottom);
+            }
+        }
+        LONG x = client.left;
+        for (size_t i = first; i < last; ++i) {
+            const RECT pad = tiles[i]->GetPadding();
+            tiles[i]->SetPos(MakeRect(x + pad.left, y + pad.top, x + cellWidth - pad.right, y + rowHeight - pad.bottom),
+                             false);
+            x += cellWidth + gap;
+        }
+        y += rowHeight + gap;
+    }
+    const LONG used = tiles.empty() ? 0 : y - top - gap;
+    SetContentSize(SIZE{width, used}, client);
+}
+
+void CTileLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+    const std::wstring n = name == nullptr ? L"" : name;
+    SIZE size;
+    if (n == L"itemsize") {
+        RememberAttribute(name, value);
+        if (ParseSize(value, size)) SetItemSize(size);
+        return;
+    }
+    if (n == L"columns") {
+        RememberAttribute(name, value);
+        SetColumns(static_cast<int>(std::wcstol(value, nullptr, 10)));
+        return;
+    }
+    CContainerUI::SetAttribute(name, value);
+}
+
+}  // namespace DuiLib
