@@ -7,6 +7,8 @@
 #include "platform/duilib/UITestDriver.h"
 #include "platform/win32/Launcher.h"
 #include "platform/win32/Window.h"
+#include "platform/tomrel/ConfigureMgr.h"
+#include "platform/tomrel/UserContext.h"
 #include "ui/toolkit/NoticeFrame.h"
 #include "ui/toolkit/NoticeFrameMgr.h"
 #include "ui/toolkit/tests/ToolkitFixture.h"
@@ -15,6 +17,37 @@ namespace Orvane {
 namespace {
 
 using DuiLib::CUITestDriver;
+
+// A context whose only manager is a configuration with the given server address.
+class ConfiguredContext : public UserContext, public ConfigureMgr {
+public:
+    explicit ConfiguredContext(const std::wstring& server) { configure_.serverAddress = server; }
+    int64_t getId() const override { return 1; }
+    int32_t getUserType() const override { return 1; }
+    std::wstring getName() const override { return L""; }
+    UserContext* getParent() const override { return nullptr; }
+    UserContextId getContextId() const override { return UserContextId(); }
+    SyncFileSystemMgr* getSyncFileSystemMgr() override { return nullptr; }
+    ShareResMgr* getShareResMgr() override { return nullptr; }
+    TeamSpaceResMgr* getTeamSpaceMgr() override { return nullptr; }
+    AsyncTaskMgr* getAsyncTaskMgr() override { return nullptr; }
+    UserInfoMgr* getUserInfoMgr() override { return nullptr; }
+    NetworkMgr* getNetworkMgr() override { return nullptr; }
+    ConfigureMgr* getConfigureMgr() override { return this; }
+    SysConfigureMgr* getSysConfigureMgr() override { return nullptr; }
+    WorkModeMgr* getWorkmodeMgr() override { return nullptr; }
+    PathMgr* getPathMgr() override { return nullptr; }
+    NotifyMgr* getNotifyMgr() override { return nullptr; }
+    RestTaskMgr* getRestTaskMgr() override { return nullptr; }
+    GroupResMgr* getGroupMgr() override { return nullptr; }
+    NodeControlResMgr* getNodeControlMgr() override { return nullptr; }
+    Configure getConfigure() override { return configure_; }
+    void setConfigure(const Configure& configure) override { configure_ = configure; }
+    int save() override { return 0; }
+
+private:
+    Configure configure_;
+};
 
 // 130 characters in font 14 (7 pixels each): 910 pixels.
 const std::string kWideText(130, 'x');
@@ -254,6 +287,39 @@ TEST_F(NoticeFrameTest, ChangePasswordButtonShowsAndOpensNothingWithoutAContext)
     EXPECT_TRUE(IsWindow(box.GetHWND()));
     EXPECT_TRUE(launcher.requests().empty());
     win32::resetLauncher();
+}
+
+TEST_F(NoticeFrameTest, ChangePasswordOpensTheWebPortalOnlyForAWebAddress) {
+    struct Case {
+        const wchar_t* server;
+        std::vector<std::wstring> opened;
+    };
+    const Case cases[] = {
+        {L"https://cloud.example.com/api/v2", {L"https://cloud.example.com/"}},
+        {L"http://127.0.0.1:8080/api/v2", {L"http://127.0.0.1:8080/"}},
+        {L"file:///C:/Windows/api/v2", {}},
+        {L"calc.exe api/v2", {}},
+        {L"api/v2", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.server, c.server + wcslen(c.server)));
+        win32::RecordingLauncher launcher;
+        win32::setLauncher(&launcher);
+        ConfiguredContext context(c.server);
+        NoticeFrameMgr mgr(owner_, &context);
+        mgr.showNotice(NoticeFrame::OkOnly, NoticeParam::Warning, NoticeFrame::Modeless, true, L"", L"msg_short");
+        HWND box = openBoxes().at(0);
+        EXPECT_TRUE(driver_.Click(box, L"btn_changepwd"));
+        driver_.Pump();
+        EXPECT_TRUE(IsWindow(box));
+        std::vector<std::wstring> opened;
+        for (const auto& request : launcher.requests()) {
+            EXPECT_EQ(request.kind, win32::LaunchRequest::Kind::OpenUrl);
+            opened.insert(opened.end(), request.arguments.begin(), request.arguments.end());
+        }
+        EXPECT_EQ(opened, c.opened);
+        win32::resetLauncher();
+    }
 }
 
 TEST_F(NoticeFrameTest, ManagerClosesAnIdenticalBoxAndKeepsDifferentOnes) {
