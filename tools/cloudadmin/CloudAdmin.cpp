@@ -1,0 +1,169 @@
+#include "tools/cloudadmin/CloudAdmin.h"
+
+#include <istream>
+#include <memory>
+#include <ostream>
+
+#include "platform/tomrel/ConfigureMgr.h"
+#include "platform/tomrel/cloud/CloudStore.h"
+
+namespace cloudadmin {
+namespace {
+
+using tomrel::cloud::AccountRecord;
+using tomrel::cloud::CloudStore;
+
+struct Options {
+    std::string cloudDir;
+    std::string command;
+    std::string login;
+    std::string displayName;
+    bool mustChange = false;
+};
+
+void usage(std::ostream& err) {
+    err << "usage: orvane-cloud-admin [--cloud-dir DIR] create LOGIN [--display-name NAME]"
+           " [--must-change]\n"
+           "       orvane-cloud-admin [--cloud-dir DIR] lock LOGIN | unlock LOGIN | list\n"
+           "The password of a new account is read from the first line of standard input.\n";
+}
+
+bool needsLogin(const std::string& command) {
+    return command == "create" || command == "lock" || command == "unlock";
+}
+
+bool parse(const std::vector<std::string>& args, Options& options, std::ostream& err) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--cloud-dir" || arg == "--display-name") {
+            if (i + 1 >= args.size()) {
+                err << arg << " needs a value\n";
+                return false;
+            }
+            (arg == "--cloud-dir" ? options.cloudDir : options.displayName) = args[++i];
+        } else if (arg == "--must-change") {
+            options.mustChange = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            err << "unknown option " << arg << "\n";
+            return false;
+        } else if (options.command.empty()) {
+            options.command = arg;
+        } else if (options.login.empty() && needsLogin(options.command)) {
+            options.login = arg;
+        } else {
+            err << "unexpected argument " << arg << "\n";
+            return false;
+        }
+    }
+    if (options.command != "create" && options.command != "lock" &&
+        options.command != "unlock" && options.command != "list") {
+        return false;
+    }
+    return !needsLogin(options.command) || !options.login.empty();
+}
+
+std::shared_ptr<CloudStore> openCloud(const Options& options, std::ostream& err) {
+    std::string folder = options.cloudDir;
+    if (folder.empty()) {
+        std::unique_ptr<ConfigureMgr> config(ConfigureMgr::create(nullptr, L""));
+        folder = CloudStore::resolveFolder(config->getConfigure().cloudFolder);
+    }
+    int result = 0;
+    std::shared_ptr<CloudStore> store = CloudStore::open(folder, result);
+    if (!store) {
+        err << "cannot open the cloud in \"" << folder << "\" (" << result << ")\n";
+    }
+    return store;
+}
+
+std::string readPassword(std::istream& in) {
+    std::string password;
+    std::getline(in, password);
+    if (!password.empty() && password.back() == '\r') {
+        password.pop_back();
+    }
+    return password;
+}
+
+int create(CloudStore& store, const Options& options, std::istream& in, std::ostream& out,
+           std::ostream& err) {
+    std::string password = readPassword(in);
+    if (password.empty()) {
+        err << "no password on standard input\n";
+        return kExitFailure;
+    }
+    AccountRecord account;
+    int result = store.createAccount(options.login, options.displayName, password, account);
+    password.assign(password.size(), '\0');
+    if (result == tomrel::cloud::kExists) {
+        err << "account \"" << options.login << "\" exists already\n";
+        return kExitFailure;
+    }
+    if (result != 0) {
+        err << "cannot create account \"" << options.login << "\" (" << result << ")\n";
+        return kExitFailure;
+    }
+    if (options.mustChange && store.setMustChange(options.login, true) != 0) {
+        err << "account created, but the password change mark could not be set\n";
+        return kExitFailure;
+    }
+    out << "created " << account.login << " (id " << account.id << ")\n";
+    return kExitOk;
+}
+
+int setLocked(CloudStore& store, const Options& options, bool locked, std::ostream& out,
+              std::ostream& err) {
+    int result = store.setLocked(options.login, locked);
+    if (result == tomrel::cloud::kNoSuchRow) {
+        err << "no account \"" << options.login << "\"\n";
+        return kExitFailure;
+    }
+    if (result != 0) {
+        err << "cannot change account \"" << options.login << "\" (" << result << ")\n";
+        return kExitFailure;
+    }
+    out << (locked ? "locked " : "unlocked ") << options.login << "\n";
+    return kExitOk;
+}
+
+int list(CloudStore& store, std::ostream& out, std::ostream& err) {
+    std::vector<AccountRecord> accounts;
+    if (store.listAccounts(accounts) != 0) {
+        err << "cannot list the accounts\n";
+        return kExitFailure;
+    }
+    out << "id\tlogin\tdisplay name\tstate\n";
+    for (const AccountRecord& account : accounts) {
+        std::string state = account.locked ? "locked" : "active";
+        if (account.mustChange) {
+            state += ",must-change";
+        }
+        out << account.id << '\t' << account.login << '\t' << account.displayName << '\t'
+            << state << '\n';
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err) {
+    Options options;
+    if (!parse(args, options, err)) {
+        usage(err);
+        return kExitUsage;
+    }
+    std::shared_ptr<CloudStore> store = openCloud(options, err);
+    if (!store) {
+        return kExitFailure;
+    }
+    if (options.command == "create") {
+        return create(*store, options, in, out, err);
+    }
+    if (options.command == "lock" || options.command == "unlock") {
+        return setLocked(*store, options, options.command == "lock", out, err);
+    }
+    return list(*store, out, err);
+}
+
+}  // namespace cloudadmin
