@@ -294,7 +294,7 @@ void CContainerUI::EnableScrollBar(bool vertical, bool horizontal) {
 CControlUI* CContainerUI::FindSubControl(LPCTSTR name) {
     if (name == nullptr) return nullptr;
     for (int i = 0; i < GetCount(); ++i) {
-        CControlUI* found = GetItemAt(i)->FindControl(findByName, const_cast<LPTSTR>(name), UIFIND_ALL);
+        CControlUI* found = GetItemAt(i)->FindControl(findByName, const_cast<LPTSTR>(name), UIFIND_ALL | UIFIND_ME_FIRST);
         if (found != nullptr) return found;
     }
     return nullptr;

@@ -464,14 +464,14 @@ CControlUI* CPaintManagerUI::FindSubControlByPoint(CControlUI* parent, POINT pt)
 CControlUI* CPaintManagerUI::FindSubControlByName(CControlUI* parent, LPCTSTR name) const {
     if (parent == nullptr) parent = m_pRoot;
     if (parent == nullptr || name == nullptr || *name == 0) return nullptr;
-    return parent->FindControl(findByName, const_cast<LPTSTR>(name), UIFIND_ALL);
+    return parent->FindControl(findByName, const_cast<LPTSTR>(name), UIFIND_ALL | UIFIND_ME_FIRST);
 }
 
 CControlUI* CPaintManagerUI::FindSubControlByClass(CControlUI* parent, LPCTSTR className, int index) {
     if (parent == nullptr) parent = m_pRoot;
     if (parent == nullptr || className == nullptr) return nullptr;
     ClassSearch search{className, index, nullptr};
-    return parent->FindControl(findByClass, &search, UIFIND_ALL);
+    return parent->FindControl(findByClass, &search, UIFIND_ALL | UIFIND_ME_FIRST);
 }
 
 CStdPtrArray* CPaintManagerUI::FindSubControlsByClass(CControlUI* parent, LPCTSTR className) {
@@ -481,7 +481,7 @@ CStdPtrArray* CPaintManagerUI::FindSubControlsByClass(CControlUI* parent, LPCTST
     if (parent == nullptr || className == nullptr) return &found;
     std::vector<CControlUI*> all;
     ClassSearch search{className, 0, &all};
-    parent->FindControl(findByClass, &search, UIFIND_ALL);
+    parent->FindControl(findByClass, &search, UIFIND_ALL | UIFIND_ME_FIRST);
     for (CControlUI* c : all) found.Add(c);
     return &found;
 }

@@ -233,6 +233,20 @@ TEST(TileLayout, PlacesItemsInAGridOfFittingColumns) {
     EXPECT_EQ(tiles->GetScrollRange().cy, 230 - 90);  // four rows of 50 and three gaps, 90 shown
 }
 
+TEST(FindByName, TakesTheFirstControlInTreeOrder) {
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(LR"(<VerticalLayout name="row">
+        <HorizontalLayout name="cell"><Label name="cell"/></HorizontalLayout>
+        <Label name="row"/><Label name="cell"/>
+      </VerticalLayout>)");
+    ASSERT_NE(root, nullptr);
+    CPaintManagerUI manager;
+    manager.AttachDialog(root);
+    EXPECT_EQ(manager.FindControl(L"row"), root);
+    EXPECT_STREQ(manager.FindControl(L"cell")->GetClass(), L"HorizontalLayoutUI");
+    EXPECT_EQ(manager.FindSubControlByClass(root, L"LabelUI", 2)->GetName(), L"cell");
+}
+
 TEST(DialogBuilder, AddsTopLevelControlsToAGivenParent) {
     CHorizontalLayoutUI parent;
     CDialogBuilder builder;
