@@ -4,8 +4,13 @@
 // separators, no NUL, bounded length) and never used as host paths. Thread-safe.
 //
 // `mode` (also called kind) is 1 for a file, 3 for a folder, 2 for a local listing.
+//
+// Result codes: 0 done; -1000 bad argument or nobody signed in; -2007 no cloud; -9300
+// database error; kNameConflict, kNodeMissing, kNameInvalid, kParentMissing,
+// kMoveIntoOwnSubtree and kNoRight below.
 #include <cstdint>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,14 @@ public:
         kRightEdit = 0x10,
         kRightDelete = 0x20,
         kRightLink = 0x40,
+    };
+    enum : int {
+        kNameConflict = -9008,        // a node of that name is already in the folder
+        kNodeMissing = -9009,         // the node is gone
+        kNameInvalid = -9403,         // empty, ".", "..", a separator, NUL or too long
+        kParentMissing = -1404,       // the folder to create or move into is gone
+        kMoveIntoOwnSubtree = -9022,  // a folder moved or copied into its own subtree
+        kNoRight = -9402,             // the signed-in user lacks the right
     };
 
     virtual ~SyncFileSystemMgr() = default;
@@ -45,7 +58,8 @@ public:
                           int mode) = 0;
     virtual int createFolder(const PathRecord& parent, const std::wstring& name,
                              FILE_DIR_INFO& node, int mode) = 0;
-    // extraType: 0 none, 1 "computer", 2 "disk"; flag 1 asks for a unique name check.
+    // extraType: 0 none, 1 "computer", 2 "disk". flag 1: an existing folder of the name is
+    // answered (0, its record) instead of kNameConflict.
     virtual int createFolderEx(const PathRecord& parent, const std::wstring& name,
                                FILE_DIR_INFO& node, int mode, int extraType, int flag) = 0;
     virtual int renameNode(const PathRecord& path, const std::wstring& name, int mode) = 0;
@@ -54,7 +68,22 @@ public:
                          int mode) = 0;
     // Deletes the node (mode 1 with a version id deletes that version).
     virtual int deleteNode(const PathRecord& path, int mode) = 0;
-    // The file's versions, newest first.
+    // The file's versions, newest first (the newest is the current content).
     virtual int listVersions(const PathRecord& path, std::vector<VersionRecord>& versions,
                              int mode) = 0;
+
+    // Nodes of the context's space whose name contains the keyword (UTF-8) as typed; paths,
+    // when given, receives the display path of each hit's folder (see getPathById).
+    virtual int searchNodes(const std::string& keyword, std::list<FILE_DIR_INFO>& nodes,
+                            PageParam& page, int64_t& total,
+                            std::map<int64_t, std::wstring>* paths) = 0;
+    // The display path of the node's folder, "\" + each folder above it + "\" ("\" at
+    // the root), so that path + name is the node's full path.
+    virtual int getPathById(const int64_t& id, std::wstring& path) = 0;
+    // The folders above the node, root side first; the node itself is not among them.
+    virtual int getFolderPath(const int64_t& id, std::list<FILE_DIR_INFO>& folders) = 0;
+    // conflict = true when a node named like the last component of a local path is already
+    // in the folder.
+    virtual int hasUploadConflict(const std::list<std::wstring>& localPaths,
+                                  int64_t targetFolderId, bool& conflict) = 0;
 };
