@@ -247,6 +247,21 @@ TEST(FindByName, TakesTheFirstControlInTreeOrder) {
     EXPECT_EQ(manager.FindSubControlByClass(root, L"LabelUI", 2)->GetName(), L"cell");
 }
 
+TEST(SkinWindow, BuildsFromTheSkinFolderBelowTheInstancePath) {
+    const std::string home = std::getenv("HOME");
+    orvane::testing::writeFile(home + "/app/skin/en/Box.xml", win32::toUtf8(duilib_test::boxSkin()));
+    CPaintManagerUI::SetInstancePath(L"C:\\app\\");
+    CUITestDriver driver;
+    auto window = driver.BuildWindow(L"Box.xml", L"FileBox", L"skin\\en\\");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(CPaintManagerUI::GetResourcePath(), L"C:\\app\\skin\\en\\");
+    EXPECT_NE(CUITestDriver::Find(window->GetHWND(), L"btn_cancel"), nullptr);
+    // A skin that is not there fails the window instead of the process.
+    EXPECT_EQ(driver.BuildWindow(L"Missing.xml", L"FileBox", L"skin\\en\\"), nullptr);
+    ::DestroyWindow(window->GetHWND());
+    CPaintManagerUI::SetInstancePath(L"");
+}
+
 TEST(DialogBuilder, AddsTopLevelControlsToAGivenParent) {
     CHorizontalLayoutUI parent;
     CDialogBuilder builder;
