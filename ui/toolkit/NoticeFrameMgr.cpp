@@ -30,9 +30,9 @@ int NoticeFrameMgr::showNotice(int buttons, int iconKind, int mode, bool changeP
     param.title = titleKey;
     param.text = textKey;
     if (NoticeFrame* same = findSame(buttons, param, mode)) {
+        // Closed now, deleted by closeAll: the box may still be running its modal loop.
         if (windowOpen(same)) same->SendMessage(WM_CLOSE);
     }
-    deleteClosed(m_retired);
     auto* box = new NoticeFrame(m_parent, m_context);
     m_frames.push_back(box);
     box->Show(buttons, param, mode, changePasswordButton);

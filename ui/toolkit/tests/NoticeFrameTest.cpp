@@ -369,6 +369,22 @@ TEST_F(NoticeFrameTest, ManagerKeepsAModelessBoxWhileAModalOneOfTheSameKeysRuns)
     EXPECT_EQ(mgr.frames().size(), 2u);
 }
 
+TEST_F(NoticeFrameTest, ADuplicateShownFromInsideAModalBoxClosesItWithoutDeletingIt) {
+    NoticeFrameMgr mgr(owner_, nullptr);
+    bool firstClosed = false;
+    driver_.AnswerNextModal(NoticeFrame::kClassName, [&](DuiLib::CWindowWnd& first) {
+        driver_.AnswerNextModal(NoticeFrame::kClassName, CUITestDriver::ClickControl(L"btn_ok"));
+        mgr.showNotice(1, 2, NoticeFrame::Modal, false, L"", L"msg_short");
+        firstClosed = !IsWindow(first.GetHWND());
+    });
+    mgr.showNotice(1, 2, NoticeFrame::Modal, false, L"", L"msg_short");
+    EXPECT_TRUE(firstClosed);
+    EXPECT_TRUE(NoticeFrame::answer());
+    EXPECT_EQ(mgr.frames().size(), 1u);
+    mgr.closeAll();
+    EXPECT_TRUE(mgr.frames().empty());
+}
+
 TEST_F(NoticeFrameTest, CloseAllNeverDeletesABoxWhoseWindowIsOpen) {
     NoticeFrameMgr mgr(owner_, nullptr);
     // closeAll runs while the manager's own modal box is on the stack.
