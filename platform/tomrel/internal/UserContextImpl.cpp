@@ -52,7 +52,7 @@ UserContextId UserContextImpl::getContextId() const {
 template <typename Mgr>
 Mgr* UserContextImpl::lazy(std::unique_ptr<Mgr>& slot,
                            std::unique_ptr<Mgr> (*make)(const ManagerEnv&)) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (!slot) {
         slot = make(env_);
     }

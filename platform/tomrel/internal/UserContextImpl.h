@@ -57,7 +57,8 @@ private:
     int32_t type_;
     std::wstring name_;
 
-    std::mutex mutex_;
+    // Recursive: a manager being made may ask its context for another one.
+    std::recursive_mutex mutex_;
     std::unique_ptr<UserInfoMgr> userInfo_;
     std::unique_ptr<PathMgr> path_;
     std::unique_ptr<NetworkMgr> network_;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "platform/tomrel/AsyncTaskMgr.h"
 #include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/GroupResMgr.h"
@@ -155,6 +158,42 @@ TEST_F(UserContextMgrTest, WorkModeFollowsTheCloudAndCanBeSet) {
     EXPECT_NE(0, mode->setWorkMode(5));
     EXPECT_NE(0, mode->setWorkMode(-1));
     EXPECT_EQ(WorkModeMgr::kOnline, mode->getWorkMode());
+}
+
+}  // namespace
+}  // namespace tomrel::testing
+
+namespace tomrel::testing {
+namespace {
+
+TEST_F(UserContextMgrTest, ContextsAndSessionFromSeveralThreads) {
+    UserContextMgr* mgr = UserContextMgr::getInstance();
+    std::vector<std::thread> threads;
+    std::vector<UserContext*> seen(4 * 50, nullptr);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i) {
+                UserContext* team =
+                    mgr->createUserContext(ctx(), 100 + i, UserContextType_TeamSpace, L"T");
+                seen[t * 50 + i] = team;
+                team->getPathMgr()->makePath();
+                team->getUserInfoMgr()->getUserId();
+                mgr->getDefaultUserContext();
+                mgr->findUserContext(100 + i);
+                LoginUserInfo info;
+                ctx()->getUserInfoMgr()->getUserInfo(info);
+                ctx()->getWorkmodeMgr()->getWorkMode();
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (int i = 0; i < 50; ++i) {
+        for (int t = 1; t < 4; ++t) {
+            EXPECT_EQ(seen[i], seen[t * 50 + i]);
+        }
+    }
 }
 
 }  // namespace
