@@ -126,6 +126,7 @@ std::shared_ptr<CloudStore> CloudStore::open(const std::string& folder, int& res
         return nullptr;
     }
     std::filesystem::create_directories(folder + "/blobs", error);
+    std::filesystem::permissions(folder + "/blobs", std::filesystem::perms::owner_all, error);
     sqlite3* db = nullptr;
     std::string file = folder + "/cloud.db";
     int rc = sqlite3_open_v2(file.c_str(), &db,
@@ -136,6 +137,11 @@ std::shared_ptr<CloudStore> CloudStore::open(const std::string& folder, int& res
         result = kCannotOpen;
         return nullptr;
     }
+    // The database holds password hashes and tokens: the owner's alone (the journal files
+    // SQLite makes take the database's mode).
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write,
+                                 error);
     std::shared_ptr<CloudStore> store(new CloudStore(folder, db));
     result = store->createSchema();
     if (result != kOk) {

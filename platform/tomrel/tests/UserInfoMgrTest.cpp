@@ -148,6 +148,9 @@ TEST_F(LoginTest, NoSecretIsKeptInClear) {
     }
     ASSERT_FALSE(token.empty());
     EXPECT_EQ(std::string::npos, token.find(kUserPassword));
+    auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
+    EXPECT_EQ(std::filesystem::perms::none,
+              std::filesystem::status(cloudDir() + "/cloud.db").permissions() & others);
     for (const char* file : {"cloud.db", "cloud.db-wal"}) {
         std::string path = cloudDir() + "/" + file;
         if (!orvane::testing::fileExists(path)) {
