@@ -84,11 +84,17 @@ struct st_AsyncDownloadTaskParamEx {
     std::wstring group;
 };
 
-// The batch of a pre-upload step: a local path inside the batch's folder and the remote
-// parent id as decimal text.
+// One item (a file) of a transfer: what TransTask::getTaskNode gives the receivers. The
+// first two texts also describe a pre-upload batch: a local path inside the batch's folder
+// and the remote parent id as decimal text.
 struct st_AsyncTransDetailNode {
-    std::wstring localPath;
-    std::wstring remoteParentId;
+    std::wstring localPath;       // upload: the source file; download: the target file
+    std::wstring remoteParentId;  // the cloud folder of the item, decimal text
+    std::wstring name;
+    int64_t size = 0;
+    int32_t fileType = 1;
+    int64_t nodeId = -1;          // the cloud file (download source, upload result)
+    std::shared_ptr<st_AsyncTransTaskNode> root;  // the task the item belongs to (its type)
 };
 
 struct UploadUrl {
@@ -110,15 +116,35 @@ struct FailedInfo {
     int32_t errorCode = 0;
 };
 
-// One transfer as its receivers see it.
+class ITransmitNotify;
+class TransDataTable;
+
+// One transfer item as its receivers see it: the task and the transmit's status
+// (TRANSMIT_STATUS_DONE when the item has ended, see the task's error for the outcome).
 class ITransmit {
 public:
+    explicit ITransmit(TransTask* task) : task_(task) {}
+    ITransmit(const ITransmit&) = default;
+    ITransmit& operator=(const ITransmit&) = default;
     virtual ~ITransmit() = default;
-    virtual TRANSMIT_STATUS getStatus() = 0;
-    virtual TransTask* getTransTask() = 0;
+
+    void addNotify(ITransmitNotify* notify) { notifies_.push_back(notify); }
+    const std::list<ITransmitNotify*>& getNotifies() const { return notifies_; }
+    void setSerializer(TransDataTable* serializer) { serializer_ = serializer; }
+    void setStatus(TRANSMIT_STATUS status) { status_ = status; }
+    virtual TRANSMIT_STATUS getStatus() { return status_; }
+    virtual TransTask* getTransTask() { return task_; }
+
+private:
+    TransTask* task_ = nullptr;
+    std::list<ITransmitNotify*> notifies_;
+    TransDataTable* serializer_ = nullptr;
+    TRANSMIT_STATUS status_ = TRANSMIT_STATUS_INIT;
 };
 
-// Receiver of transfer results; registered per task type, not owned.
+// Receiver of transfer results; registered per task type, not owned (it must outlive the
+// manager). Called on the transfer workers. notifyProgress gives, at an item's first report,
+// the bytes copied so far, then the bytes added since the last report, and the item's size.
 class ITransmitNotify {
 public:
     virtual ~ITransmitNotify() = default;
@@ -134,9 +160,9 @@ public:
         (void)detail; (void)toUpload; (void)flashed; (void)failed;
         return 0;
     }
-    virtual void notifyProgress(ITransmit* transmit, int64_t done, int64_t total,
-                                int64_t speed) {
-        (void)transmit; (void)done; (void)total; (void)speed;
+    virtual void notifyProgress(ITransmit* transmit, int64_t first, int64_t added,
+                                int64_t size) {
+        (void)transmit; (void)first; (void)added; (void)size;
     }
 };
 
@@ -150,7 +176,9 @@ public:
 
     virtual ~AsyncTaskMgr() = default;
 
-    // 0 when the workers run and the kept tasks are loaded.
+    // Starts the workers (their number is [TRANSTASK] MaxAsyncTransThread, 1-5, default 3);
+    // tasks queued before, in this run or an earlier one, then go on. 0 when they run;
+    // -1000 while nobody is signed in.
     virtual int init() = 0;
     virtual int registerNotify(int taskType, ITransmitNotify* receiver) = 0;
     virtual int addUploadTask(const std::wstring& group, const PathRecord& local,

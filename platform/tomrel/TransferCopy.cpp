@@ -1,0 +1,205 @@
+#include "platform/tomrel/internal/TransferCopy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/win32/Files.h"
+#include "platform/win32/LastError.h"
+
+namespace tomrel {
+namespace {
+
+// Content-store side errors are reported as the nearest Win32 codes.
+constexpr int kWriteFault = 29;
+constexpr int kReadFault = 30;
+
+class HostFile {
+public:
+    HostFile(const std::string& path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0600)) {}
+    ~HostFile() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    int64_t size() const {
+        struct stat st {};
+        return ::fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+    }
+
+private:
+    int fd_;
+};
+
+class LocalFile {
+public:
+    explicit LocalFile(HANDLE handle) : handle_(handle) {}
+    ~LocalFile() { CloseHandle(handle_); }
+    LocalFile(const LocalFile&) = delete;
+    LocalFile& operator=(const LocalFile&) = delete;
+
+    bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    int64_t size() const {
+        LARGE_INTEGER value{};
+        return GetFileSizeEx(handle_, &value) ? value.QuadPart : -1;
+    }
+    bool seek(int64_t offset) {
+        LARGE_INTEGER distance{};
+        distance.QuadPart = offset;
+        return SetFilePointerEx(handle_, distance, nullptr, FILE_BEGIN) != FALSE;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool writeAll(int fd, const char* data, size_t length) {
+    while (length > 0) {
+        ssize_t n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+size_t chunkOf(int64_t chunkSize) {
+    constexpr int64_t kMin = 64 * 1024;
+    constexpr int64_t kMax = 16 * 1024 * 1024;
+    return static_cast<size_t>(chunkSize < kMin ? kMin : (chunkSize > kMax ? kMax : chunkSize));
+}
+
+}  // namespace
+
+CopyOutcome copyLocalToBlob(const std::wstring& localPath, const std::string& blobTempPath,
+                            int64_t chunkSize, CopyControl& control) {
+    CopyOutcome out;
+    LocalFile source(CreateFileW(localPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!source.ok()) {
+        out.result = static_cast<int>(GetLastError());
+        return out;
+    }
+    HostFile target(blobTempPath, O_WRONLY | O_CREAT);
+    if (!target.ok()) {
+        out.result = kWriteFault;
+        return out;
+    }
+    // Go on after what an earlier run already wrote, unless the source shrank below it.
+    int64_t offset = target.size();
+    int64_t total = source.size();
+    if (offset < 0 || total < 0) {
+        out.result = offset < 0 ? kWriteFault : kReadFault;
+        return out;
+    }
+    if (offset > total) {
+        offset = 0;
+    }
+    if (::ftruncate(target.fd(), offset) != 0 || ::lseek(target.fd(), offset, SEEK_SET) < 0 ||
+        !source.seek(offset)) {
+        out.result = kWriteFault;
+        return out;
+    }
+    out.copied = offset;
+    std::vector<char> buffer(chunkOf(chunkSize));
+    while (true) {
+        if (control.shouldStop()) {
+            return out;
+        }
+        DWORD got = 0;
+        if (!ReadFile(source.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                      nullptr)) {
+            out.result = static_cast<int>(GetLastError());
+            return out;
+        }
+        if (got == 0) {
+            out.complete = true;
+            return out;
+        }
+        if (!writeAll(target.fd(), buffer.data(), got)) {
+            out.result = kWriteFault;
+            return out;
+        }
+        out.copied += got;
+        control.advanced(got);
+    }
+}
+
+CopyOutcome copyBlobToLocal(const std::string& blobPath, const std::wstring& localTempPath,
+                            int64_t chunkSize, CopyControl& control) {
+    CopyOutcome out;
+    HostFile source(blobPath, O_RDONLY);
+    if (!source.ok()) {
+        out.result = kReadFault;
+        return out;
+    }
+    LocalFile target(CreateFileW(localTempPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!target.ok()) {
+        out.result = static_cast<int>(GetLastError());
+        return out;
+    }
+    int64_t offset = target.size();
+    int64_t total = source.size();
+    if (offset < 0 || total < 0) {
+        out.result = offset < 0 ? static_cast<int>(GetLastError()) : kReadFault;
+        return out;
+    }
+    if (offset > total) {
+        offset = 0;
+    }
+    if (!target.seek(offset) || !SetEndOfFile(target.get()) ||
+        ::lseek(source.fd(), offset, SEEK_SET) < 0) {
+        out.result = static_cast<int>(GetLastError());
+        return out;
+    }
+    out.copied = offset;
+    std::vector<char> buffer(chunkOf(chunkSize));
+    while (true) {
+        if (control.shouldStop()) {
+            return out;
+        }
+        ssize_t got = ::read(source.fd(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            out.result = kReadFault;
+            return out;
+        }
+        if (got == 0) {
+            out.complete = true;
+            return out;
+        }
+        DWORD written = 0;
+        if (!WriteFile(target.get(), buffer.data(), static_cast<DWORD>(got), &written, nullptr) ||
+            written != static_cast<DWORD>(got)) {
+            out.result = static_cast<int>(GetLastError());
+            return out;
+        }
+        out.copied += got;
+        control.advanced(got);
+    }
+}
+
+void removeLocalTemp(const std::wstring& path) {
+    if (!path.empty()) {
+        DeleteFileW(path.c_str());
+    }
+}
+
+}  // namespace tomrel

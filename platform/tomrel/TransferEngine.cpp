@@ -1,0 +1,622 @@
+#include "platform/tomrel/internal/TransferEngine.h"
+
+#include <chrono>
+
+#include "foundation/PathUtil.h"
+#include "foundation/StrUtil.h"
+#include "platform/tomrel/ConfigureMgr.h"
+#include "platform/tomrel/NotifyMgr.h"
+#include "platform/tomrel/TransTask.h"
+#include "platform/tomrel/cloud/NodeTable.h"
+#include "platform/tomrel/internal/TransferCopy.h"
+#include "platform/tomrel/internal/TransferExpand.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/LastError.h"
+
+namespace tomrel {
+
+using cloud::ItemRow;
+using cloud::TaskRow;
+using cloud::TaskTable;
+
+namespace {
+
+constexpr int64_t kProgressIntervalMs = 250;
+constexpr int64_t kSpeedIntervalMs = 1000;
+
+int64_t steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t nowSeconds() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// FILETIME units, as the node table keeps times.
+int64_t nowFileTime() {
+    using namespace std::chrono;
+    constexpr int64_t kEpochDelta = 116444736000000000LL;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count() * 10 +
+           kEpochDelta;
+}
+
+bool isUpload(const TaskRow& task) { return task.node.type != kDirectionDownload; }
+
+std::shared_ptr<st_AsyncTransDetailNode> detailOf(const TaskRow& task, const ItemRow& item) {
+    auto detail = std::make_shared<st_AsyncTransDetailNode>();
+    detail->localPath = item.localPath;
+    detail->remoteParentId = toWString(static_cast<long long>(item.remoteParent));
+    detail->name = item.name;
+    detail->size = item.size;
+    detail->fileType = item.fileType;
+    detail->nodeId = item.nodeId;
+    detail->root = std::make_shared<st_AsyncTransTaskNode>(task.node);
+    return detail;
+}
+
+}  // namespace
+
+struct TransferEngine::Running {
+    int64_t itemId = -1;
+    std::wstring group;
+    std::thread::id thread;
+    int64_t start = 0;                   // the row's transed when the run began
+    std::atomic<int64_t> current{0};     // bytes of the item in its target now
+};
+
+struct TransferEngine::Work {
+    bool expand = false;
+    TaskRow task;
+    ItemRow item;
+    std::shared_ptr<Running> running;
+};
+
+TransferEngine::TransferEngine(const ManagerEnv& env, std::shared_ptr<cloud::CloudStore> store,
+                               int64_t accountId)
+    : env_(env), store_(std::move(store)), accountId_(accountId) {}
+
+TransferEngine::~TransferEngine() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    workCv_.notify_all();
+    for (std::thread& worker : workers_) {
+        worker.join();
+    }
+}
+
+void TransferEngine::start(int threads) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    {
+        cloud::CloudStore::Lock db(*store_);
+        TaskTable table(db.db(), accountId_);
+        table.resetAllItems(cloud::kStatusRunning, cloud::kStatusWaiting);
+    }
+    for (int i = 0; i < threads; ++i) {
+        workers_.emplace_back([this] { workerLoop(); });
+    }
+}
+
+void TransferEngine::wake() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    workCv_.notify_all();
+}
+
+void TransferEngine::addReceiver(int taskType, ITransmitNotify* receiver) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    receivers_.emplace(taskType, receiver);
+}
+
+std::vector<ITransmitNotify*> TransferEngine::receiversOf(int taskType) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<ITransmitNotify*> out;
+    auto range = receivers_.equal_range(taskType);
+    for (auto it = range.first; it != range.second; ++it) {
+        out.push_back(it->second);
+    }
+    return out;
+}
+
+void TransferEngine::pauseTask(const std::wstring& group) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paused_.insert(group);
+}
+
+void TransferEngine::cancelTask(const std::wstring& group) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    cancelled_.insert(group);
+    {
+        // No worker may claim another item of the task from now on.
+        cloud::CloudStore::Lock db(*store_);
+        TaskTable(db.db(), accountId_).setTaskStatus(group, cloud::kStatusPaused, 0);
+    }
+    const std::thread::id self = std::this_thread::get_id();
+    idleCv_.wait(lock, [&] {
+        for (const auto& entry : running_) {
+            if (entry.second->group == group && entry.second->thread != self) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+void TransferEngine::cancelItems(const std::wstring& group, const std::set<std::wstring>& paths) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    std::set<int64_t> ids;
+    {
+        cloud::CloudStore::Lock db(*store_);
+        TaskTable table(db.db(), accountId_);
+        for (const auto& entry : running_) {
+            ItemRow row;
+            if (entry.second->group == group && table.getItem(entry.first, row) == cloud::kOk &&
+                paths.count(row.localPath) != 0) {
+                ids.insert(entry.first);
+            }
+        }
+    }
+    cancelledItems_.insert(ids.begin(), ids.end());
+    const std::thread::id self = std::this_thread::get_id();
+    idleCv_.wait(lock, [&] {
+        for (int64_t id : ids) {
+            auto it = running_.find(id);
+            if (it != running_.end() && it->second->thread != self) {
+                return false;
+            }
+        }
+        return true;
+    });
+    for (int64_t id : ids) {
+        cancelledItems_.erase(id);
+    }
+}
+
+bool TransferEngine::isRunningLocked(const std::wstring& group) const {
+    for (const auto& entry : running_) {
+        if (entry.second->group == group) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TransferEngine::clearMarks(const std::wstring& group) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paused_.erase(group);
+    // A worker still unwinding a dropped item clears the mark itself.
+    if (!isRunningLocked(group)) {
+        cancelled_.erase(group);
+    }
+    lastProgressMs_.erase(group);
+    workCv_.notify_all();
+}
+
+int64_t TransferEngine::liveTransed(const std::wstring& group) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int64_t extra = 0;
+    for (const auto& entry : running_) {
+        if (entry.second->group == group) {
+            extra += entry.second->current.load() - entry.second->start;
+        }
+    }
+    return extra;
+}
+
+bool TransferEngine::isStopped(const std::wstring& group, int64_t itemId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stopping_ || paused_.count(group) != 0 || cancelled_.count(group) != 0 ||
+           cancelledItems_.count(itemId) != 0;
+}
+
+void TransferEngine::notify(int code, const std::wstring& p0, const std::wstring& p1,
+                            const std::wstring& p2, const std::wstring& p3) {
+    NotifyCommand command(code, p0, p1, p2, p3, L"", L"", L"");
+    env_.root->getNotifyMgr()->notify(command);
+}
+
+void TransferEngine::workerLoop() {
+    Work work;
+    while (takeWork(work)) {
+        if (work.expand) {
+            expandTask(work.task);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                expanding_.erase(work.task.node.group);
+            }
+            finishTaskIfDone(work.task.node.group);
+            wake();
+        } else {
+            runItem(work.item);
+        }
+        work = Work();
+    }
+}
+
+bool TransferEngine::takeWork(Work& work) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    bool wasBusy = false;
+    while (!stopping_) {
+        {
+            cloud::CloudStore::Lock db(*store_);
+            TaskTable table(db.db(), accountId_);
+            std::vector<TaskRow> pending;
+            table.unexpandedTasks(static_cast<int64_t>(expanding_.size()) + 1, pending);
+            for (TaskRow& task : pending) {
+                if (expanding_.insert(task.node.group).second) {
+                    work.expand = true;
+                    work.task = std::move(task);
+                    return true;
+                }
+            }
+            ItemRow item;
+            if (table.claimNextItem(item) == cloud::kOk) {
+                TaskRow task;
+                if (table.getTask(item.group, task) == cloud::kOk &&
+                    task.node.status == cloud::kStatusWaiting) {
+                    table.setTaskStatus(item.group, cloud::kStatusRunning, 0);
+                    task.node.status = cloud::kStatusRunning;
+                }
+                auto running = std::make_shared<Running>();
+                running->itemId = item.id;
+                running->group = item.group;
+                running->thread = std::this_thread::get_id();
+                running->start = item.transed;
+                running->current = item.transed;
+                running_[item.id] = running;
+                work.task = std::move(task);
+                work.item = std::move(item);
+                work.running = running;
+                return true;
+            }
+        }
+        if (!wasBusy && running_.empty()) {
+            wasBusy = true;
+            lock.unlock();
+            reportSpeed(true);
+            lock.lock();
+            continue;
+        }
+        workCv_.wait(lock);
+        wasBusy = false;
+    }
+    return false;
+}
+
+void TransferEngine::expandTask(const TaskRow& task) {
+    ExpandResult expanded = expandTransferTask(*store_, accountId_, task);
+    int64_t size = 0;
+    store_->transaction([&](sqlite3* db) -> int {
+        TaskTable table(db, accountId_);
+        for (ItemRow& item : expanded.items) {
+            item.group = task.node.group;
+            size += item.size;
+            if (table.insertItem(item) != cloud::kOk) {
+                return cloud::kDatabaseError;
+            }
+        }
+        return table.setTaskExpanded(task.node.group, size);
+    });
+    if (size != task.node.size) {
+        notify(208, task.node.group, toWString(task.node.type),
+               toWString(static_cast<long long>(size)));
+    }
+}
+
+namespace {
+
+// Reports a running item's progress to the engine and lets it stop the copy.
+class ItemControl : public CopyControl {
+public:
+    using StopFn = std::function<bool()>;
+    using AdvanceFn = std::function<void(int64_t)>;
+    ItemControl(StopFn stop, AdvanceFn advance)
+        : stop_(std::move(stop)), advance_(std::move(advance)) {}
+    bool shouldStop() override { return stop_(); }
+    void advanced(int64_t bytes) override { advance_(bytes); }
+
+private:
+    StopFn stop_;
+    AdvanceFn advance_;
+};
+
+}  // namespace
+
+void TransferEngine::runItem(ItemRow item) {
+    std::shared_ptr<Running> running;
+    TaskRow task;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        running = running_[item.id];
+    }
+    {
+        cloud::CloudStore::Lock db(*store_);
+        TaskTable(db.db(), accountId_).getTask(item.group, task);
+    }
+    FILE_DIR_INFO remote;
+    int result = copyItem(task, item, *running, remote);
+    finishItem(task, item, result, remote, *running);
+}
+
+int TransferEngine::copyItem(const TaskRow& task, ItemRow& item, Running& running,
+                             FILE_DIR_INFO& remote) {
+    const bool upload = isUpload(task);
+    int64_t chunk = env_.root->getConfigureMgr()->getConfigure().chunkSize;
+    int64_t lastProgress = running.current.load();
+    ItemControl control(
+        [&] { return isStopped(item.group, item.id); },
+        [&](int64_t bytes) {
+            int64_t now = running.current.fetch_add(bytes) + bytes;
+            {
+                std::lock_guard<std::mutex> lock(speedMutex_);
+                (upload ? uploadedInWindow_ : downloadedInWindow_) += bytes;
+            }
+            tellReceivers(task, item, 0, remote, true, lastProgress == running.start ? now : bytes,
+                          bytes);
+            lastProgress = now;
+            reportProgress(item.group, false);
+            reportSpeed(false);
+        });
+
+    CopyOutcome outcome;
+    if (upload) {
+        if (item.tempPath.empty()) {
+            item.blobId = store_->newBlobId();
+            item.tempPath = store_->tempBlobPath(item.blobId);
+            cloud::CloudStore::Lock db(*store_);
+            TaskTable(db.db(), accountId_).updateItem(item);
+        }
+        outcome = copyLocalToBlob(item.localPath, item.tempPath, chunk, control);
+    } else {
+        cloud::ContentRef content;
+        int found = cloud::NodeTable(store_).resolveContent(item.nodeId, content);
+        if (found != cloud::kOk) {
+            return found;
+        }
+        if (item.tempPath.empty()) {
+            item.tempPath = wideToUtf8(item.localPath + L".orvpart");
+            cloud::CloudStore::Lock db(*store_);
+            TaskTable(db.db(), accountId_).updateItem(item);
+        }
+        outcome = copyBlobToLocal(store_->blobPath(content.blobId), utf8ToWide(item.tempPath),
+                                  chunk, control);
+    }
+    item.transed = outcome.copied;
+    if (outcome.result != 0) {
+        return outcome.result;
+    }
+    if (!outcome.complete) {
+        return kStoppedEarly;
+    }
+    item.size = outcome.copied;
+    if (upload) {
+        if (store_->commitBlob(item.tempPath, item.blobId) != 0) {
+            return cloud::kFailure;
+        }
+        item.tempPath.clear();
+        cloud::NodeRow node;
+        int stored = cloud::NodeTable(store_).addFileVersion(
+            task.contextId, item.remoteParent, item.name, item.size, item.blobId, nowFileTime(),
+            node);
+        if (stored != cloud::kOk) {
+            store_->removeBlobFile(store_->blobPath(item.blobId));
+            return stored;
+        }
+        item.nodeId = node.id;
+        remote.id = node.id;
+        remote.parentId = node.parentId;
+        remote.name = node.name;
+        remote.size = node.size;
+        remote.type = node.type;
+        remote.version = node.version;
+        remote.mtime = node.mtime;
+        remote.ctime = node.ctime;
+        return 0;
+    }
+    std::wstring temp = utf8ToWide(item.tempPath);
+    if (!MoveFileExW(temp.c_str(), item.localPath.c_str(), 0)) {
+        return static_cast<int>(GetLastError());
+    }
+    item.tempPath.clear();
+    return 0;
+}
+
+void TransferEngine::finishItem(const TaskRow& task, ItemRow& item, int result,
+                                const FILE_DIR_INFO& remote, Running& running) {
+    bool cancelled = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cancelled = cancelled_.count(item.group) != 0 || cancelledItems_.count(item.id) != 0;
+    }
+    const bool group = task.node.statusEx == kGroupTask;
+    if (cancelled || result != kStoppedEarly) {
+        // A finished, failed or dropped item keeps no partial content.
+        if (!item.tempPath.empty()) {
+            if (isUpload(task)) {
+                store_->removeBlobFile(item.tempPath);
+            } else {
+                removeLocalTemp(utf8ToWide(item.tempPath));
+            }
+            item.tempPath.clear();
+        }
+    }
+    if (!cancelled) {
+        cloud::CloudStore::Lock db(*store_);
+        TaskTable table(db.db(), accountId_);
+        if (result == kStoppedEarly) {
+            item.status = cloud::kStatusWaiting;
+            table.updateItem(item);
+        } else if (result == 0 && group) {
+            table.deleteItem(item.id);
+        } else {
+            item.status = result == 0 ? cloud::kStatusDone : cloud::kStatusFailed;
+            item.errorCode = result;
+            if (result == 0) {
+                item.transed = item.size;
+            }
+            table.updateItem(item);
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        running_.erase(item.id);
+        if (cancelled && !isRunningLocked(item.group)) {
+            cancelled_.erase(item.group);
+        }
+    }
+    idleCv_.notify_all();
+    if (cancelled || result != kStoppedEarly) {
+        tellReceivers(task, item, cancelled ? CKAPTTask::kCancelledByUser : result, remote, false,
+                      0, 0);
+    }
+    (void)running;
+    if (!cancelled) {
+        finishTaskIfDone(item.group);
+    }
+}
+
+void TransferEngine::finishTaskIfDone(const std::wstring& group) {
+    TaskRow task;
+    int64_t open = 0;
+    int64_t failed = 0;
+    int64_t size = 0;
+    int64_t transed = 0;
+    {
+        cloud::CloudStore::Lock db(*store_);
+        TaskTable table(db.db(), accountId_);
+        if (table.getTask(group, task) != cloud::kOk || !task.expanded ||
+            (task.node.status != cloud::kStatusWaiting &&
+             task.node.status != cloud::kStatusRunning)) {
+            return;
+        }
+        table.countItems(group, cloud::kStatusWaiting | cloud::kStatusRunning, open);
+        if (open > 0) {
+            return;
+        }
+        table.countItems(group, cloud::kStatusFailed, failed);
+        table.sumItems(group, size, transed);
+        if (task.node.statusEx == kGroupTask) {
+            table.setTaskStatus(group, cloud::kStatusWaiting, 0);
+            return;
+        }
+        table.setTaskProgress(group, transed, size);
+        if (failed > 0) {
+            table.setTaskStatus(group, cloud::kStatusFailed, 0);
+        } else {
+            st_AsyncTransCompleteNode done;
+            done.group = task.node.group;
+            done.source = task.node.source;
+            done.parent = task.node.parent;
+            done.name = task.node.name;
+            done.type = task.node.type;
+            done.fileType = task.node.fileType;
+            done.userId = task.node.userId;
+            done.userType = task.node.userType;
+            done.userName = task.node.userName;
+            done.size = size;
+            done.completeTime = nowSeconds();
+            table.putComplete(done);
+            table.deleteTask(group);
+        }
+    }
+    const std::wstring type = toWString(task.node.type);
+    notify(202, group, type, toWString(static_cast<long long>(transed)),
+           toWString(static_cast<long long>(size)));
+    notify(failed > 0 ? 204 : 205, group, type);
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastProgressMs_.erase(group);
+}
+
+void TransferEngine::tellReceivers(const TaskRow& task, const ItemRow& item, int result,
+                                   const FILE_DIR_INFO& remote, bool progressOnly, int64_t first,
+                                   int64_t second) {
+    std::vector<ITransmitNotify*> receivers = receiversOf(task.node.type);
+    if (receivers.empty()) {
+        return;
+    }
+    auto transTask = boost::shared_ptr<TransTask>(new TransTask(detailOf(task, item)));
+    if (result == CKAPTTask::kCancelledByUser) {
+        transTask->CancelTask();
+        transTask->SetTaskState(CKAPTTask::TASKSTATE_COMPLETED_CANCEL);
+    } else if (result != 0) {
+        transTask->SetErrorAndMessage(result, "transfer failed");
+        transTask->SetTaskState(CKAPTTask::TASKSTATE_COMPLETED_ERROR);
+    } else {
+        transTask->SetTaskState(progressOnly ? CKAPTTask::TASKSTATE_RUNNING
+                                             : CKAPTTask::TASKSTATE_COMPLETED_SUCCESS);
+    }
+    ITransmit transmit(transTask.get());
+    transmit.setStatus(progressOnly ? TRANSMIT_STATUS_RUNNING : TRANSMIT_STATUS_DONE);
+    FILE_DIR_INFO local;
+    local.name = item.name;
+    local.size = item.size;
+    local.type = item.fileType;
+    for (ITransmitNotify* receiver : receivers) {
+        if (progressOnly) {
+            receiver->notifyProgress(&transmit, first, second, item.size);
+        } else {
+            receiver->notify(&transmit, local, remote);
+        }
+    }
+}
+
+void TransferEngine::reportProgress(const std::wstring& group, bool force) {
+    const int64_t now = steadyMs();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        int64_t& last = lastProgressMs_[group];
+        if (!force && last != 0 && now - last < kProgressIntervalMs) {
+            return;
+        }
+        last = now;
+    }
+    TaskRow task;
+    int64_t size = 0;
+    int64_t transed = 0;
+    {
+        cloud::CloudStore::Lock db(*store_);
+        TaskTable table(db.db(), accountId_);
+        if (table.getTask(group, task) != cloud::kOk || table.sumItems(group, size, transed) != 0) {
+            return;
+        }
+    }
+    transed += liveTransed(group);
+    if (task.node.statusEx != kGroupTask) {
+        cloud::CloudStore::Lock db(*store_);
+        TaskTable(db.db(), accountId_).setTaskProgress(group, transed, size);
+    }
+    notify(202, group, toWString(task.node.type), toWString(static_cast<long long>(transed)),
+           toWString(static_cast<long long>(size)));
+}
+
+void TransferEngine::reportSpeed(bool force) {
+    int64_t up = 0;
+    int64_t down = 0;
+    {
+        std::lock_guard<std::mutex> lock(speedMutex_);
+        const int64_t now = steadyMs();
+        if (speedWindowStartMs_ == 0) {
+            speedWindowStartMs_ = now;
+        }
+        const int64_t elapsed = now - speedWindowStartMs_;
+        if (!force && elapsed < kSpeedIntervalMs) {
+            return;
+        }
+        if (elapsed > 0 && !force) {
+            up = uploadedInWindow_ * 1000 / elapsed;
+            down = downloadedInWindow_ * 1000 / elapsed;
+        }
+        uploadedInWindow_ = 0;
+        downloadedInWindow_ = 0;
+        speedWindowStartMs_ = now;
+    }
+    notify(206, toWString(static_cast<long long>(up)), toWString(static_cast<long long>(down)));
+}
+
+}  // namespace tomrel

@@ -1,0 +1,121 @@
+#pragma once
+// The transfer manager's worker pool: it takes waiting items from the task tables, copies
+// their bytes in chunks between local files and the content store, keeps progress, and
+// reports through NotifyMgr (202-208) and the receivers registered per task type.
+// Thread-safe. Control calls (pause, cancel) take effect at the next chunk.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/tomrel/AsyncTaskMgr.h"
+#include "platform/tomrel/cloud/TaskTable.h"
+#include "platform/tomrel/internal/ManagerEnv.h"
+
+namespace tomrel {
+
+enum : int {
+    kDirectionUpload = 1,
+    kDirectionDownload = 2,
+    // statusEx of a long-lived group (the backup's): finished items leave it, it never
+    // moves to the completed list.
+    kGroupTask = 1,
+    // An item's copy stopped by a pause or shut-down (never stored or reported).
+    kStoppedEarly = -8999,
+};
+
+// What one chunked copy needs to know and report while it runs.
+class CopyControl {
+public:
+    virtual ~CopyControl() = default;
+    // True when the copy must stop now (pause, cancel, shut-down).
+    virtual bool shouldStop() = 0;
+    // `bytes` more were copied.
+    virtual void advanced(int64_t bytes) = 0;
+};
+
+class TransferEngine {
+public:
+    TransferEngine(const ManagerEnv& env, std::shared_ptr<cloud::CloudStore> store,
+                   int64_t accountId);
+    ~TransferEngine();
+    TransferEngine(const TransferEngine&) = delete;
+    TransferEngine& operator=(const TransferEngine&) = delete;
+
+    // Starts the workers (once): items left running by an earlier process wait again.
+    void start(int threads);
+    // Workers look for new work.
+    void wake();
+
+    int64_t accountId() const { return accountId_; }
+    cloud::CloudStore& store() { return *store_; }
+
+    void addReceiver(int taskType, ITransmitNotify* receiver);
+
+    // Running items of the task stop at their next chunk (their content is kept).
+    void pauseTask(const std::wstring& group);
+    // Running items of the task stop; returns once none runs (or at once on a worker).
+    void cancelTask(const std::wstring& group);
+    // The running items of the group with these local paths stop and are dropped.
+    void cancelItems(const std::wstring& group, const std::set<std::wstring>& paths);
+    // Clears a task's pause/cancel marks before it runs again.
+    void clearMarks(const std::wstring& group);
+    // Bytes copied so far by the running items of the task, beyond what the table holds.
+    int64_t liveTransed(const std::wstring& group);
+
+    void notify(int code, const std::wstring& p0, const std::wstring& p1 = L"",
+                const std::wstring& p2 = L"", const std::wstring& p3 = L"");
+
+private:
+    struct Running;
+    struct Work;
+
+    void workerLoop();
+    bool takeWork(Work& work);
+    void expandTask(const cloud::TaskRow& task);
+    void runItem(cloud::ItemRow item);
+    int copyItem(const cloud::TaskRow& task, cloud::ItemRow& item, Running& running,
+                 FILE_DIR_INFO& remote);
+    void finishItem(const cloud::TaskRow& task, cloud::ItemRow& item, int result,
+                    const FILE_DIR_INFO& remote, Running& running);
+    void finishTaskIfDone(const std::wstring& group);
+    void tellReceivers(const cloud::TaskRow& task, const cloud::ItemRow& item, int result,
+                       const FILE_DIR_INFO& remote, bool progressOnly, int64_t first,
+                       int64_t second);
+    void reportProgress(const std::wstring& group, bool force);
+    void reportSpeed(bool force);
+    std::vector<ITransmitNotify*> receiversOf(int taskType);
+    bool isStopped(const std::wstring& group, int64_t itemId);
+    bool isRunningLocked(const std::wstring& group) const;
+
+    ManagerEnv env_;
+    std::shared_ptr<cloud::CloudStore> store_;
+    int64_t accountId_;
+
+    std::mutex mutex_;                       // guards everything below
+    std::condition_variable workCv_;
+    std::condition_variable idleCv_;
+    bool started_ = false;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+    std::set<std::wstring> expanding_;
+    std::set<std::wstring> paused_;
+    std::set<std::wstring> cancelled_;
+    std::set<int64_t> cancelledItems_;
+    std::map<int64_t, std::shared_ptr<Running>> running_;   // by item id
+    std::multimap<int, ITransmitNotify*> receivers_;
+    std::map<std::wstring, int64_t> lastProgressMs_;
+
+    std::mutex speedMutex_;
+    int64_t speedWindowStartMs_ = 0;
+    int64_t uploadedInWindow_ = 0;
+    int64_t downloadedInWindow_ = 0;
+};
+
+}  // namespace tomrel

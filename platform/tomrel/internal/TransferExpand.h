@@ -1,0 +1,21 @@
+#pragma once
+// Lists the items (files) of a newly queued task: a single file, or every file below a
+// local folder (upload; the cloud folders are made on the way) or a cloud folder (download;
+// the local folders are made on the way). What cannot be reached becomes a failed item, so
+// it shows in the task's error list. Cloud names are checked before they name a local file.
+#include <cstdint>
+#include <vector>
+
+#include "platform/tomrel/cloud/CloudStore.h"
+#include "platform/tomrel/cloud/TaskTable.h"
+
+namespace tomrel {
+
+struct ExpandResult {
+    std::vector<cloud::ItemRow> items;
+};
+
+ExpandResult expandTransferTask(cloud::CloudStore& store, int64_t accountId,
+                                const cloud::TaskRow& task);
+
+}  // namespace tomrel
