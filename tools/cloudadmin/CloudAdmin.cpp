@@ -1,6 +1,7 @@
 #include "tools/cloudadmin/CloudAdmin.h"
 
 #include <istream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 
@@ -19,17 +20,22 @@ struct Options {
     std::string login;
     std::string displayName;
     bool mustChange = false;
+    bool hasLogin = false;       // the command's operand (a login or a declaration id)
 };
 
 void usage(std::ostream& err) {
     err << "usage: orvane-cloud-admin [--cloud-dir DIR] create LOGIN [--display-name NAME]"
            " [--must-change]\n"
+           "       orvane-cloud-admin [--cloud-dir DIR] set-password LOGIN\n"
            "       orvane-cloud-admin [--cloud-dir DIR] lock LOGIN | unlock LOGIN | list\n"
-           "The password of a new account is read from the first line of standard input.\n";
+           "       orvane-cloud-admin [--cloud-dir DIR] declare ID\n"
+           "A password is read from the first line of standard input, a declaration's text\n"
+           "from all of it.\n";
 }
 
 bool needsLogin(const std::string& command) {
-    return command == "create" || command == "lock" || command == "unlock";
+    return command == "create" || command == "set-password" || command == "lock" ||
+           command == "unlock" || command == "declare";
 }
 
 bool parse(const std::vector<std::string>& args, Options& options, std::ostream& err) {
@@ -48,18 +54,18 @@ bool parse(const std::vector<std::string>& args, Options& options, std::ostream&
             return false;
         } else if (options.command.empty()) {
             options.command = arg;
-        } else if (options.login.empty() && needsLogin(options.command)) {
+        } else if (!options.hasLogin && needsLogin(options.command)) {
             options.login = arg;
+            options.hasLogin = true;
         } else {
             err << "unexpected argument " << arg << "\n";
             return false;
         }
     }
-    if (options.command != "create" && options.command != "lock" &&
-        options.command != "unlock" && options.command != "list") {
+    if (!needsLogin(options.command) && options.command != "list") {
         return false;
     }
-    return !needsLogin(options.command) || !options.login.empty();
+    return !needsLogin(options.command) || options.hasLogin;
 }
 
 std::shared_ptr<CloudStore> openCloud(const Options& options, std::ostream& err) {
@@ -111,6 +117,37 @@ int create(CloudStore& store, const Options& options, std::istream& in, std::ost
     return kExitOk;
 }
 
+int setPassword(CloudStore& store, const Options& options, std::istream& in, std::ostream& out,
+                std::ostream& err) {
+    std::string password = readPassword(in);
+    AccountRecord account;
+    if (password.empty() || store.findAccount(options.login, account) != 0) {
+        err << (password.empty() ? "no password on standard input\n" : "no such account\n");
+        return kExitFailure;
+    }
+    int result = store.setPassword(account.id, password);
+    password.assign(password.size(), '\0');
+    if (result != 0) {
+        err << "cannot set the password (" << result << ")\n";
+        return kExitFailure;
+    }
+    out << "password of " << account.login << " set\n";
+    return kExitOk;
+}
+
+// The declaration every user must accept once; an empty id asks for none.
+int declare(CloudStore& store, const Options& options, std::istream& in, std::ostream& out,
+            std::ostream& err) {
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (store.setSetting("declaration.id", options.login) != 0 ||
+        store.setSetting("declaration.content", text) != 0) {
+        err << "cannot store the declaration\n";
+        return kExitFailure;
+    }
+    out << (options.login.empty() ? "no declaration asked for\n" : "declaration set\n");
+    return kExitOk;
+}
+
 int setLocked(CloudStore& store, const Options& options, bool locked, std::ostream& out,
               std::ostream& err) {
     int result = store.setLocked(options.login, locked);
@@ -159,6 +196,12 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     if (options.command == "create") {
         return create(*store, options, in, out, err);
+    }
+    if (options.command == "set-password") {
+        return setPassword(*store, options, in, out, err);
+    }
+    if (options.command == "declare") {
+        return declare(*store, options, in, out, err);
     }
     if (options.command == "lock" || options.command == "unlock") {
         return setLocked(*store, options, options.command == "lock", out, err);

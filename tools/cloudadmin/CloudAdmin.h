@@ -2,7 +2,10 @@
 // The embedded cloud's account administration, behind the orvane-cloud-admin command:
 //   orvane-cloud-admin [--cloud-dir DIR] create LOGIN [--display-name NAME] [--must-change]
 //       (the password is the first line of standard input)
+//   orvane-cloud-admin [--cloud-dir DIR] set-password LOGIN   (the password as for create)
 //   orvane-cloud-admin [--cloud-dir DIR] lock LOGIN | unlock LOGIN | list
+//   orvane-cloud-admin [--cloud-dir DIR] declare ID   (the declaration text is standard
+//       input; every user must accept it at the next sign-in; ID "" asks for none)
 // Without --cloud-dir the folder comes from ORVANE_CLOUD_DIR or the configuration. The
 // password is never echoed, logged or passed on the command line.
 #include <iosfwd>

@@ -70,6 +70,32 @@ TEST_F(CloudAdminTest, MustChangeMarkReachesTheLogin) {
     EXPECT_NE(std::string::npos, admin({"list"}).out.find("carol\tactive,must-change"));
 }
 
+TEST_F(CloudAdminTest, SetPasswordClearsTheChangeMark) {
+    ASSERT_EQ(cloudadmin::kExitOk, admin({"create", "gina", "--must-change"}, "first\n").code);
+    ASSERT_EQ(cloudadmin::kExitOk, admin({"set-password", "gina"}, "second\n").code);
+    EXPECT_EQ(UserInfoMgr::kWrongCredentials, login(L"gina", L"first"));
+    EXPECT_EQ(0, login(L"gina", L"second"));
+    EXPECT_EQ(cloudadmin::kExitFailure, admin({"set-password", "nobody"}, "x\n").code);
+    EXPECT_EQ(cloudadmin::kExitFailure, admin({"set-password", "gina"}, "").code);
+}
+
+TEST_F(CloudAdminTest, DeclarationMustBeAcceptedAtTheNextSignIn) {
+    ASSERT_EQ(cloudadmin::kExitOk, admin({"create", "hugo"}, "pw\n").code);
+    ASSERT_EQ(cloudadmin::kExitOk, admin({"declare", "terms-3"}, "Line one.\nLine two.\n").code);
+    UserContext* ctx = UserContextMgr::getInstance()->createUserContext(1);
+    ASSERT_EQ(0, ctx->getUserInfoMgr()->login(L"hugo", L"pw"));
+    DeclarationInfo info;
+    ASSERT_EQ(0, ctx->getUserInfoMgr()->getDeclarationInfo(info));
+    EXPECT_NE(0, info.mustSign);
+    EXPECT_EQ("terms-3", info.declarationId);
+    EXPECT_EQ("Line one.\nLine two.\n", info.content);
+
+    ASSERT_EQ(cloudadmin::kExitOk, admin({"declare", ""}, "").code);
+    DeclarationInfo none;
+    ASSERT_EQ(0, ctx->getUserInfoMgr()->getDeclarationInfo(none));
+    EXPECT_EQ(0, none.mustSign);
+}
+
 TEST_F(CloudAdminTest, RefusesWhatItCannotDo) {
     struct Case {
         std::vector<std::string> args;
@@ -86,6 +112,8 @@ TEST_F(CloudAdminTest, RefusesWhatItCannotDo) {
         {{"create", "erin"}, "", cloudadmin::kExitFailure},
         {{"create", "dave"}, "other\n", cloudadmin::kExitFailure},
         {{"lock", "nobody"}, "", cloudadmin::kExitFailure},
+        {{"declare"}, "text", cloudadmin::kExitUsage},
+        {{"list", "extra"}, "", cloudadmin::kExitUsage},
     };
     for (const Case& c : cases) {
         Outcome outcome = admin(c.args, c.input);
