@@ -1,0 +1,159 @@
+#include "backup/storage/CppSQLite3DB.h"
+
+#include <sqlite3.h>
+
+#include "backup/storage/CppSQLite3Collations.h"
+#include "backup/storage/CppSQLite3Exception.h"
+
+CppSQLite3DB::CppSQLite3DB() : db_(nullptr), busyTimeoutMs_(kDefaultBusyTimeoutMs) {}
+
+CppSQLite3DB::~CppSQLite3DB() {
+    try {
+        close();
+    } catch (const CppSQLite3Exception&) {
+    }
+}
+
+void CppSQLite3DB::open(const char* file) {
+    const int result = sqlite3_open(file, &db_);
+    if (result != SQLITE_OK) {
+        const char* message = db_ ? sqlite3_errmsg(db_) : nullptr;
+        throw CppSQLite3Exception(result, message ? message : "");
+    }
+    Vaultine::registerCollations(db_);
+    setBusyTimeout(busyTimeoutMs_);
+}
+
+void CppSQLite3DB::close() {
+    if (db_) {
+        if (sqlite3_close(db_) != SQLITE_OK) {
+            throw CppSQLite3Exception(CPPSQLITE_ERROR, "Unable to close database");
+        }
+        db_ = nullptr;
+    }
+}
+
+void CppSQLite3DB::checkDB() const {
+    if (!db_) {
+        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Database not open");
+    }
+}
+
+bool CppSQLite3DB::tableExists(const char* table) {
+    char sql[256];
+    sqlite3_snprintf(sizeof sql, sql,
+                     "select count(*) from sqlite_master where type='table' and name=%Q",
+                     table ? table : "");
+    return execScalar(sql) > 0;
+}
+
+int CppSQLite3DB::execDML(const char* sql) {
+    checkDB();
+    char* error = nullptr;
+    const int result = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+    if (result != SQLITE_OK) {
+        throw CppSQLite3Exception(result, error, true);
+    }
+    return sqlite3_changes(db_);
+}
+
+CppSQLite3Query CppSQLite3DB::execQuery(const char* sql) {
+    checkDB();
+    sqlite3_stmt* stmt = compile(sql);
+    const int result = sqlite3_step(stmt);
+    if (result == SQLITE_DONE || result == SQLITE_ROW) {
+        return CppSQLite3Query(db_, stmt, result == SQLITE_DONE, true);
+    }
+    const int code = sqlite3_finalize(stmt);
+    throw CppSQLite3Exception(code, sqlite3_errmsg(db_));
+}
+
+int CppSQLite3DB::execScalar(const char* sql, int nullValue) {
+    CppSQLite3Query query = execQuery(sql);
+    if (query.eof() || query.numFields() < 1) {
+        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Invalid scalar query");
+    }
+    return query.getIntField(0, nullValue);
+}
+
+CppSQLite3Table CppSQLite3DB::getTable(const char* sql) {
+    checkDB();
+    char** results = nullptr;
+    int rows = 0;
+    int cols = 0;
+    char* error = nullptr;
+    const int result = sqlite3_get_table(db_, sql, &results, &rows, &cols, &error);
+    if (result != SQLITE_OK) {
+        throw CppSQLite3Exception(result, error, true);
+    }
+    return CppSQLite3Table(results, rows, cols);
+}
+
+CppSQLite3Statement CppSQLite3DB::compileStatement(const char* sql) {
+    checkDB();
+    return CppSQLite3Statement(db_, compile(sql));
+}
+
+sqlite3_stmt* CppSQLite3DB::compile(const char* sql) {
+    checkDB();
+    sqlite3_stmt* stmt = nullptr;
+    const int result = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    if (result != SQLITE_OK) {
+        throw CppSQLite3Exception(result, sqlite3_errmsg(db_));
+    }
+    if (!stmt) {
+        // Only white space or a comment: nothing to run.
+        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Empty SQL statement");
+    }
+    return stmt;
+}
+
+int64_t CppSQLite3DB::lastRowId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+
+void CppSQLite3DB::interrupt() {
+    sqlite3_interrupt(db_);
+}
+
+void CppSQLite3DB::setBusyTimeout(int ms) {
+    busyTimeoutMs_ = ms;
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+}
+
+int CppSQLite3DB::beginTransaction() {
+    return execDML("begin transaction;");
+}
+
+int CppSQLite3DB::commitTransaction() {
+    return execDML("commit transaction;");
+}
+
+int CppSQLite3DB::rollbackTransaction() {
+    try {
+        return execDML("rollback transaction;");
+    } catch (const CppSQLite3Exception&) {
+        return 1;
+    }
+}
+
+bool CppSQLite3DB::IsAutoCommitOn() const {
+    checkDB();
+    return sqlite3_get_autocommit(db_) != 0;
+}
+
+const char* CppSQLite3DB::SQLiteVersion() {
+    return SQLITE_VERSION;
+}
+
+const char* CppSQLite3DB::SQLiteHeaderVersion() {
+    return SQLITE_VERSION;
+}
+
+const char* CppSQLite3DB::SQLiteLibraryVersion() {
+    return sqlite3_libversion();
+}
+
+int CppSQLite3DB::SQLiteLibraryVersionNumber() {
+    return sqlite3_libversion_number();
+}
