@@ -33,7 +33,9 @@ int createNodeTables(sqlite3* db) {
         " name COLLATE NOCASE)",
         "CREATE INDEX IF NOT EXISTS nodes_by_type ON nodes (owner_id, parent_id, type,"
         " name COLLATE NOCASE)",
-        "CREATE INDEX IF NOT EXISTS nodes_by_parent ON nodes (parent_id)",
+        "CREATE INDEX IF NOT EXISTS nodes_by_size ON nodes (owner_id, parent_id, size)",
+        "CREATE INDEX IF NOT EXISTS nodes_by_mtime ON nodes (owner_id, parent_id, mtime)",
+        "CREATE INDEX IF NOT EXISTS nodes_by_parent ON nodes (parent_id, owner_id)",
         "CREATE TABLE IF NOT EXISTS node_versions (id INTEGER PRIMARY KEY, node_id INTEGER"
         " NOT NULL, size INTEGER NOT NULL DEFAULT 0, time INTEGER NOT NULL DEFAULT 0,"
         " blob_id INTEGER NOT NULL)",
@@ -367,14 +369,17 @@ const char* sortColumns(const std::string& field) {
     return nullptr;
 }
 
+// The ORDER BY of a page. The id ends it, in the direction of the last key, so pages never
+// overlap and an index on the last key can serve the order.
 std::string orderClause(const PageParam& page) {
     std::string clause;
+    const char* direction = "ASC";
     for (const OrderParam& order : page.orders) {
         const char* columns = sortColumns(order.field);
         if (columns == nullptr) {
             continue;
         }
-        const char* direction = equalsIgnoreCase(order.direction, "desc") ? "DESC" : "ASC";
+        direction = equalsIgnoreCase(order.direction, "desc") ? "DESC" : "ASC";
         std::string text = columns;
         for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s")) {
             text.replace(at, 2, direction);
@@ -385,7 +390,7 @@ std::string orderClause(const PageParam& page) {
     if (clause.empty()) {
         clause = " ORDER BY type ASC, name COLLATE NOCASE ASC";
     }
-    return clause + ", id ASC";
+    return clause + ", id " + direction;
 }
 
 // Escapes the LIKE wildcards so the keyword matches as typed.
@@ -414,8 +419,11 @@ int pageRows(sqlite3* db, const std::string& where, const PageParam& page,
     }
     total = count.int64At(0);
 
-    std::string sql = std::string("SELECT ") + kNodeColumns + " FROM nodes WHERE " + where +
-                      orderClause(page) + " LIMIT ?8 OFFSET ?9";
+    // The page is chosen over ids alone, so a deep offset skips narrow rows only.
+    std::string order = orderClause(page);
+    std::string sql = std::string("SELECT ") + kNodeColumns +
+                      " FROM nodes WHERE id IN (SELECT id FROM nodes WHERE " + where + order +
+                      " LIMIT ?8 OFFSET ?9)" + order;
     SqlStatement statement(db, sql.c_str());
     bindWhere(statement);
     statement.bind(8, page.limit < 0 ? int64_t(-1) : int64_t(page.limit));

@@ -12,7 +12,8 @@
 //             ctime INTEGER, mtime INTEGER (FILETIME units), version INTEGER (number of
 //             versions of a file), flags INTEGER, extra_type TEXT, blob_id INTEGER (current
 //             content of a file, -1 for a folder))
-//             UNIQUE (owner_id, parent_id, name COLLATE NOCASE)
+//             UNIQUE (owner_id, parent_id, name COLLATE NOCASE); indexes for the type, size
+//             and mtime orders and for the children of a parent
 //   node_versions (id INTEGER PRIMARY KEY, node_id INTEGER NOT NULL, size INTEGER,
 //             time INTEGER, blob_id INTEGER NOT NULL)
 // A blob may be referenced by several versions (a copied file shares its content); its
