@@ -1,5 +1,7 @@
 #include "ui/toolkit/NoticeFrame.h"
 
+#include <climits>
+
 #include "foundation/LangText.h"
 #include "platform/duilib/UIButton.h"
 #include "platform/duilib/UILabel.h"
@@ -16,20 +18,10 @@ bool g_answer = false;
 constexpr WPARAM kMaximizeByCaption = 0xF032;  // a double click on the caption
 constexpr int kPasswordMessageHeight = 80;
 constexpr int kOkOnlySpacerWidth = 296;
-constexpr int kGrowFromHeight = 200;
 
-struct IconKind {
-    const wchar_t* fixedCaption;   // null: the title key, else this default key
-    const wchar_t* defaultCaption;
-    const wchar_t* picture;
-};
-
-const IconKind kIconKinds[] = {
-    {L"msg_success_title", nullptr, L"..\\Image\\ic_diago_info_success.png"},
-    {nullptr, L"msg_message_title", L"..\\Image\\ic_diago_info_inform.png"},
-    {L"msg_setting_confirm", nullptr, L"..\\Image\\ic_diago_info_quoto.png"},
-    {L"msg_warning_title", nullptr, L"..\\Image\\ic_diago_info_wranning.png"},
-    {nullptr, L"msg_failure_title", L"..\\Image\\ic_diago_info_wrong.png"},
+// The desktop program's fitting table.
+const std::vector<NoticeFitRow> kFitRows = {
+    {400, 50, 0}, {800, 70, 0}, {1100, 80, 2}, {1300, 95, 3}, {INT_MAX, 80, 4},
 };
 
 }  // namespace
@@ -113,50 +105,17 @@ void NoticeFrame::fillContent(int buttons, const NoticeParam& param, bool change
 }
 
 bool NoticeFrame::iconOf(int kind, const std::wstring& titleKey, std::wstring& captionKey, std::wstring& picture) {
-    if (kind < 0 || kind >= static_cast<int>(sizeof(kIconKinds) / sizeof(kIconKinds[0]))) return false;
-    const IconKind& icon = kIconKinds[kind];
-    if (icon.fixedCaption) {
-        captionKey = icon.fixedCaption;
-    } else {
-        captionKey = titleKey.empty() ? icon.defaultCaption : titleKey;
+    if (!noticePicture(kind, picture)) return false;
+    if (!fixedNoticeCaption(kind, captionKey)) {
+        const wchar_t* fallback = kind == NoticeParam::Failure ? L"msg_failure_title" : L"msg_message_title";
+        captionKey = titleKey.empty() ? fallback : titleKey;
     }
-    picture = icon.picture;
     return true;
 }
 
-NoticeFit NoticeFrame::fitFor(int w, int h) {
-    int base = 0, lines = 0;
-    if (w <= 400) {
-        base = h - 50;
-    } else if (w <= 800) {
-        base = h - 70;
-    } else if (w <= 1100) {
-        base = h - 80;
-        lines = 2;
-    } else if (w <= 1300) {
-        base = h - 95;
-        lines = 3;
-    } else {
-        base = h - 80;
-        lines = 4;
-    }
-    return NoticeFit{base / 2, 100 + 10 * lines, 10 * lines};
-}
+NoticeFit NoticeFrame::fitFor(int textWidth, int messageHeight) { return fitNotice(kFitRows, textWidth, messageHeight); }
 
-void NoticeFrame::fitToText(int textWidth) {
-    auto* text = find<DuiLib::CLabelUI>(L"text_noticemsg");
-    auto* block = m_PaintManager.FindControl(L"layout_msg");
-    if (!text || !block) return;
-    NoticeFit fit = fitFor(textWidth, block->GetFixedHeight());
-    text->SetTextPadding(RECT{0, fit.textInsetTop, 0, 0});
-    block->SetFixedHeight(fit.messageHeight);
-    RECT rc{0, 0, 0, 0};
-    GetWindowRect(m_hWnd, &rc);
-    if (rc.bottom - rc.top >= kGrowFromHeight) {
-        MoveWindow(m_hWnd, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top + fit.extraHeight, TRUE);
-    }
-    m_PaintManager.Invalidate();
-}
+void NoticeFrame::fitToText(int textWidth) { applyNoticeFit(m_PaintManager, m_hWnd, kFitRows, textWidth); }
 
 void NoticeFrame::closeWith(bool confirmed) {
     g_answer = confirmed;

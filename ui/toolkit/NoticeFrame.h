@@ -9,19 +9,12 @@
 #include <string>
 
 #include "platform/duilib/WindowImplBase.h"
+#include "ui/toolkit/NoticeFitting.h"
 #include "ui/toolkit/NoticeParam.h"
 
 class UserContext;
 
 namespace Orvane {
-
-// What a box does when it is fitted to a text of the given width with a message block of
-// the given height.
-struct NoticeFit {
-    int textInsetTop;    // top inset of the message text
-    int messageHeight;   // new fixed height of "layout_msg"
-    int extraHeight;     // pixels the window grows when it is at least 200 high
-};
 
 class NoticeFrame : public DuiLib::WindowImplBase {
 public:
