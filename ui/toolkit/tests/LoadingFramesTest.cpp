@@ -17,6 +17,19 @@ namespace {
 
 const wchar_t* kSkinFolder = L"skin\\en\\";
 
+// A page loader: a thread that ends once released.
+struct GatedLoader {
+    std::promise<void> release;
+    std::atomic<bool> loaded{false};
+    boost::thread thread;
+
+    GatedLoader()
+        : thread([this, released = release.get_future().share()] {
+              released.wait();
+              loaded = true;
+          }) {}
+};
+
 class LoadingFramesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -156,13 +169,7 @@ TEST_F(LoadingFramesTest, ClosingTheCommonWindowEarlyLeavesTheTaskRunningOnWhatI
 }
 
 TEST_F(LoadingFramesTest, DelayWindowRefusesToCloseUntilTheLoaderEnded) {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> loaded{false};
-    boost::thread loader([released, &loaded] {
-        released.wait();
-        loaded = true;
-    });
+    GatedLoader loader;
     bool survivedClose = false, survivedSysClose = false;
     RECT shown{};
     driver_.AnswerNextModal(L"CommonLoadingFrame", [&](DuiLib::CWindowWnd& window) {
@@ -172,15 +179,16 @@ TEST_F(LoadingFramesTest, DelayWindowRefusesToCloseUntilTheLoaderEnded) {
         survivedClose = IsWindow(hwnd);
         SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         survivedSysClose = IsWindow(hwnd);
-        release.set_value();
+        loader.release.set_value();
     });
     DelayLoadingFrame* frame = nullptr;
-    DelayLoadingFrame* answer = DelayLoadingFrame::create(frame, kSkinFolder, parent_, &loader, RECT{200, 100, 600, 300});
+    DelayLoadingFrame* answer =
+        DelayLoadingFrame::create(frame, kSkinFolder, parent_, &loader.thread, RECT{200, 100, 600, 300});
     EXPECT_EQ(answer, frame);
     EXPECT_TRUE(survivedClose);
     EXPECT_TRUE(survivedSysClose);
-    EXPECT_TRUE(loaded);
-    EXPECT_FALSE(loader.joinable());
+    EXPECT_TRUE(loader.loaded);
+    EXPECT_FALSE(loader.thread.joinable());
     EXPECT_EQ(shown.left, 420);
     EXPECT_TRUE(win32::liveWindows(L"CommonLoadingFrame").empty());
     delete frame;
@@ -200,18 +208,12 @@ TEST_F(LoadingFramesTest, DelayWithoutAWindowStillWaitsForTheLoader) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         loadingWindows_ = 0;
-        std::promise<void> release;
-        std::shared_future<void> released = release.get_future().share();
-        std::atomic<bool> loaded{false};
-        boost::thread loader([released, &loaded] {
-            released.wait();
-            loaded = true;
-        });
-        std::thread releaser([&release] { release.set_value(); });
+        GatedLoader loader;
+        std::thread releaser([&loader] { loader.release.set_value(); });
         DelayLoadingFrame* frame = nullptr;
-        DelayLoadingFrame::create(frame, c.skinFolder, parent_, &loader, c.rect);
-        EXPECT_TRUE(loaded);
-        EXPECT_FALSE(loader.joinable());
+        DelayLoadingFrame::create(frame, c.skinFolder, parent_, &loader.thread, c.rect);
+        EXPECT_TRUE(loader.loaded);
+        EXPECT_FALSE(loader.thread.joinable());
         EXPECT_EQ(loadingWindows_, c.windows);
         releaser.join();
         delete frame;
