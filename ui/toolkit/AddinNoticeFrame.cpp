@@ -16,7 +16,6 @@ namespace {
 
 constexpr size_t kMessageChars = 1023;
 constexpr int kTextFont = 14;
-constexpr int kOkOnlySpacerWidth = 296;
 
 // The add-in's own fitting table.
 const std::vector<NoticeFitRow> kFitRows = {
@@ -115,14 +114,7 @@ void AddinNoticeFrame::fill(int buttons, int iconKind, const std::wstring& title
     if (!text || !m_PaintManager.FindControl(L"layout_msg")) return;
     applyNoticeFit(m_PaintManager, m_hWnd, kFitRows, m_PaintManager.GetTextSize(message.c_str(), kTextFont).cx);
     text->SetText(message.c_str());
-    if (buttons == NoticeFrame::OkOnly) {
-        DuiLib::CControlUI* spacer = m_PaintManager.FindControl(L"ctrl_blankspace");
-        DuiLib::CControlUI* cancel = m_PaintManager.FindControl(L"btn_cancel");
-        if (spacer && cancel) {
-            cancel->SetVisible(false);
-            spacer->SetFixedWidth(kOkOnlySpacerWidth);
-        }
-    }
+    if (buttons == NoticeFrame::OkOnly) showOkButtonOnly(m_PaintManager);
     DuiLib::CControlUI* icon = m_PaintManager.FindControl(L"btn_noticetype");
     std::wstring captionKey, picture;
     if (icon && noticePicture(iconKind, picture) && captionOf(iconKind, titleKey, captionKey)) {

@@ -8,6 +8,7 @@ namespace Orvane {
 namespace {
 
 constexpr int kGrowFromHeight = 200;
+constexpr int kOkOnlySpacerWidth = 296;
 
 const wchar_t* const kPictures[] = {
     L"..\\Image\\ic_diago_info_success.png", L"..\\Image\\ic_diago_info_inform.png",
@@ -41,6 +42,14 @@ void applyNoticeFit(DuiLib::CPaintManagerUI& pm, HWND window, const std::vector<
         MoveWindow(window, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top + fit.extraHeight, TRUE);
     }
     pm.Invalidate();
+}
+
+void showOkButtonOnly(DuiLib::CPaintManagerUI& pm) {
+    DuiLib::CControlUI* spacer = pm.FindControl(L"ctrl_blankspace");
+    DuiLib::CControlUI* cancel = pm.FindControl(L"btn_cancel");
+    if (!spacer || !cancel) return;
+    cancel->SetVisible(false);
+    spacer->SetFixedWidth(kOkOnlySpacerWidth);
 }
 
 bool noticePicture(int kind, std::wstring& picture) {

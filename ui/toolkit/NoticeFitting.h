@@ -28,6 +28,10 @@ NoticeFit fitNotice(const std::vector<NoticeFitRow>& rows, int textWidth, int me
 // is missing.
 void applyNoticeFit(DuiLib::CPaintManagerUI& pm, HWND window, const std::vector<NoticeFitRow>& rows, int textWidth);
 
+// For a box with OK only: hides "btn_cancel" and widens "ctrl_blankspace" to 296 pixels, so
+// that OK takes Cancel's place; nothing unless both exist.
+void showOkButtonOnly(DuiLib::CPaintManagerUI& pm);
+
 // The picture of icon kinds 0 to 4; false for other kinds (they keep the skin's).
 bool noticePicture(int kind, std::wstring& picture);
 // The fixed "MSGTITLE" caption key of kinds 0, 2 and 3; false for the others.

@@ -17,7 +17,6 @@ bool g_answer = false;
 
 constexpr WPARAM kMaximizeByCaption = 0xF032;  // a double click on the caption
 constexpr int kPasswordMessageHeight = 80;
-constexpr int kOkOnlySpacerWidth = 296;
 
 // The desktop program's fitting table.
 const std::vector<NoticeFitRow> kFitRows = {
@@ -88,14 +87,7 @@ void NoticeFrame::fillContent(int buttons, const NoticeParam& param, bool change
     std::wstring message = globalLangText().getMsgDesc(m_textKey);
     fitToText(m_PaintManager.GetTextSize(message.c_str(), kTextFont).cx);
     text->SetText(message.c_str());
-    if (buttons == OkOnly) {
-        auto* spacer = m_PaintManager.FindControl(L"ctrl_blankspace");
-        auto* cancel = m_PaintManager.FindControl(L"btn_cancel");
-        if (spacer && cancel) {
-            cancel->SetVisible(false);
-            spacer->SetFixedWidth(kOkOnlySpacerWidth);
-        }
-    }
+    if (buttons == OkOnly) showOkButtonOnly(m_PaintManager);
     auto* icon = m_PaintManager.FindControl(L"btn_noticetype");
     std::wstring captionKey, picture;
     if (icon && iconOf(m_iconKind, m_titleKey, captionKey, picture)) {
