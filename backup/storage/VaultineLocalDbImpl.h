@@ -1,0 +1,122 @@
+#pragma once
+// SQLite implementation of VaultineLocalDb: the file local_<drive>.db, one per volume,
+// made by the database owner. Schema (created on first use, no versions):
+//   tb_LocalInfo(local_id, local_parent, size, type, path, mtime, op_type,
+//                remote_id DEFAULT -1, error_code DEFAULT 0)  indexes tb_local_idx1..4
+//                on local_id, local_parent, remote_id, path; tb_local_idx5 on the pending
+//                rows without failure (error_code=0 AND op_type>=8), for getNextNode.
+//   tb_ScanningInfo(local_id)                  break point of the running full scan
+//   tb_PstUploadInfo(local_id PK, upload_time) last upload of mail-store files (time_t)
+//   tb_IncInfo(cnt, size, status)              one row: run counters and scan state
+//   tb_CheckExistInfo(path)                    folders to compare with the remote side
+// Counters are cached in memory, written only under the mutex, and recounted when
+// unknown (COUNTER_UNKNOWN) or inconsistent.
+#include <mutex>
+#include <string>
+
+#include "backup/storage/CppSQLite3DB.h"
+#include "backup/storage/VaultineLocalDb.h"
+
+class VAULTINE_API VaultineLocalDbImpl : public VaultineLocalDb {
+public:
+    static const int COUNTER_UNKNOWN = -1000000;
+
+    // Never fails: a file that cannot be opened leaves every operation failing with -9300.
+    VaultineLocalDbImpl(const std::wstring& dbPath, int mailStoreIntervalMinutes);
+    ~VaultineLocalDbImpl() override;
+    VaultineLocalDbImpl(const VaultineLocalDbImpl&) = delete;
+    VaultineLocalDbImpl& operator=(const VaultineLocalDbImpl&) = delete;
+
+    int addRootNode(const VaultineLocalNode& node) override;
+    int addNode(const VaultineTaskBaseNode& node) override;
+    int addNodes(std::list<VaultineTaskBaseNode>& nodes,
+                 const std::set<int64_t>& listedFolders) override;
+    int deleteNodes(std::list<int64_t>& ids, std::list<std::wstring>& uploadingPaths) override;
+    int setCheckNodes(const std::list<std::wstring>& folderPaths) override;
+    int setAllCheck() override;
+    int updateNode(const VaultineTaskBaseNode& node) override;
+    int updatePath(const std::wstring& oldPath, const std::wstring& newPath) override;
+    int updatePath() override;
+    int getBrokenPoint(std::set<int64_t>& listed, std::set<int64_t>& pending) override;
+    int getNextNode(VaultineLocalNode& out) override;
+    int getNodeById(const int64_t& localId, VaultineLocalNode& out) override;
+    int getNodeByPath(const std::wstring& path, VaultineLocalNode& out) override;
+    int getNodeByNode(const VaultineTaskBaseNode& key, VaultineLocalNode& out) override;
+    int getExistNodes(std::map<int64_t, VaultineExistFile>& files,
+                      std::map<int64_t, VaultineExistFolder>& folders) override;
+    std::wstring getPathById(const int64_t& localId) override;
+    int64_t getRemoteIdById(const int64_t& localId) override;
+    int getSubNodes(const int64_t& parentId, std::list<VaultineTaskBaseNode>& children,
+                    bool& noSubFolders) override;
+    int getSubFiles(const int64_t& parentId, std::map<std::wstring, int64_t>& files) override;
+    int changeSubFilesOp(const int64_t& parentId) override;
+
+    int getFailedNodes(std::list<VaultineLocalNode>& out, int offset, int limit) override;
+    int updateParentError(const int64_t& folderLocalId, int errorCode) override;
+    int resumeError(bool requeueFailed, bool clearAll) override;
+    int reUploadErrorPath() override;
+    int updateStatus(const std::map<std::wstring, int>& selection) override;
+    int getFilterUploading(std::list<std::wstring>& out) override;
+    int getUploadingCnt() override;
+    int updateSubFilesOp(const int64_t& folderLocalId,
+                         const std::map<std::wstring, int64_t>& files) override;
+    int updateExInfo(const VaultineLocalNode& node) override;
+    int resumeUpload() override;
+    int markExist(bool mark) override;
+    int deleteMarkNodes() override;
+    int ignoreError(const int64_t& rowId) override;
+    int64_t getRowId(const int64_t& parentRemoteId, const std::wstring& name, bool success,
+                     int64_t& localId) override;
+    int updateUploadFailed(const std::map<int64_t, int>& failures, int64_t bytes) override;
+    int updateUploadInfo(const std::map<int64_t, int64_t>& successes, int64_t bytes) override;
+    int getTaskInfo(VaultineTaskInfo& info, bool recount) override;
+    bool isFilter(const int64_t& localId) override;
+    int updatePstTime(const int64_t& localId) override;
+    bool isNeedSkip(const VaultineTaskBaseNode& node) override;
+    int updateScanStatus(int status) override;
+    int getScanStatus() override;
+    int resetTotalInfo() override;
+    int updateIncInfo() override;
+    int initIncInfo() override;
+    int addCheckPath(const std::list<std::wstring>& paths) override;
+    int getCheckPath(std::list<std::wstring>& out) override;
+
+    // The log module word of this volume ("VaultineLocalDb_C").
+    const std::string& moduleName() const { return moduleName_; }
+
+private:
+    struct StoredRow;
+
+    // Helpers that expect the mutex held by their caller.
+    void createTable(const std::wstring& dbPath);
+    void createMissingTable(const char* table);
+    int initUploadingCntLocked();
+    void initTotalInfoLocked();
+    int loadIncInfoLocked();
+    int getScanStatusLocked();
+    int updateIncInfoLocked();
+    bool isNeedSkipLocked(const VaultineTaskBaseNode& node);
+    void getChildren(std::list<int64_t>& folderIds, std::string& idText);
+    bool setOpType(const VaultineLocalNode& stored, VaultineTaskBaseNode& scanned);
+    void addNodeLocked(VaultineTaskBaseNode& node);
+    bool findStoredRow(const VaultineTaskBaseNode& node, bool marked, StoredRow& row);
+    int updatePathLocked(const std::wstring& oldPath, const std::wstring& newPath);
+    void countNewItem(const VaultineTaskBaseNode& node);
+    void trace(int changed, const char* sql);
+    int failed(const char* function, const char* what);
+    void rollback();
+
+    int pstInterval_;
+    std::mutex lock_;
+    CppSQLite3DB db_;
+    std::string moduleName_;
+    int uploadingCnt_;
+    int64_t totalSize_;
+    int totalCnt_;
+    int64_t leftSize_;
+    int leftCnt_;
+    int failedCnt_;
+    int64_t incSize_;
+    int incCnt_;
+    int scanStatus_;
+};
