@@ -19,7 +19,8 @@ public:
     virtual ~NotifyMgr() = default;
 
     // Hands the command to every window and receiver registered; 0 when at least one took
-    // it, kNoReceiver when none is registered.
+    // it, kNoReceiver when none is registered. Like WM_COPYDATA it waits until each window
+    // has handled it: never call it holding a lock that the interface thread may wait for.
     virtual int notify(NotifyCommand& command) = 0;
     // Registers or drops a window (its handle as a 64-bit number). 0 on success.
     virtual int addNotify(int64_t windowHandle) = 0;

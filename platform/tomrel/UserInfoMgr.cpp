@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <mutex>
 
 #include "foundation/StrUtil.h"
@@ -18,11 +17,6 @@ const char kClientType[] = "pc";
 const char kLocalAddress[] = "127.0.0.1";
 const char kDeclarationIdKey[] = "declaration.id";
 const char kDeclarationTextKey[] = "declaration.content";
-
-int64_t nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 std::string hostName() {
     char name[256] = {};
@@ -233,7 +227,7 @@ private:
     int startSession(cloud::CloudStore& store, const cloud::AccountRecord& account,
                      bool keepToken) {
         std::string device = hostName();
-        store.recordLogin(account.id, kClientType, kLocalAddress, device, nowMs());
+        store.recordLogin(account.id, kClientType, kLocalAddress, device, cloud::CloudStore::now());
         if (keepToken) {
             std::string token;
             if (store.issueToken(account.id, device, token) == cloud::kOk) {

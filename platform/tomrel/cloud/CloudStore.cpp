@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,10 +47,17 @@ const char kAccountColumns[] =
     "SELECT id, login, display_name, email, department, must_change, locked, failures,"
     " locked_until, created FROM accounts ";
 
-int64_t nowMs() {
+int64_t systemNowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+std::atomic<CloudStore::Clock>& clockSlot() {
+    static std::atomic<CloudStore::Clock> clock{&systemNowMs};
+    return clock;
+}
+
+int64_t nowMs() { return clockSlot().load()(); }
 
 void readAccount(const SqlStatement& row, AccountRecord& account) {
     account.id = row.int64At(0);
@@ -91,6 +99,10 @@ int execScript(sqlite3* db, const char* sql) {
 }
 
 }  // namespace
+
+void CloudStore::setClock(Clock clock) { clockSlot().store(clock != nullptr ? clock : &systemNowMs); }
+
+int64_t CloudStore::now() { return nowMs(); }
 
 void CloudStore::registerSchema(const std::string& name, SchemaHook hook) {
     std::lock_guard<std::mutex> lock(schemaMutex());

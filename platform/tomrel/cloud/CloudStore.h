@@ -74,6 +74,11 @@ public:
     // the configuration, translated through the drive table), else the default
     // "<local app data>\Orvane_Desk\Cloud". Empty when none can be found.
     static std::string resolveFolder(const std::wstring& configured);
+    // The clock of lock-outs, sign-ins and tokens (milliseconds since 1970); tests install
+    // their own, null restores the system clock.
+    using Clock = int64_t (*)();
+    static void setClock(Clock clock);
+    static int64_t now();
 
     ~CloudStore();
     CloudStore(const CloudStore&) = delete;

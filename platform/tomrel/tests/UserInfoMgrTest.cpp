@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 
 #include "platform/tomrel/ConfigureMgr.h"
@@ -69,6 +70,29 @@ TEST_F(LoginTest, LocksAfterRepeatedFailuresEvenForTheRightPassword) {
     // The administrator's unlock clears the count.
     ASSERT_EQ(0, openStore()->setLocked(kUserLogin, false));
     EXPECT_EQ(0, users->login(kUserLoginWide, kUserPasswordWide));
+}
+
+std::atomic<int64_t> fakeNow{1'700'000'000'000};
+int64_t fakeClock() { return fakeNow.load(); }
+
+TEST_F(LoginTest, LockOutEndsAfterItsTime) {
+    cloud::CloudStore::setClock(&fakeClock);
+    UserInfoMgr* users = rootContext()->getUserInfoMgr();
+    Configure config = rootContext()->getConfigureMgr()->getConfigure();
+    for (int i = 0; i < config.maxLoginFailures; ++i) {
+        users->login(kUserLoginWide, L"guess");
+    }
+    ASSERT_EQ(UserInfoMgr::kAccountLocked, users->login(kUserLoginWide, kUserPasswordWide));
+    fakeNow += int64_t(config.lockSeconds) * 1000 - 1;
+    EXPECT_EQ(UserInfoMgr::kAccountLocked, users->login(kUserLoginWide, kUserPasswordWide));
+    fakeNow += 2;
+    EXPECT_EQ(0, users->login(kUserLoginWide, kUserPasswordWide));
+    LastLoginInfo last;
+    users->logout();
+    ASSERT_EQ(0, users->login(kUserLoginWide, kUserPasswordWide));
+    ASSERT_EQ(0, users->getLastLoginInfo(last));
+    EXPECT_EQ(fakeNow.load(), last.loginTime);
+    cloud::CloudStore::setClock(nullptr);
 }
 
 TEST_F(LoginTest, SuccessStartsTheFailureCountAgain) {
