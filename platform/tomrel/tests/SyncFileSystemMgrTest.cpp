@@ -253,6 +253,17 @@ TEST_F(SyncFileSystemTest, EachUploadOfTheSameNameAddsAVersion) {
     EXPECT_EQ(3, info.version);
     EXPECT_EQ(30, info.size);
 
+    // Downloads find the content of the file (its newest version) or of one version.
+    cloud::NodeTable table(store_);
+    cloud::ContentRef current;
+    cloud::ContentRef older;
+    ASSERT_EQ(0, table.resolveContent(id, current));
+    ASSERT_EQ(0, table.resolveContent(versions[2].id, older));
+    EXPECT_EQ(30, current.size);
+    EXPECT_EQ(10, older.size);
+    EXPECT_EQ(id, older.nodeId);
+    EXPECT_NE(current.blobId, older.blobId);
+
     // An older version goes by its id; the current one stays.
     EXPECT_EQ(0, fs()->deleteNode(pathOf(versions[1].id), 1));
     EXPECT_EQ(-1000, fs()->deleteNode(pathOf(versions[0].id), 1));
