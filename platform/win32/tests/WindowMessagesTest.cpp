@@ -406,6 +406,69 @@ TEST_F(WindowMessagesTest, OwnerParentAndSlots) {
     EXPECT_TRUE(EnableWindow(owner, TRUE));
 }
 
+TEST_F(WindowMessagesTest, PeekFiltersByWindowAndRangeAndKeepsTheRestInOrder) {
+    HWND a = create();
+    HWND b = create();
+    HWND child = create(WS_CHILD, a, RECT{0, 0, 5, 5});
+    PostMessageW(a, WM_USER, 1, 0);
+    PostMessageW(b, WM_USER, 2, 0);
+    PostMessageW(child, WM_USER + 1, 3, 0);
+    PostMessageW(nullptr, WM_USER + 2, 4, 0);
+    MSG msg;
+    // A window filter takes the window and its children, in order.
+    ASSERT_TRUE(PeekMessageW(&msg, a, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 1u);
+    ASSERT_TRUE(PeekMessageW(&msg, a, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
+    EXPECT_FALSE(PeekMessageW(&msg, a, 0, 0, PM_REMOVE));
+    // (HWND)-1 takes thread messages only; a range skips what lies outside it.
+    ASSERT_TRUE(PeekMessageW(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.wParam, 4u);
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_USER + 2, WM_USER + 2, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, nullptr);
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, b);
+    HWND gone = create();
+    DestroyWindow(gone);
+    EXPECT_EQ(GetMessageW(&msg, gone, 0, 0), -1);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+WNDPROC g_previousProc = nullptr;
+LRESULT subclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_USER + 1) return 1000 + CallWindowProcW(g_previousProc, hwnd, msg, wParam, lParam);
+    return CallWindowProcW(g_previousProc, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(WindowMessagesTest, SubclassedProceduresChainAndNotifySendsDoNotWait) {
+    HWND hwnd = create();
+    g_previousProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&subclassProc)));
+    ASSERT_EQ(g_previousProc, &recordingProc);
+    EXPECT_EQ(SendMessageW(hwnd, WM_USER + 1, 4, 0), 1008);
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_previousProc));
+    EXPECT_EQ(SendMessageW(hwnd, WM_USER + 1, 4, 0), 8);
+
+    std::atomic<bool> returned{false};
+    std::thread other([&] {
+        EXPECT_TRUE(SendNotifyMessageW(hwnd, WM_USER, 9, 0));
+        returned = true;
+    });
+    other.join();
+    EXPECT_TRUE(returned);
+    auto notified = [] {
+        int n = 0;
+        for (const Seen& s : seen()) n += s.msg == WM_USER && s.wParam == 9u && s.thread == GetCurrentThreadId();
+        return n;
+    };
+    // Handled by the owner thread once it looks at its queue.
+    EXPECT_EQ(notified(), 0);
+    EXPECT_FALSE(InSendMessage());
+    win32::pumpPendingMessages();
+    EXPECT_EQ(notified(), 1);
+}
+
 TEST_F(WindowMessagesTest, RegisteredMessagesShareOneIdPerName) {
     UINT id = RegisterWindowMessageW(L"TaskbarCreated");
     EXPECT_GE(id, 0xC000u);
