@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <utility>
 
 #include "platform/win32/Display.h"
 #include "platform/win32/LastError.h"
@@ -51,6 +52,24 @@ struct GlobalWindowState {
 GlobalWindowState& globals() {
     static auto* state = new GlobalWindowState();
     return *state;
+}
+
+// The foreground, active, focus and capture marks: read and swapped under the lock.
+HWND windowMark(HWND GlobalWindowState::*mark) {
+    std::lock_guard<std::mutex> lock(stateMutex());
+    return globals().*mark;
+}
+
+HWND exchangeWindowMark(HWND GlobalWindowState::*mark, HWND hwnd) {
+    std::lock_guard<std::mutex> lock(stateMutex());
+    return std::exchange(globals().*mark, hwnd);
+}
+
+// A mark takes a live window, or null to clear it.
+bool isWindowOrNull(HWND hwnd) {
+    if (!hwnd || IsWindow(hwnd)) return true;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
 }
 
 std::wstring lowerCase(LPCWSTR text) {
@@ -935,10 +954,7 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
     return nullptr;
 }
 
-HWND GetForegroundWindow() {
-    std::lock_guard<std::mutex> lock(stateMutex());
-    return globals().foreground;
-}
+HWND GetForegroundWindow() { return windowMark(&GlobalWindowState::foreground); }
 
 BOOL SetForegroundWindow(HWND hwnd) {
     if (!IsWindow(hwnd)) return FALSE;
@@ -947,48 +963,25 @@ BOOL SetForegroundWindow(HWND hwnd) {
     return TRUE;
 }
 
-HWND GetActiveWindow() {
-    std::lock_guard<std::mutex> lock(stateMutex());
-    return globals().active;
-}
+HWND GetActiveWindow() { return windowMark(&GlobalWindowState::active); }
 
 HWND SetActiveWindow(HWND hwnd) {
-    if (hwnd && !IsWindow(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    std::lock_guard<std::mutex> lock(stateMutex());
-    HWND old = globals().active;
-    globals().active = hwnd;
-    return old;
+    if (!isWindowOrNull(hwnd)) return nullptr;
+    return exchangeWindowMark(&GlobalWindowState::active, hwnd);
 }
 
-HWND GetFocus() {
-    std::lock_guard<std::mutex> lock(stateMutex());
-    return globals().focus;
-}
+HWND GetFocus() { return windowMark(&GlobalWindowState::focus); }
 
 HWND SetFocus(HWND hwnd) {
-    if (hwnd && !IsWindow(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    HWND old = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(stateMutex());
-        old = globals().focus;
-        globals().focus = hwnd;
-    }
+    if (!isWindowOrNull(hwnd)) return nullptr;
+    HWND old = exchangeWindowMark(&GlobalWindowState::focus, hwnd);
     if (old == hwnd) return old;
     if (old) send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (hwnd) send(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     return old;
 }
 
-HWND GetCapture() {
-    std::lock_guard<std::mutex> lock(stateMutex());
-    return globals().capture;
-}
+HWND GetCapture() { return windowMark(&GlobalWindowState::capture); }
 
 HWND SetCapture(HWND hwnd) {
     std::lock_guard<std::mutex> lock(stateMutex());
@@ -998,12 +991,7 @@ HWND SetCapture(HWND hwnd) {
 }
 
 BOOL ReleaseCapture() {
-    HWND old = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(stateMutex());
-        old = globals().capture;
-        globals().capture = nullptr;
-    }
+    HWND old = exchangeWindowMark(&GlobalWindowState::capture, nullptr);
     if (old) send(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
