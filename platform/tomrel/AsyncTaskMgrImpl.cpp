@@ -27,6 +27,7 @@ constexpr int kNoUser = -1000;
 constexpr int kInvalid = -1000;
 constexpr int kDefaultThreads = 3;
 constexpr int kMaxThreads = 5;
+constexpr int kAnyStatus = 1 | 2 | 4 | 8 | 16;
 
 int workerCount() {
     int threads = getUserConfigInt(L"TRANSTASK", L"MaxAsyncTransThread", kDefaultThreads);
@@ -388,7 +389,7 @@ public:
         std::vector<ItemRow> items;
         result = pool->store().transaction([&](sqlite3* db) -> int {
             TaskTable table(db, pool->accountId());
-            table.listItems(id, ~0, 0, -1, items);
+            table.listItems(id, kAnyStatus, 0, -1, items);
             return table.deleteTask(id);
         });
         for (const ItemRow& item : items) {

@@ -255,26 +255,39 @@ bool TransferEngine::takeWork(Work& work) {
                     return true;
                 }
             }
-            ItemRow item;
-            if (table.claimNextItem(item) == cloud::kOk) {
-                TaskRow task;
-                if (table.getTask(item.group, task) == cloud::kOk &&
-                    task.node.status == cloud::kStatusWaiting) {
-                    table.setTaskStatus(item.group, cloud::kStatusRunning, 0);
-                    task.node.status = cloud::kStatusRunning;
-                }
-                auto running = std::make_shared<Running>();
-                running->itemId = item.id;
-                running->group = item.group;
-                running->thread = std::this_thread::get_id();
-                running->start = item.transed;
-                running->current = item.transed;
-                running_[item.id] = running;
-                work.task = std::move(task);
-                work.item = std::move(item);
-                work.running = running;
-                return true;
+        }
+        ItemRow item;
+        TaskRow task;
+        // One commit per claim: the item is marked running and an upload gets its blob.
+        int claimed = store_->transaction([&](sqlite3* db) -> int {
+            TaskTable table(db, accountId_);
+            int found = table.claimNextItem(item);
+            if (found != cloud::kOk || table.getTask(item.group, task) != cloud::kOk) {
+                return found != cloud::kOk ? found : cloud::kNoSuchRow;
             }
+            if (task.node.status == cloud::kStatusWaiting) {
+                table.setTaskStatus(item.group, cloud::kStatusRunning, 0);
+                task.node.status = cloud::kStatusRunning;
+            }
+            if (isUpload(task) && item.tempPath.empty()) {
+                item.blobId = store_->newBlobId();
+                item.tempPath = store_->tempBlobPath(item.blobId);
+                return table.updateItem(item);
+            }
+            return cloud::kOk;
+        });
+        if (claimed == cloud::kOk) {
+            auto running = std::make_shared<Running>();
+            running->itemId = item.id;
+            running->group = item.group;
+            running->thread = std::this_thread::get_id();
+            running->start = item.transed;
+            running->current = item.transed;
+            running_[item.id] = running;
+            work.task = std::move(task);
+            work.item = std::move(item);
+            work.running = running;
+            return true;
         }
         if (!wasBusy && running_.empty()) {
             wasBusy = true;

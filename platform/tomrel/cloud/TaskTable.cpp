@@ -100,6 +100,15 @@ void readComplete(const SqlStatement& s, st_AsyncTransCompleteNode& n) {
 // SQLite takes a negative LIMIT as "no limit".
 int64_t sqlLimit(int64_t limit) { return limit < 0 ? -1 : limit; }
 
+// Binds the five status bits of `mask` from `first` on; an absent bit binds -1.
+void bindStatuses(SqlStatement& s, int first, int32_t mask) {
+    const int32_t bits[] = {kStatusWaiting, kStatusRunning, kStatusDone, kStatusPaused,
+                            kStatusFailed};
+    for (int i = 0; i < 5; ++i) {
+        s.bind(first + i, (mask & bits[i]) != 0 ? bits[i] : -1);
+    }
+}
+
 int stepDone(SqlStatement& s) { return s.exec(); }
 
 int changedOrMissing(sqlite3* db, int result) {
@@ -332,10 +341,12 @@ int TaskTable::claimNextItem(ItemRow& row) {
 }
 
 int TaskTable::countItems(const std::wstring& group, int32_t status, int64_t& count) {
+    // Spelled as IN so that the (group, status) index serves it.
     SqlStatement s(db_,
                    "SELECT COUNT(*) FROM trans_items WHERE account_id = ? AND task_group = ?"
-                   " AND (status & ?) != 0");
-    s.bind(1, account_).bind(2, group).bind(3, status);
+                   " AND status IN (?, ?, ?, ?, ?)");
+    s.bind(1, account_).bind(2, group);
+    bindStatuses(s, 3, status);
     if (!s.step()) {
         return kDatabaseError;
     }
@@ -347,9 +358,11 @@ int TaskTable::listItems(const std::wstring& group, int32_t status, int64_t offs
                          int64_t limit, std::vector<ItemRow>& rows) {
     std::string text = sql("SELECT ", kItemColumns,
                            " FROM trans_items WHERE account_id = ? AND task_group = ?"
-                           " AND (status & ?) != 0 ORDER BY id LIMIT ? OFFSET ?");
+                           " AND status IN (?, ?, ?, ?, ?) ORDER BY id LIMIT ? OFFSET ?");
     SqlStatement s(db_, text.c_str());
-    s.bind(1, account_).bind(2, group).bind(3, status).bind(4, sqlLimit(limit)).bind(5, offset);
+    s.bind(1, account_).bind(2, group);
+    bindStatuses(s, 3, status);
+    s.bind(8, sqlLimit(limit)).bind(9, offset);
     while (s.step()) {
         ItemRow row;
         readItem(s, row);

@@ -106,14 +106,16 @@ public:
 
     void notifyProgress(ITransmit*, int64_t first, int64_t added, int64_t) override {
         std::function<void(int64_t)> hook;
+        int64_t latest = 0;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             added_ += added;
             latest_ = first > added ? first : latest_ + added;
+            latest = latest_;
             hook = onProgress;
         }
         if (hook) {
-            hook(latest_);
+            hook(latest);
         }
     }
 
