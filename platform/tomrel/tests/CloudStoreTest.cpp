@@ -1,0 +1,175 @@
+#include "platform/tomrel/cloud/CloudStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "testing/TestEnvironment.h"
+
+namespace tomrel::cloud {
+namespace {
+
+class CloudStoreTest : public ::testing::Test {
+protected:
+    std::shared_ptr<CloudStore> openStore() {
+        int result = -1;
+        std::shared_ptr<CloudStore> store = CloudStore::open(dir_.path(), result);
+        EXPECT_EQ(kOk, result);
+        return store;
+    }
+
+    orvane::testing::TempDir dir_{"cloud"};
+};
+
+TEST_F(CloudStoreTest, OpenNeedsAnExistingFolder) {
+    int result = 0;
+    EXPECT_EQ(nullptr, CloudStore::open(dir_.file("missing"), result));
+    EXPECT_EQ(kFolderMissing, result);
+    EXPECT_EQ(nullptr, CloudStore::open("", result));
+    EXPECT_EQ(kFolderMissing, result);
+    ASSERT_NE(nullptr, openStore());
+    EXPECT_TRUE(orvane::testing::fileExists(dir_.file("cloud.db")));
+}
+
+TEST_F(CloudStoreTest, RegisteredTablesAreMadeWithTheSchema) {
+    CloudStore::registerSchema("test-extra", [](sqlite3* db) {
+        return sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS extra_rows (id INTEGER PRIMARY KEY)",
+                            nullptr, nullptr, nullptr) == SQLITE_OK
+                   ? kOk
+                   : kDatabaseError;
+    });
+    auto store = openStore();
+    ASSERT_NE(nullptr, store);
+    CloudStore::Lock lock(*store);
+    SqlStatement insert(lock.db(), "INSERT INTO extra_rows(id) VALUES(?)");
+    EXPECT_EQ(kOk, insert.bind(1, int64_t{7}).exec());
+}
+
+TEST_F(CloudStoreTest, AccountsAreUniqueRegardlessOfCase) {
+    auto store = openStore();
+    AccountRecord first;
+    ASSERT_EQ(kOk, store->createAccount("Dana", "", "pw", first));
+    EXPECT_EQ("Dana", first.displayName);  // the login stands in for a missing name
+    AccountRecord second;
+    EXPECT_EQ(kExists, store->createAccount("dana", "Other", "pw", second));
+
+    struct Case {
+        std::string login;
+        std::string password;
+    };
+    const Case refused[] = {{"", "pw"}, {"tab\tname", "pw"}, {std::string(129, 'a'), "pw"},
+                            {"eve", ""}, {std::string("nul\0x", 5), "pw"}};
+    for (const Case& c : refused) {
+        AccountRecord account;
+        EXPECT_EQ(kInvalidArgument, store->createAccount(c.login, "", c.password, account))
+            << c.login.size();
+    }
+
+    AccountRecord other;
+    ASSERT_EQ(kOk, store->createAccount("abe", "Abe", "pw", other));
+    std::vector<AccountRecord> accounts;
+    ASSERT_EQ(kOk, store->listAccounts(accounts));
+    ASSERT_EQ(2u, accounts.size());
+    EXPECT_EQ("abe", accounts[0].login);
+    EXPECT_NE(accounts[0].id, accounts[1].id);
+}
+
+TEST_F(CloudStoreTest, SpacesShareOneIdSequence) {
+    auto store = openStore();
+    AccountRecord account;
+    ASSERT_EQ(kOk, store->createAccount("fay", "", "pw", account));
+    int64_t team = -1;
+    ASSERT_EQ(kOk, store->transaction([&](sqlite3* db) {
+        team = store->newSpace(db, 2, "Team");
+        return team > 0 ? kOk : kDatabaseError;
+    }));
+    EXPECT_NE(account.id, team);
+    AccountRecord next;
+    ASSERT_EQ(kOk, store->createAccount("gus", "", "pw", next));
+    EXPECT_NE(team, next.id);
+}
+
+TEST_F(CloudStoreTest, FailedTransactionLeavesNothing) {
+    auto store = openStore();
+    EXPECT_EQ(kFailure, store->transaction([&](sqlite3* db) {
+        store->newSpace(db, 2, "rolled back");
+        return kFailure;
+    }));
+    CloudStore::Lock lock(*store);
+    SqlStatement count(lock.db(), "SELECT COUNT(*) FROM spaces");
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(0, count.int64At(0));
+}
+
+TEST_F(CloudStoreTest, TokensAreRedeemedOnlyWhileKept) {
+    auto store = openStore();
+    AccountRecord account;
+    ASSERT_EQ(kOk, store->createAccount("hal", "", "pw", account));
+    std::string token;
+    ASSERT_EQ(kOk, store->issueToken(account.id, "host", token));
+    EXPECT_EQ(64u, token.size());
+    AccountRecord redeemed;
+    ASSERT_EQ(kOk, store->redeemToken(token, redeemed));
+    EXPECT_EQ(account.id, redeemed.id);
+    EXPECT_EQ(kNoSuchRow, store->redeemToken(token + "0", redeemed));
+    EXPECT_EQ(kInvalidArgument, store->redeemToken("", redeemed));
+
+    ASSERT_EQ(kOk, store->setLocked("hal", true));
+    EXPECT_EQ(kLocked, store->redeemToken(token, redeemed));
+    ASSERT_EQ(kOk, store->setLocked("hal", false));
+    ASSERT_EQ(kOk, store->revokeToken(token));
+    EXPECT_EQ(kNoSuchRow, store->redeemToken(token, redeemed));
+}
+
+TEST_F(CloudStoreTest, BlobsAppearOnlyWhenCommitted) {
+    auto store = openStore();
+    int64_t id = store->newBlobId();
+    ASSERT_GT(id, 0);
+    EXPECT_NE(id, store->newBlobId());
+    std::string temp = store->tempBlobPath(id);
+    EXPECT_NE(temp, store->tempBlobPath(id));
+    orvane::testing::writeFile(temp, "content");
+    EXPECT_FALSE(orvane::testing::fileExists(store->blobPath(id)));
+    ASSERT_EQ(kOk, store->commitBlob(temp, id));
+    EXPECT_FALSE(orvane::testing::fileExists(temp));
+    EXPECT_EQ("content", orvane::testing::readFile(store->blobPath(id)));
+    EXPECT_EQ(kOk, store->removeBlobFile(store->blobPath(id)));
+    EXPECT_EQ(kOk, store->removeBlobFile(store->blobPath(id)));
+    EXPECT_FALSE(orvane::testing::fileExists(store->blobPath(id)));
+}
+
+// The program and the admin command each hold a connection; writes of both go through.
+TEST_F(CloudStoreTest, TwoConnectionsWriteAtOnce) {
+    auto program = openStore();
+    auto admin = openStore();
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            CloudStore& store = t % 2 == 0 ? *program : *admin;
+            for (int i = 0; i < 20; ++i) {
+                std::string key = "k" + std::to_string(t) + "-" + std::to_string(i);
+                if (store.setSetting(key, "v") != kOk) {
+                    ++failures;
+                }
+                std::string value;
+                if (store.getSetting(key, value) != kOk || value != "v") {
+                    ++failures;
+                }
+                if (store.newBlobId() <= 0) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(0, failures.load());
+}
+
+}  // namespace
+}  // namespace tomrel::cloud
