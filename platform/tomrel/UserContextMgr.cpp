@@ -30,9 +30,18 @@ public:
     }
 
     ~UserContextMgrImpl() override {
+        // Taken out under the lock, so that a worker still looking a context up meanwhile
+        // finds none; destroyed outside it, since stopping a worker waits for it.
+        std::map<ChildKey, std::unique_ptr<UserContextImpl>> children;
+        std::unique_ptr<UserContextImpl> root;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            children.swap(children_);
+            root = std::move(root_);
+        }
         // Children first: they may use the root's managers while they stop.
-        children_.clear();
-        root_.reset();
+        children.clear();
+        root.reset();
         workMode_.reset();
     }
 
@@ -140,6 +149,13 @@ std::unique_ptr<UserContextMgrImpl>& instanceSlot() {
     return instance;
 }
 
+// The instance being released: handed out until it is gone, so that a worker stopping
+// meanwhile does not make a new one.
+UserContextMgrImpl*& dyingInstance() {
+    static UserContextMgrImpl* dying = nullptr;
+    return dying;
+}
+
 }  // namespace
 }  // namespace tomrel
 
@@ -147,6 +163,9 @@ UserContextMgr* UserContextMgr::getInstance() {
     std::lock_guard<std::mutex> lock(tomrel::instanceMutex());
     auto& slot = tomrel::instanceSlot();
     if (!slot) {
+        if (tomrel::dyingInstance() != nullptr) {
+            return tomrel::dyingInstance();
+        }
         slot = std::make_unique<tomrel::UserContextMgrImpl>();
     }
     return slot.get();
@@ -157,6 +176,10 @@ void UserContextMgr::releaseInstance() {
     {
         std::lock_guard<std::mutex> lock(tomrel::instanceMutex());
         released = std::move(tomrel::instanceSlot());
+        tomrel::dyingInstance() = released.get();
     }
     // Destroyed outside the lock, so that a worker stopping now cannot dead-lock on it.
+    released.reset();
+    std::lock_guard<std::mutex> lock(tomrel::instanceMutex());
+    tomrel::dyingInstance() = nullptr;
 }
