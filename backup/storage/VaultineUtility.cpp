@@ -50,9 +50,7 @@ FILETIME unixToFileTime(int64_t seconds) {
 }
 
 int64_t unixNow() {
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    return fileTimeToUnix(now);
+    return Vaultine::currentTimeMs() / 1000;
 }
 
 LocalDate localDateOf(int64_t unixSeconds) {
@@ -164,6 +162,14 @@ void computeNextStart(int periodType, const std::wstring& schedule, int64_t& nex
 }
 
 namespace Vaultine {
+
+int64_t currentTimeMs() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return static_cast<int64_t>(win32::fileTimeToValue(now)) /
+               win32::kFileTimeUnitsPerMillisecond -
+           win32::kUnixEpochMillisecondsSince1601;
+}
 
 std::string joinIds(const std::list<int64_t>& ids) {
     return joinAll(ids);

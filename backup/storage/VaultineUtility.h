@@ -25,6 +25,9 @@ VAULTINE_API void computeNextStart(int periodType, const std::wstring& schedule,
 
 namespace Vaultine {
 
+// Milliseconds since 1970-01-01 UTC, read through the Win32 layer's clock.
+VAULTINE_API int64_t currentTimeMs();
+
 // "1,2,3" in container order; "" for an empty container.
 VAULTINE_API std::string joinIds(const std::list<int64_t>& ids);
 VAULTINE_API std::string joinIds(const std::set<int64_t>& ids);

@@ -8,7 +8,23 @@ bool isDigit(WCHAR c) {
     return c >= L'0' && c <= L'9';
 }
 
+// Lower case of the common alphabets without depending on the process locale.
 WCHAR foldCase(WCHAR c) {
+    if ((c >= L'A' && c <= L'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
+        (c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F)) {
+        return static_cast<WCHAR>(c + 0x20);
+    }
+    if (c >= 0x400 && c <= 0x40F) {
+        return static_cast<WCHAR>(c + 0x50);
+    }
+    const bool unpaired = c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x178 ||
+                          c == 0x17F;
+    if (c >= 0x100 && c <= 0x17F && !unpaired) {
+        // Latin Extended-A pairs: even upper / odd lower, shifted by one after U+0138.
+        const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        const bool upper = oddUpper ? (c % 2 == 1) : (c % 2 == 0);
+        return upper ? static_cast<WCHAR>(c + 1) : c;
+    }
     return static_cast<WCHAR>(std::towlower(static_cast<wint_t>(c)));
 }
 
