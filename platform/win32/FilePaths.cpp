@@ -64,12 +64,7 @@ bool copyBytes(int from, int to) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t written = ::write(to, buffer.data() + done, static_cast<size_t>(n - done));
-            if (written < 0 && errno == EINTR) continue;
-            if (written < 0) return false;
-            done += written;
-        }
+        if (!host::writeAll(to, buffer.data(), static_cast<size_t>(n))) return false;
     }
 }
 

@@ -43,6 +43,9 @@ int renameNoReplace(const std::string& from, const std::string& to);
 std::string parentOf(const std::string& path);
 std::string joinPath(const std::string& folder, const std::string& name);
 
+// Writes all of size bytes, retrying interrupted writes; false on a failed or empty write.
+bool writeAll(int fd, const char* data, size_t size);
+
 // Windows attributes of a host file: folder, read-only, archive, reparse point.
 DWORD attributesOf(const FileStat& st);
 

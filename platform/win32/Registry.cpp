@@ -42,6 +42,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/win32/HostFiles.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/Unicode.h"
 
@@ -142,23 +143,6 @@ DWORD readHostFile(const std::string& hostPath, std::string& content, bool& exis
 
 namespace {
 
-bool writeAll(int fd, const std::string& content) {
-    size_t done = 0;
-    while (done < content.size()) {
-        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::string parentOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 void syncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -177,11 +161,12 @@ DWORD writeHostFileAtomically(const std::string& hostPath, const std::string& co
     }
     struct stat info;
     if (::stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
-    std::string folder = parentOf(target);
+    std::string folder = host::parentOf(target);
     std::string temp = target + ".tmp-XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return errorFromErrno(errno);
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && host::writeAll(fd, content.data(), content.size()) &&
+              ::fsync(fd) == 0;
     int err = errno;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(temp.c_str(), target.c_str()) == 0) {
