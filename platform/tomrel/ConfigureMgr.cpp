@@ -32,19 +32,19 @@ public:
         }
         createDirectories(getParentPath(path));
         CInIHelper ini(path);
-        bool ok = ini.SetValue(kSection, L"ServerAddress", record.serverAddress) &&
-                  ini.SetValue(kSection, L"BackupDbFolder", record.backupDbFolder) &&
-                  ini.SetValue(kSection, L"MailStoreInterval", record.mailStoreInterval) &&
-                  ini.SetValue(kSection, L"LoadingDelay", record.loadingDelay) &&
-                  ini.SetValue(kSection, L"Version", record.version) &&
-                  ini.SetValue(kSection, L"CloudFolder", record.cloudFolder) &&
-                  ini.SetValue(kSection, L"UploadThreads", record.uploadThreads) &&
-                  ini.SetValue(kSection, L"DownloadThreads", record.downloadThreads) &&
-                  ini.SetValue(kSection, L"ChunkSize", record.chunkSize) &&
-                  ini.SetValue(kSection, L"MaxLoginFailures", record.maxLoginFailures) &&
-                  ini.SetValue(kSection, L"LockSeconds", record.lockSeconds) &&
-                  ini.SetValue(kSection, L"BackupDisabledAttributes",
-                               record.backupDisabledAttributes);
+        bool ok =
+            ini.SetValue(kSection, L"ServerAddress", record.serverAddress) &&
+            ini.SetValue(kSection, L"BackupDbFolder", record.backupDbFolder) &&
+            ini.SetValue(kSection, L"MailStoreInterval", record.mailStoreInterval) &&
+            ini.SetValue(kSection, L"LoadingDelay", record.loadingDelay) &&
+            ini.SetValue(kSection, L"Version", record.version) &&
+            ini.SetValue(kSection, L"CloudFolder", record.cloudFolder) &&
+            ini.SetValue(kSection, L"UploadThreads", record.uploadThreads) &&
+            ini.SetValue(kSection, L"DownloadThreads", record.downloadThreads) &&
+            ini.SetValue(kSection, L"ChunkSize", record.chunkSize) &&
+            ini.SetValue(kSection, L"MaxLoginFailures", record.maxLoginFailures) &&
+            ini.SetValue(kSection, L"LockSeconds", record.lockSeconds) &&
+            ini.SetValue(kSection, L"BackupDisabledAttributes", record.backupDisabledAttributes);
         return ok ? 0 : -1;
     }
 
@@ -73,8 +73,8 @@ private:
             record.maxLoginFailures =
                 ini.GetValue(kSection, L"MaxLoginFailures", record.maxLoginFailures);
             record.lockSeconds = ini.GetValue(kSection, L"LockSeconds", record.lockSeconds);
-            int64_t attributes = ini.GetValue<int64_t>(
-                kSection, L"BackupDisabledAttributes", record.backupDisabledAttributes);
+            int64_t attributes = ini.GetValue<int64_t>(kSection, L"BackupDisabledAttributes",
+                                                       record.backupDisabledAttributes);
             record.backupDisabledAttributes = static_cast<uint32_t>(attributes);
         }
         record_ = record;

@@ -1,6 +1,5 @@
 // Groups arrive with the sharing part of the cloud; until then the listing fails plainly.
 #include "platform/tomrel/GroupResMgr.h"
-
 #include "platform/tomrel/internal/ManagerEnv.h"
 
 namespace tomrel {

@@ -1,6 +1,5 @@
 // Share roles arrive with the sharing part of the cloud; until then the listing fails plainly.
 #include "platform/tomrel/NodeControlResMgr.h"
-
 #include "platform/tomrel/internal/ManagerEnv.h"
 
 namespace tomrel {

@@ -85,8 +85,7 @@ public:
 
     int removeNotify(int64_t windowHandle) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        windows_.erase(std::remove(windows_.begin(), windows_.end(), windowHandle),
-                       windows_.end());
+        windows_.erase(std::remove(windows_.begin(), windows_.end(), windowHandle), windows_.end());
         return 0;
     }
 

@@ -39,8 +39,7 @@ public:
                              const std::string& message) = 0;
     virtual int listShareLinks(int64_t nodeId, int32_t offset, int32_t limit,
                                std::vector<ShareLinkNode>& links) = 0;
-    virtual int getLinkInfo(int64_t nodeId, const std::string& linkCode,
-                            ShareLinkNode& link) = 0;
+    virtual int getLinkInfo(int64_t nodeId, const std::string& linkCode, ShareLinkNode& link) = 0;
     virtual int createShareLink(int64_t nodeId, ShareLinkNode& link) = 0;
     virtual int createShareLinkEx(int64_t nodeId, const std::string& accessCodeMode,
                                   ShareLinkNode& link) = 0;
@@ -52,9 +51,8 @@ public:
     virtual int sendEmail(const MailRequest& mail) = 0;
     virtual int getMailMsgInfo(int64_t nodeId, const std::string& kind, MailMsgInfo& info) = 0;
     virtual int setMailMsgInfo(int64_t nodeId, const MailMsgInfo& info) = 0;
-    virtual int searchGroups(const std::string& keyword, const std::string& kind,
-                             PageParam& page, int64_t& total,
-                             std::vector<GroupNode>& groups) = 0;
+    virtual int searchGroups(const std::string& keyword, const std::string& kind, PageParam& page,
+                             int64_t& total, std::vector<GroupNode>& groups) = 0;
     virtual int listDomainUsers(const std::string& loginName, std::list<ShareUserInfo>& users,
                                 int32_t limit) = 0;
 };

@@ -1,6 +1,5 @@
 // Sharing arrives with the sharing part of the cloud; until then every call fails plainly.
 #include "platform/tomrel/ShareResMgr.h"
-
 #include "platform/tomrel/internal/ManagerEnv.h"
 
 namespace tomrel {

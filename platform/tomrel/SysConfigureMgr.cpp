@@ -12,8 +12,9 @@ namespace {
 
 // Folders of the system and of the program itself, below any drive ("X:" + entry).
 const wchar_t* const kDriveFolders[] = {
-    L"\\windows", L"\\$recycle.bin", L"\\system volume information", L"\\recovery",
-    L"\\pagefile.sys", L"\\hiberfil.sys", L"\\swapfile.sys", L"\\config.msi",
+    L"\\windows",      L"\\$recycle.bin", L"\\system volume information",
+    L"\\recovery",     L"\\pagefile.sys", L"\\hiberfil.sys",
+    L"\\swapfile.sys", L"\\config.msi",
 };
 
 std::wstring comparable(const std::wstring& path) {

@@ -9,6 +9,5 @@ class TeamSpaceResMgr {
 public:
     virtual ~TeamSpaceResMgr() = default;
 
-    virtual int listTeamSpaces(std::vector<UserTeamSpaceNodeInfo>& spaces,
-                               PageParam& request) = 0;
+    virtual int listTeamSpaces(std::vector<UserTeamSpaceNodeInfo>& spaces, PageParam& request) = 0;
 };

@@ -1,6 +1,5 @@
 // Team spaces arrive with the sharing part of the cloud; until then the listing fails plainly.
 #include "platform/tomrel/TeamSpaceResMgr.h"
-
 #include "platform/tomrel/internal/ManagerEnv.h"
 
 namespace tomrel {

@@ -58,9 +58,9 @@ public:
         }
         Configure config = env_.root->getConfigureMgr()->getConfigure();
         cloud::AccountRecord account;
-        result = loginCode(store->checkPassword(wideToUtf8(name), wideToUtf8(password),
-                                                config.maxLoginFailures, config.lockSeconds,
-                                                account));
+        result =
+            loginCode(store->checkPassword(wideToUtf8(name), wideToUtf8(password),
+                                           config.maxLoginFailures, config.lockSeconds, account));
         if (result != 0) {
             return result;
         }
@@ -129,9 +129,9 @@ public:
             return -1;
         }
         Configure config = env_.root->getConfigureMgr()->getConfigure();
-        int result = loginCode(store->checkPassword(account.login, wideToUtf8(oldPassword),
-                                                    config.maxLoginFailures, config.lockSeconds,
-                                                    account));
+        int result =
+            loginCode(store->checkPassword(account.login, wideToUtf8(oldPassword),
+                                           config.maxLoginFailures, config.lockSeconds, account));
         if (result != 0) {
             return result;
         }
@@ -204,8 +204,7 @@ public:
         if (!store || !env_.session->signedIn() || declarationId.empty()) {
             return kNotSignedIn;
         }
-        return store->signDeclaration(env_.session->userId(), declarationId) == cloud::kOk ? 0
-                                                                                           : -1;
+        return store->signDeclaration(env_.session->userId(), declarationId) == cloud::kOk ? 0 : -1;
     }
 
 private:

@@ -14,8 +14,8 @@ public:
     enum : int {
         kMustChangePassword = -1017,
         kAccountLocked = -1403,
-        kNoConnection = -2006,       // the cloud folder is missing
-        kConnectionFailed = -2007,   // the cloud database cannot be opened
+        kNoConnection = -2006,      // the cloud folder is missing
+        kConnectionFailed = -2007,  // the cloud database cannot be opened
         kWrongCredentials = -1401,
         kNotSignedIn = -1000,
     };

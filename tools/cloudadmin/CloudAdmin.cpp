@@ -20,7 +20,7 @@ struct Options {
     std::string login;
     std::string displayName;
     bool mustChange = false;
-    bool hasLogin = false;       // the command's operand (a login or a declaration id)
+    bool hasLogin = false;  // the command's operand (a login or a declaration id)
 };
 
 void usage(std::ostream& err) {
@@ -175,8 +175,8 @@ int list(CloudStore& store, std::ostream& out, std::ostream& err) {
         if (account.mustChange) {
             state += ",must-change";
         }
-        out << account.id << '\t' << account.login << '\t' << account.displayName << '\t'
-            << state << '\n';
+        out << account.id << '\t' << account.login << '\t' << account.displayName << '\t' << state
+            << '\n';
     }
     return kExitOk;
 }

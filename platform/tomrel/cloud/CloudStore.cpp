@@ -100,7 +100,9 @@ int execScript(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-void CloudStore::setClock(Clock clock) { clockSlot().store(clock != nullptr ? clock : &systemNowMs); }
+void CloudStore::setClock(Clock clock) {
+    clockSlot().store(clock != nullptr ? clock : &systemNowMs);
+}
 
 int64_t CloudStore::now() { return nowMs(); }
 
@@ -151,9 +153,8 @@ std::shared_ptr<CloudStore> CloudStore::open(const std::string& folder, int& res
     }
     // The database holds password hashes and tokens: the owner's alone (the journal files
     // SQLite makes take the database's mode).
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_write,
-                                 error);
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
     std::shared_ptr<CloudStore> store(new CloudStore(folder, db));
     result = store->createSchema();
     if (result != kOk) {
@@ -347,7 +348,10 @@ int CloudStore::setPassword(int64_t accountId, const std::string& password) {
     SqlStatement update(db_,
                         "UPDATE accounts SET salt = ?, hash = ?, iterations = ?,"
                         " must_change = 0 WHERE id = ?");
-    if (update.bindBlob(1, salt).bindBlob(2, hash).bind(3, kPasswordIterations).bind(4, accountId)
+    if (update.bindBlob(1, salt)
+            .bindBlob(2, hash)
+            .bind(3, kPasswordIterations)
+            .bind(4, accountId)
             .exec() != kOk) {
         return kDatabaseError;
     }
@@ -396,14 +400,18 @@ int CloudStore::checkPassword(const std::string& login, const std::string& passw
     return account.lockedUntil > now ? kLocked : kWrongPassword;
 }
 
-int CloudStore::recordLogin(int64_t accountId, const std::string& clientType,
-                            const std::string& ip, const std::string& device, int64_t timeMs) {
+int CloudStore::recordLogin(int64_t accountId, const std::string& clientType, const std::string& ip,
+                            const std::string& device, int64_t timeMs) {
     Lock lock(*this);
     SqlStatement insert(db_,
                         "INSERT INTO logins(account_id, time_ms, client_type, ip, device)"
                         " VALUES(?, ?, ?, ?, ?)");
-    return insert.bind(1, accountId).bind(2, timeMs).bind(3, clientType).bind(4, ip)
-        .bind(5, device).exec();
+    return insert.bind(1, accountId)
+        .bind(2, timeMs)
+        .bind(3, clientType)
+        .bind(4, ip)
+        .bind(5, device)
+        .exec();
 }
 
 int CloudStore::previousLogin(int64_t accountId, int64_t& timeMs, std::string& clientType,
@@ -433,8 +441,11 @@ int CloudStore::issueToken(int64_t accountId, const std::string& device, std::st
     Lock lock(*this);
     SqlStatement insert(db_,
                         "INSERT INTO tokens(hash, account_id, device, created) VALUES(?, ?, ?, ?)");
-    int result = insert.bindBlob(1, sha256(token)).bind(2, accountId).bind(3, device)
-                     .bind(4, nowMs()).exec();
+    int result = insert.bindBlob(1, sha256(token))
+                     .bind(2, accountId)
+                     .bind(3, device)
+                     .bind(4, nowMs())
+                     .exec();
     if (result != kOk) {
         token.clear();
     }

@@ -42,8 +42,8 @@ constexpr int kFailure = -1;
 constexpr int kInvalidArgument = -1000;
 constexpr int kDatabaseError = -9300;
 constexpr int kNoSuchRow = -9301;
-constexpr int kFolderMissing = -2006;    // the cloud folder does not exist
-constexpr int kCannotOpen = -2007;       // the database cannot be opened
+constexpr int kFolderMissing = -2006;  // the cloud folder does not exist
+constexpr int kCannotOpen = -2007;     // the database cannot be opened
 constexpr int kExists = -1404;
 constexpr int kWrongPassword = -1401;
 constexpr int kLocked = -1403;
@@ -55,10 +55,10 @@ struct AccountRecord {
     std::string email;
     std::string department;
     bool mustChange = false;
-    bool locked = false;         // by the administrator
+    bool locked = false;  // by the administrator
     int32_t failures = 0;
-    int64_t lockedUntil = 0;     // milliseconds since 1970; lock-out after failures
-    int64_t created = 0;         // milliseconds since 1970
+    int64_t lockedUntil = 0;  // milliseconds since 1970; lock-out after failures
+    int64_t created = 0;      // milliseconds since 1970
 };
 
 class CloudStore {
@@ -133,8 +133,7 @@ public:
     int recordLogin(int64_t accountId, const std::string& clientType, const std::string& ip,
                     const std::string& device, int64_t timeMs);
     // The sign-in before the latest one.
-    int previousLogin(int64_t accountId, int64_t& timeMs, std::string& clientType,
-                      std::string& ip);
+    int previousLogin(int64_t accountId, int64_t& timeMs, std::string& clientType, std::string& ip);
     // A new random token for the account (its hash is stored); the token to keep.
     int issueToken(int64_t accountId, const std::string& device, std::string& token);
     int redeemToken(const std::string& token, AccountRecord& account);

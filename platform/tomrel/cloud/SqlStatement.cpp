@@ -88,8 +88,7 @@ std::string SqlStatement::textAt(int column) const {
     }
     const unsigned char* text = sqlite3_column_text(stmt_, column);
     int size = sqlite3_column_bytes(stmt_, column);
-    return text != nullptr ? std::string(reinterpret_cast<const char*>(text), size)
-                           : std::string();
+    return text != nullptr ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
 }
 
 std::wstring SqlStatement::wideAt(int column) const { return utf8ToWide(textAt(column)); }

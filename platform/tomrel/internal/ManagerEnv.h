@@ -9,8 +9,8 @@
 namespace tomrel {
 
 struct ManagerEnv {
-    UserContext* context = nullptr;      // the owning context
-    UserContext* root = nullptr;         // the root context (== context for the root)
+    UserContext* context = nullptr;  // the owning context
+    UserContext* root = nullptr;     // the root context (== context for the root)
     std::shared_ptr<Session> session;
 };
 

@@ -9,7 +9,6 @@ class ConfigureMgr;
 namespace tomrel {
 
 std::unique_ptr<NotifyMgr> makeNotifyMgr();
-std::unique_ptr<WorkModeMgr> makeProcessWorkModeMgr(const ManagerEnv& env,
-                                                    ConfigureMgr* configure);
+std::unique_ptr<WorkModeMgr> makeProcessWorkModeMgr(const ManagerEnv& env, ConfigureMgr* configure);
 
 }  // namespace tomrel

@@ -22,8 +22,8 @@ int64_t spaceOwnerId(const ManagerEnv& env) {
 }
 
 UserContextImpl::UserContextImpl(std::shared_ptr<Session> session, const SharedManagers& shared,
-                                 UserContext* parent, UserContext* root, int64_t id,
-                                 int32_t type, std::wstring name)
+                                 UserContext* parent, UserContext* root, int64_t id, int32_t type,
+                                 std::wstring name)
     : shared_(shared), parent_(parent), id_(id), type_(type), name_(std::move(name)) {
     env_.context = this;
     env_.root = root != nullptr ? root : this;
@@ -36,9 +36,7 @@ UserContextImpl::~UserContextImpl() {
     restTask_.reset();
 }
 
-int64_t UserContextImpl::getId() const {
-    return parent_ == nullptr ? env_.session->userId() : id_;
-}
+int64_t UserContextImpl::getId() const { return parent_ == nullptr ? env_.session->userId() : id_; }
 
 UserContextId UserContextImpl::getContextId() const {
     UserContextId key;

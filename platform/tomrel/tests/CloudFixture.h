@@ -28,7 +28,8 @@ protected:
         cloudDir_ = std::make_unique<orvane::testing::TempDir>("cloud");
         orvane::testing::setEnv("ORVANE_CLOUD_DIR", cloudDir_->path().c_str());
         int result = 0;
-        std::shared_ptr<cloud::CloudStore> store = cloud::CloudStore::open(cloudDir_->path(), result);
+        std::shared_ptr<cloud::CloudStore> store =
+            cloud::CloudStore::open(cloudDir_->path(), result);
         ASSERT_EQ(0, result);
         ASSERT_EQ(0, store->createAccount(kUserLogin, "Alice Example", kUserPassword, account_));
     }

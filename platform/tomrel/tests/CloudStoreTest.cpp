@@ -1,5 +1,3 @@
-#include "platform/tomrel/cloud/CloudStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -7,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/tomrel/cloud/CloudStore.h"
 #include "testing/TestEnvironment.h"
 
 namespace tomrel::cloud {
@@ -60,8 +59,11 @@ TEST_F(CloudStoreTest, AccountsAreUniqueRegardlessOfCase) {
         std::string login;
         std::string password;
     };
-    const Case refused[] = {{"", "pw"}, {"tab\tname", "pw"}, {std::string(129, 'a'), "pw"},
-                            {"eve", ""}, {std::string("nul\0x", 5), "pw"}};
+    const Case refused[] = {{"", "pw"},
+                            {"tab\tname", "pw"},
+                            {std::string(129, 'a'), "pw"},
+                            {"eve", ""},
+                            {std::string("nul\0x", 5), "pw"}};
     for (const Case& c : refused) {
         AccountRecord account;
         EXPECT_EQ(kInvalidArgument, store->createAccount(c.login, "", c.password, account))

@@ -1,9 +1,8 @@
-#include "platform/tomrel/ConfigureMgr.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/SysConfigureMgr.h"
 #include "platform/tomrel/tests/CloudFixture.h"
 #include "platform/win32/Files.h"
@@ -78,7 +77,8 @@ TEST_F(SysConfigureMgrTest, SystemFoldersAreNeverBackedUp) {
     };
     SysConfigureMgr* sys = ctx()->getSysConfigureMgr();
     for (const Case& c : cases) {
-        EXPECT_EQ(c.refused, sys->isBackupDisable(c.path)) << std::string(c.path, c.path + wcslen(c.path));
+        EXPECT_EQ(c.refused, sys->isBackupDisable(c.path))
+            << std::string(c.path, c.path + wcslen(c.path));
     }
 }
 

@@ -1,11 +1,10 @@
-#include "platform/tomrel/NotifyMgr.h"
-
 #include <gtest/gtest.h>
 
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/tests/CloudFixture.h"
 
 namespace tomrel::testing {
@@ -45,8 +44,8 @@ TEST_F(NotifyMgrTest, DeliversToTheRegisteredRecorder) {
 TEST_F(NotifyMgrTest, ChildContextsNotifyTheSameReceivers) {
     Recorder recorder;
     ctx()->getNotifyMgr()->addReceiver(&recorder);
-    UserContext* team = UserContextMgr::getInstance()->createUserContext(
-        ctx(), 5, UserContextType_TeamSpace, L"T");
+    UserContext* team =
+        UserContextMgr::getInstance()->createUserContext(ctx(), 5, UserContextType_TeamSpace, L"T");
     NotifyCommand command(207, L"2", L"5", L"9", L"", L"", L"", L"");
     EXPECT_EQ(0, team->getNotifyMgr()->notify(command));
     EXPECT_EQ(1u, recorder.commands.size());
@@ -70,8 +69,8 @@ TEST_F(NotifyMgrTest, NotifiesFromSeveralThreads) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([notify, t] {
             for (int i = 0; i < 50; ++i) {
-                NotifyCommand command(202, std::to_wstring(t), L"1", std::to_wstring(i), L"50",
-                                      L"", L"", L"");
+                NotifyCommand command(202, std::to_wstring(t), L"1", std::to_wstring(i), L"50", L"",
+                                      L"", L"");
                 notify->notify(command);
             }
         });

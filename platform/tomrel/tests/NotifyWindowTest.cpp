@@ -43,8 +43,8 @@ protected:
         windowClass.lpfnWndProc = &recordingProc;
         windowClass.lpszClassName = L"NotifyRecorder";
         RegisterClassExW(&windowClass);
-        window_ = CreateWindowExW(0, L"NotifyRecorder", L"", WS_POPUP, 0, 0, 1, 1, nullptr,
-                                  nullptr, nullptr, nullptr);
+        window_ = CreateWindowExW(0, L"NotifyRecorder", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                  nullptr, nullptr);
         ASSERT_NE(nullptr, window_);
     }
 

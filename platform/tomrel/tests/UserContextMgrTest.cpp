@@ -1,5 +1,3 @@
-#include "platform/tomrel/UserContextMgr.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -17,6 +15,7 @@
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/SysConfigureMgr.h"
 #include "platform/tomrel/TeamSpaceResMgr.h"
+#include "platform/tomrel/UserContextMgr.h"
 #include "platform/tomrel/WorkModeMgr.h"
 #include "platform/tomrel/tests/CloudFixture.h"
 

@@ -1,5 +1,3 @@
-#include "platform/tomrel/UserInfoMgr.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +5,7 @@
 
 #include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/PathMgr.h"
+#include "platform/tomrel/UserInfoMgr.h"
 #include "platform/tomrel/WorkModeMgr.h"
 #include "platform/tomrel/tests/CloudFixture.h"
 #include "testing/TestEnvironment.h"
@@ -161,13 +160,13 @@ TEST_F(LoginTest, AutoLoginWithWhatTheLastLoginKept) {
 TEST_F(LoginTest, NoSecretIsKeptInClear) {
     ASSERT_EQ(0, rootContext()->getUserInfoMgr()->login(kUserLoginWide, kUserPasswordWide));
     std::string token;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(
-             orvane::testing::sandboxDir())) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(orvane::testing::sandboxDir())) {
         if (entry.is_regular_file() && entry.path().filename() == "autologin.token") {
             token = orvane::testing::readFile(entry.path().string());
             EXPECT_EQ(std::filesystem::perms::none,
-                      entry.status().permissions() & (std::filesystem::perms::group_all |
-                                                      std::filesystem::perms::others_all));
+                      entry.status().permissions() &
+                          (std::filesystem::perms::group_all | std::filesystem::perms::others_all));
         }
     }
     ASSERT_FALSE(token.empty());

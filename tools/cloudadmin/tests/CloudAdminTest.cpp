@@ -1,5 +1,3 @@
-#include "tools/cloudadmin/CloudAdmin.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +6,7 @@
 #include "platform/tomrel/UserContextMgr.h"
 #include "platform/tomrel/UserInfoMgr.h"
 #include "testing/TestEnvironment.h"
+#include "tools/cloudadmin/CloudAdmin.h"
 
 namespace {
 
