@@ -15,6 +15,8 @@ CppSQLite3DB::~CppSQLite3DB() {
 }
 
 void CppSQLite3DB::open(const char* file) {
+    // Opening again must not leak the connection held so far.
+    close();
     const int result = sqlite3_open(file, &db_);
     if (result != SQLITE_OK) {
         const char* message = db_ ? sqlite3_errmsg(db_) : nullptr;

@@ -19,7 +19,8 @@ public:
     CppSQLite3DB();
     virtual ~CppSQLite3DB();
 
-    // file is UTF-8 (a host path). A failed open keeps SQLite's handle for its errors.
+    // file is UTF-8 (a host path). A failed open keeps SQLite's handle for its errors;
+    // an open connection is closed first.
     void open(const char* file);
     void close();
 

@@ -162,6 +162,10 @@ bool CppSQLite3Query::eof() const {
 
 void CppSQLite3Query::nextRow() {
     checkStmt();
+    if (eof_) {
+        // Stepping a finished statement would start it over from the first row.
+        return;
+    }
     const int result = sqlite3_step(stmt_);
     if (result == SQLITE_DONE) {
         eof_ = true;

@@ -42,6 +42,7 @@ public:
     const unsigned char* getBlobField(const char* name, int& length) const;
 
     bool eof() const;
+    // Does nothing once eof is reached.
     void nextRow();
     void finalize();
 

@@ -57,6 +57,8 @@ TEST_F(SqliteLayer, FailuresCarryTheirCodeAndText) {
          "CPPSQLITE_ERROR[1000]: Database not open"},
         {"closed query", [&] { closed.execQuery("select 1;"); }, 1000,
          "CPPSQLITE_ERROR[1000]: Database not open"},
+        {"empty query text", [&] { db_.execQuery(" -- nothing\n"); }, 1000,
+         "CPPSQLITE_ERROR[1000]: Empty SQL statement"},
         {"field index", [&] { db_.execQuery("select id from t;").getIntField(1); }, 1000,
          "CPPSQLITE_ERROR[1000]: Invalid field index requested"},
         {"field name", [&] { db_.execQuery("select id from t;").getIntField("nope"); }, 1000,
@@ -120,6 +122,9 @@ TEST_F(SqliteLayer, QueryWalksRowsAndCopiesHandTheStatementOn) {
         sum += second.getIntField(0);
     }
     EXPECT_EQ(3, sum);
+
+    second.nextRow();
+    EXPECT_TRUE(second.eof()) << "a finished query does not start over";
 
     CppSQLite3Query assigned;
     assigned = db_.execQuery("select count(*) from t;");
@@ -188,6 +193,20 @@ TEST_F(SqliteLayer, BusyTimeoutIsOneMinuteAndCoversOtherConnections) {
     EXPECT_EQ(5, failure.first);
     db_.execDML("commit transaction;");
     EXPECT_EQ(1, other.execDML("insert into t values(9, 'x', 0);"));
+}
+
+TEST_F(SqliteLayer, CloseFailsWhileAStatementIsOpen) {
+    CppSQLite3Query open = db_.execQuery("select id from t;");
+    const auto failure = failureOf([&] { db_.close(); });
+    EXPECT_EQ(1000, failure.first);
+    EXPECT_EQ("CPPSQLITE_ERROR[1000]: Unable to close database", failure.second);
+    EXPECT_EQ(2, db_.execScalar("select count(*) from t;")) << "still open";
+    open.finalize();
+    db_.close();
+    EXPECT_EQ(1000, failureOf([&] { db_.execDML("select 1;"); }).first);
+    db_.open(dir_.file("layer.db").c_str());
+    db_.open(dir_.file("layer.db").c_str());
+    EXPECT_EQ(2, db_.execScalar("select count(*) from t;"));
 }
 
 TEST(SqliteOpen, FailureKeepsSqlitesHandle) {
