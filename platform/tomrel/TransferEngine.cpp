@@ -129,52 +129,27 @@ void TransferEngine::pauseTask(const std::wstring& group) {
     paused_.insert(group);
 }
 
+// Neither call waits for the running items: a worker may be inside a notification that the
+// caller's thread has to deliver (the main window's SendMessage), so waiting could hang both.
+// The workers drop their partial content and write nothing more for the items.
 void TransferEngine::cancelTask(const std::wstring& group) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     cancelled_.insert(group);
-    {
-        // No worker may claim another item of the task from now on.
-        cloud::CloudStore::Lock db(*store_);
-        TaskTable(db.db(), accountId_).setTaskStatus(group, cloud::kStatusPaused, 0);
-    }
-    const std::thread::id self = std::this_thread::get_id();
-    idleCv_.wait(lock, [&] {
-        for (const auto& entry : running_) {
-            if (entry.second->group == group && entry.second->thread != self) {
-                return false;
-            }
-        }
-        return true;
-    });
+    // No worker may claim another item of the task from now on.
+    cloud::CloudStore::Lock db(*store_);
+    TaskTable(db.db(), accountId_).setTaskStatus(group, cloud::kStatusPaused, 0);
 }
 
 void TransferEngine::cancelItems(const std::wstring& group, const std::set<std::wstring>& paths) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    std::set<int64_t> ids;
-    {
-        cloud::CloudStore::Lock db(*store_);
-        TaskTable table(db.db(), accountId_);
-        for (const auto& entry : running_) {
-            ItemRow row;
-            if (entry.second->group == group && table.getItem(entry.first, row) == cloud::kOk &&
-                paths.count(row.localPath) != 0) {
-                ids.insert(entry.first);
-            }
+    std::lock_guard<std::mutex> lock(mutex_);
+    cloud::CloudStore::Lock db(*store_);
+    TaskTable table(db.db(), accountId_);
+    for (const auto& entry : running_) {
+        ItemRow row;
+        if (entry.second->group == group && table.getItem(entry.first, row) == cloud::kOk &&
+            paths.count(row.localPath) != 0) {
+            cancelledItems_.insert(entry.first);
         }
-    }
-    cancelledItems_.insert(ids.begin(), ids.end());
-    const std::thread::id self = std::this_thread::get_id();
-    idleCv_.wait(lock, [&] {
-        for (int64_t id : ids) {
-            auto it = running_.find(id);
-            if (it != running_.end() && it->second->thread != self) {
-                return false;
-            }
-        }
-        return true;
-    });
-    for (int64_t id : ids) {
-        cancelledItems_.erase(id);
     }
 }
 
@@ -217,6 +192,13 @@ bool TransferEngine::isStopped(const std::wstring& group, int64_t itemId) {
 
 void TransferEngine::notify(int code, const std::wstring& p0, const std::wstring& p1,
                             const std::wstring& p2, const std::wstring& p3) {
+    {
+        // While the pool stops, the main window may be the one waiting for it.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) {
+            return;
+        }
+    }
     NotifyCommand command(code, p0, p1, p2, p3, L"", L"", L"");
     env_.root->getNotifyMgr()->notify(command);
 }
@@ -233,7 +215,7 @@ void TransferEngine::workerLoop() {
             finishTaskIfDone(work.task.node.group);
             wake();
         } else {
-            runItem(work.item);
+            runItem(work.item, work.running);
         }
         work = Work();
     }
@@ -341,13 +323,8 @@ private:
 
 }  // namespace
 
-void TransferEngine::runItem(ItemRow item) {
-    std::shared_ptr<Running> running;
+void TransferEngine::runItem(ItemRow item, const std::shared_ptr<Running>& running) {
     TaskRow task;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        running = running_[item.id];
-    }
     {
         cloud::CloudStore::Lock db(*store_);
         TaskTable(db.db(), accountId_).getTask(item.group, task);
@@ -404,7 +381,8 @@ int TransferEngine::copyItem(const TaskRow& task, ItemRow& item, Running& runnin
     if (outcome.result != 0) {
         return outcome.result;
     }
-    if (!outcome.complete) {
+    // Checked once more at the end, so a task deleted during its last chunk stores nothing.
+    if (!outcome.complete || isStopped(item.group, item.id)) {
         return kStoppedEarly;
     }
     item.size = outcome.copied;
@@ -442,11 +420,14 @@ int TransferEngine::copyItem(const TaskRow& task, ItemRow& item, Running& runnin
 
 void TransferEngine::finishItem(const TaskRow& task, ItemRow& item, int result,
                                 const FILE_DIR_INFO& remote, Running& running) {
-    bool cancelled = false;
+    bool taskCancelled = false;
+    bool itemDropped = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        cancelled = cancelled_.count(item.group) != 0 || cancelledItems_.count(item.id) != 0;
+        taskCancelled = cancelled_.count(item.group) != 0;
+        itemDropped = cancelledItems_.erase(item.id) != 0;
     }
+    const bool cancelled = taskCancelled || itemDropped;
     const bool group = task.node.statusEx == kGroupTask;
     if (cancelled || result != kStoppedEarly) {
         // A finished, failed or dropped item keeps no partial content.
@@ -478,17 +459,20 @@ void TransferEngine::finishItem(const TaskRow& task, ItemRow& item, int result,
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        running_.erase(item.id);
+        // Once the row says waiting, another worker may already have claimed the item again.
+        auto it = running_.find(item.id);
+        if (it != running_.end() && it->second.get() == &running) {
+            running_.erase(it);
+        }
         if (cancelled && !isRunningLocked(item.group)) {
             cancelled_.erase(item.group);
         }
     }
-    idleCv_.notify_all();
-    if (cancelled || result != kStoppedEarly) {
+    // A dropped group item was taken back by its caller, who expects no answer for it.
+    if (taskCancelled || (!itemDropped && result != kStoppedEarly)) {
         tellReceivers(task, item, cancelled ? CKAPTTask::kCancelledByUser : result, remote, false,
                       0, 0);
     }
-    (void)running;
     if (!cancelled) {
         finishTaskIfDone(item.group);
     }

@@ -60,9 +60,11 @@ public:
 
     // Running items of the task stop at their next chunk (their content is kept).
     void pauseTask(const std::wstring& group);
-    // Running items of the task stop; returns once none runs (or at once on a worker).
+    // Running items of the task stop at their next chunk, drop their partial content and are
+    // reported as cancelled; no more items are claimed. Does not wait.
     void cancelTask(const std::wstring& group);
-    // The running items of the group with these local paths stop and are dropped.
+    // The running items of the group with these local paths stop and are dropped without a
+    // report. Does not wait.
     void cancelItems(const std::wstring& group, const std::set<std::wstring>& paths);
     // Clears a task's pause/cancel marks before it runs again.
     void clearMarks(const std::wstring& group);
@@ -79,7 +81,7 @@ private:
     void workerLoop();
     bool takeWork(Work& work);
     void expandTask(const cloud::TaskRow& task);
-    void runItem(cloud::ItemRow item);
+    void runItem(cloud::ItemRow item, const std::shared_ptr<Running>& running);
     int copyItem(const cloud::TaskRow& task, cloud::ItemRow& item, Running& running,
                  FILE_DIR_INFO& remote);
     void finishItem(const cloud::TaskRow& task, cloud::ItemRow& item, int result,
@@ -100,7 +102,6 @@ private:
 
     std::mutex mutex_;                       // guards everything below
     std::condition_variable workCv_;
-    std::condition_variable idleCv_;
     bool started_ = false;
     bool stopping_ = false;
     std::vector<std::thread> workers_;

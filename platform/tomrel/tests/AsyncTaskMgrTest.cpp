@@ -355,6 +355,28 @@ TEST_F(AsyncTaskMgrTest, DeletingMidTransferLeavesNoPartialBlob) {
     EXPECT_EQ(-9301, mgr_->getCompleteTask(L"d-1", done));
 }
 
+TEST_F(AsyncTaskMgrTest, DeletingMidDownloadLeavesNoPartialFile) {
+    writeFile(local_->file("src.bin"), randomContent(20 * kMiB, 9));
+    ASSERT_EQ(0, mgr_->init());
+    ASSERT_EQ(0, upload(local_->file("src.bin"), L"s-1"));
+    ASSERT_TRUE(recorder_.waitCommand(205, L"s-1"));
+    bool deleted = false;
+    recorder_.onProgress = [&](int64_t copied) {
+        if (!deleted && copied >= 2 * kMiB) {
+            deleted = true;
+            EXPECT_EQ(0, mgr_->deleteTask(L"s-2"));
+        }
+    };
+    ASSERT_EQ(0, download(cloudFile(L"src.bin").id, L"dst.bin", L"s-2"));
+    ASSERT_TRUE(recorder_.waitFor([&] { return recorder_.endedCount() == 2; }));
+
+    EXPECT_TRUE(recorder_.ended()[1].cancelled);
+    for (const std::string& name : filesIn(local_->path())) {
+        EXPECT_EQ(std::string::npos, name.find("dst.bin")) << name;
+    }
+    EXPECT_EQ(0, recorder_.count(205, L"s-2"));
+}
+
 TEST_F(AsyncTaskMgrTest, ATaskQueuedBeforeARestartFinishesAfterIt) {
     const std::string content = randomContent(3 * kMiB, 5);
     writeFile(local_->file("later.bin"), content);
