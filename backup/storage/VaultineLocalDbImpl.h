@@ -103,8 +103,6 @@ private:
     int updatePathLocked(const std::wstring& oldPath, const std::wstring& newPath);
     void countNewItem(const VaultineTaskBaseNode& node);
     void trace(int changed, const char* sql);
-    int failed(const char* function, const char* what);
-    void rollback();
 
     int pstInterval_;
     std::mutex lock_;
