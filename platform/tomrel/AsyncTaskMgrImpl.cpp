@@ -570,11 +570,22 @@ private:
         return result;
     }
 
+    // The record with its progress now: finished items, the rows of waiting and paused
+    // ones, and the bytes that running ones have copied since they began.
     std::shared_ptr<st_AsyncTransTaskNode> recordOf(const TaskRow& row) {
         auto record = std::make_shared<st_AsyncTransTaskNode>(row.node);
-        if (TransferEngine* pool = engine()) {
-            record->transedSize += pool->liveTransed(row.node.group);
+        TransferEngine* pool = engine();
+        if (pool == nullptr || !row.expanded) {
+            return record;
         }
+        int64_t size = 0;
+        int64_t transed = 0;
+        {
+            cloud::CloudStore::Lock db(pool->store());
+            TaskTable(db.db(), pool->accountId()).sumItems(row.node.group, size, transed);
+        }
+        record->size = size;
+        record->transedSize = transed + pool->liveTransed(row.node.group);
         return record;
     }
 

@@ -98,6 +98,7 @@ void TransferEngine::start(int threads) {
         cloud::CloudStore::Lock db(*store_);
         TaskTable table(db.db(), accountId_);
         table.resetAllItems(cloud::kStatusRunning, cloud::kStatusWaiting);
+        table.resetAllTasks(cloud::kStatusRunning, cloud::kStatusWaiting);
     }
     for (int i = 0; i < threads; ++i) {
         workers_.emplace_back([this] { workerLoop(); });
@@ -285,7 +286,7 @@ bool TransferEngine::takeWork(Work& work) {
 }
 
 void TransferEngine::expandTask(const TaskRow& task) {
-    ExpandResult expanded = expandTransferTask(*store_, accountId_, task);
+    ExpandResult expanded = expandTransferTask(store_, accountId_, task);
     int64_t size = 0;
     store_->transaction([&](sqlite3* db) -> int {
         TaskTable table(db, accountId_);
@@ -505,6 +506,9 @@ void TransferEngine::finishTaskIfDone(const std::wstring& group) {
         table.setTaskProgress(group, transed, size);
         if (failed > 0) {
             table.setTaskStatus(group, cloud::kStatusFailed, 0);
+        } else if ((task.node.type & (kDirectionUpload | kDirectionDownload)) == 0) {
+            // Other callers' uploads (the office add-in's) just end.
+            table.deleteTask(group);
         } else {
             st_AsyncTransCompleteNode done;
             done.group = task.node.group;
@@ -584,10 +588,6 @@ void TransferEngine::reportProgress(const std::wstring& group, bool force) {
         }
     }
     transed += liveTransed(group);
-    if (task.node.statusEx != kGroupTask) {
-        cloud::CloudStore::Lock db(*store_);
-        TaskTable(db.db(), accountId_).setTaskProgress(group, transed, size);
-    }
     notify(202, group, toWString(task.node.type), toWString(static_cast<long long>(transed)),
            toWString(static_cast<long long>(size)));
 }

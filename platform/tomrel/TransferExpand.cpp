@@ -38,9 +38,8 @@ int64_t fileTimeNow() {
 
 class Expander {
 public:
-    Expander(cloud::CloudStore& store, int64_t accountId, const TaskRow& task)
-        : store_(store), nodes_(std::shared_ptr<cloud::CloudStore>(&store, [](auto*) {})),
-          accountId_(accountId), task_(task) {}
+    Expander(std::shared_ptr<cloud::CloudStore> store, int64_t accountId, const TaskRow& task)
+        : nodes_(std::move(store)), accountId_(accountId), task_(task) {}
 
     ExpandResult run() {
         if (task_.node.type == kDirectionDownload) {
@@ -260,7 +259,6 @@ private:
         }
     }
 
-    cloud::CloudStore& store_;
     NodeTable nodes_;
     int64_t accountId_;
     const TaskRow& task_;
@@ -269,9 +267,9 @@ private:
 
 }  // namespace
 
-ExpandResult expandTransferTask(cloud::CloudStore& store, int64_t accountId,
+ExpandResult expandTransferTask(std::shared_ptr<cloud::CloudStore> store, int64_t accountId,
                                 const TaskRow& task) {
-    return Expander(store, accountId, task).run();
+    return Expander(std::move(store), accountId, task).run();
 }
 
 }  // namespace tomrel

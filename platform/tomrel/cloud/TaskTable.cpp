@@ -197,22 +197,10 @@ int TaskTable::countTasks(int32_t typeMask, int64_t& count) {
     return kOk;
 }
 
-int TaskTable::tasksInStatus(const std::vector<int32_t>& statuses, std::vector<TaskRow>& rows) {
-    int32_t mask = 0;
-    for (int32_t status : statuses) {
-        mask |= status;
-    }
-    std::string text = sql("SELECT ", kTaskColumns,
-                           " FROM trans_tasks WHERE account_id = ? AND (? = 0 OR (status & ?) != 0)"
-                           " ORDER BY seq");
-    SqlStatement s(db_, text.c_str());
-    s.bind(1, account_).bind(2, mask).bind(3, mask);
-    while (s.step()) {
-        TaskRow row;
-        readTask(s, row);
-        rows.push_back(std::move(row));
-    }
-    return s.result() == SQLITE_DONE ? kOk : kDatabaseError;
+int TaskTable::resetAllTasks(int32_t from, int32_t to) {
+    SqlStatement s(db_, "UPDATE trans_tasks SET status = ? WHERE account_id = ? AND status = ?");
+    s.bind(1, to).bind(2, account_).bind(3, from);
+    return stepDone(s);
 }
 
 int TaskTable::setTaskStatus(const std::wstring& group, int32_t status, int32_t errorCode) {

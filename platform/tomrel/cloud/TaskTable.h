@@ -79,8 +79,8 @@ public:
     // Unfinished tasks whose type shares a bit with typeMask, oldest first.
     int listTasks(int32_t typeMask, int64_t offset, int64_t limit, std::vector<TaskRow>& rows);
     int countTasks(int32_t typeMask, int64_t& count);
-    // Every task in one of the statuses (either list may be empty = any).
-    int tasksInStatus(const std::vector<int32_t>& statuses, std::vector<TaskRow>& rows);
+    // Every task in `from` becomes `to`.
+    int resetAllTasks(int32_t from, int32_t to);
     int setTaskStatus(const std::wstring& group, int32_t status, int32_t errorCode);
     int setTaskProgress(const std::wstring& group, int64_t transed, int64_t size);
     int setTaskExpanded(const std::wstring& group, int64_t size);

@@ -4,6 +4,7 @@
 // the local folders are made on the way). What cannot be reached becomes a failed item, so
 // it shows in the task's error list. Cloud names are checked before they name a local file.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/tomrel/cloud/CloudStore.h"
@@ -15,7 +16,7 @@ struct ExpandResult {
     std::vector<cloud::ItemRow> items;
 };
 
-ExpandResult expandTransferTask(cloud::CloudStore& store, int64_t accountId,
+ExpandResult expandTransferTask(std::shared_ptr<cloud::CloudStore> store, int64_t accountId,
                                 const cloud::TaskRow& task);
 
 }  // namespace tomrel

@@ -397,6 +397,28 @@ TEST_F(AsyncTaskMgrTest, ATaskQueuedBeforeARestartFinishesAfterIt) {
     EXPECT_EQ(static_cast<int64_t>(content.size()), cloudFile(L"later.bin").size);
 }
 
+TEST_F(AsyncTaskMgrTest, ADownloadNameNeverLeavesItsFolder) {
+    writeFile(local_->file("safe.bin"), "content");
+    ASSERT_EQ(0, mgr_->init());
+    ASSERT_EQ(0, upload(local_->file("safe.bin"), L"n-0"));
+    ASSERT_TRUE(recorder_.waitCommand(205, L"n-0"));
+    const int64_t id = cloudFile(L"safe.bin").id;
+    const std::vector<std::wstring> names = {L"..\\up.bin", L"sub/down.bin", L"..", L"."};
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::wstring group = L"n-" + std::to_wstring(i + 1);
+        ASSERT_EQ(0, download(id, names[i], group));
+        ASSERT_TRUE(recorder_.waitCommand(204, group));
+        AsyncTaskMgr::ErrorList errors;
+        PageParam all;
+        all.limit = -1;
+        ASSERT_EQ(0, mgr_->getErrorList(group, errors, all));
+        ASSERT_EQ(1u, errors.size());
+        EXPECT_EQ(cloud::kNameInvalid, errors.front()->errorCode);
+    }
+    EXPECT_FALSE(orvane::testing::fileExists(orvane::testing::sandboxDir() + "/home/up.bin"));
+    EXPECT_FALSE(orvane::testing::fileExists(local_->file("sub/down.bin")));
+}
+
 TEST_F(AsyncTaskMgrTest, MissingTasksAnswerNoSuchTask) {
     const std::wstring id = L"no-such-task";
     std::shared_ptr<st_AsyncTransTaskNode> task;
