@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cwctype>
+#include <string>
 #include <mutex>
 #include <thread>
 
@@ -162,4 +163,83 @@ DWORD runProgram(const std::wstring& program, const std::vector<std::wstring>& a
     return currentLauncher().launch(request);
 }
 
+std::vector<std::wstring> splitCommandLine(const std::wstring& commandLine) {
+    std::vector<std::wstring> arguments;
+    std::wstring current;
+    bool inArgument = false, quoted = false;
+    size_t backslashes = 0;
+    for (wchar_t ch : commandLine) {
+        if (ch == L'\\') {
+            ++backslashes;
+            inArgument = true;
+            continue;
+        }
+        if (ch == L'"') {
+            current.append(backslashes / 2, L'\\');
+            if (backslashes % 2) {
+                current += L'"';
+            } else {
+                quoted = !quoted;
+            }
+            backslashes = 0;
+            inArgument = true;
+            continue;
+        }
+        current.append(backslashes, L'\\');
+        backslashes = 0;
+        if ((ch == L' ' || ch == L'\t') && !quoted) {
+            if (inArgument) arguments.push_back(current);
+            current.clear();
+            inArgument = false;
+            continue;
+        }
+        current += ch;
+        inArgument = true;
+    }
+    current.append(backslashes, L'\\');
+    if (inArgument) arguments.push_back(current);
+    return arguments;
+}
+
 }  // namespace win32
+
+namespace {
+
+bool equalsNoCase(const std::wstring& a, const wchar_t* b) {
+    std::wstring other(b);
+    if (a.size() != other.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(other[i]))) return false;
+    }
+    return true;
+}
+
+HINSTANCE shellResult(DWORD code) {
+    return reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(code == ERROR_SUCCESS ? 42 : SE_ERR_FNF));
+}
+
+// What explorer.exe does with its one parameter.
+DWORD explore(const std::wstring& parameter) {
+    static const std::wstring kSelect = L" /select,";
+    if (parameter.compare(0, kSelect.size(), kSelect) == 0) return win32::selectPath(parameter.substr(kSelect.size()));
+    if (win32::isWebUrl(parameter)) return win32::openUrl(parameter);
+    // Another scheme ("file:", "javascript:", ...) is never handed on; "C:\\..." is a path.
+    auto colon = parameter.find(L':');
+    if (colon != std::wstring::npos && colon > 1) return ERROR_INVALID_PARAMETER;
+    return win32::openPath(parameter);
+}
+
+}  // namespace
+
+HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR, INT) {
+    std::wstring action = verb ? verb : L"open";
+    if (!equalsNoCase(action, L"open") || !file || !*file) {
+        return reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(SE_ERR_NOASSOC));
+    }
+    std::wstring parameter = parameters ? parameters : L"";
+    if (equalsNoCase(file, L"explorer.exe")) {
+        if (parameter.empty()) return shellResult(ERROR_SUCCESS);
+        return shellResult(explore(parameter));
+    }
+    return shellResult(win32::runProgram(file, win32::splitCommandLine(parameter)));
+}

@@ -62,4 +62,24 @@ DWORD runProgram(const std::wstring& program, const std::vector<std::wstring>& a
 // Whether text is an http(s) URL with a host.
 bool isWebUrl(const std::wstring& text);
 
+// The arguments of a command-line text, split as Windows splits one (white space outside
+// double quotes; 2n backslashes before a quote give n and the quote toggles, 2n+1 give n
+// and a literal quote; other backslashes are literal).
+std::vector<std::wstring> splitCommandLine(const std::wstring& commandLine);
+
 }  // namespace win32
+
+#define SE_ERR_FNF 2
+#define SE_ERR_PNF 3
+#define SE_ERR_ACCESSDENIED 5
+#define SE_ERR_NOASSOC 31
+
+// ShellExecuteW over the launcher, for the forms the program uses; no shell ever runs.
+// Verb "open" (or none) of "explorer.exe": a parameter " /select,<path>" shows the path
+// selected in its folder, an http(s) URL opens in the browser, any other parameter opens
+// as a file or folder path (without one nothing happens); a URL of any other scheme is
+// refused. Any other file is a program, run
+// with the parameter text split as a command line. Above 32 on success; SE_ERR_NOASSOC for
+// other verbs, SE_ERR_FNF when the launcher could not start it.
+HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
+                        INT showCommand);

@@ -578,4 +578,43 @@ TEST(LauncherTest, RecorderTakesRequestsAndOnlyWebUrlsAreOpened) {
     EXPECT_TRUE(win32::isWebUrl(L"HTTP://Example.com"));
 }
 
+TEST(LauncherTest, CommandLinesSplitAsWindowsSplitsThem) {
+    const std::pair<std::wstring, std::vector<std::wstring>> cases[] = {
+        {L"", {}},
+        {L"/createTask", {L"/createTask"}},
+        {L"  /U   /F ", {L"/U", L"/F"}},
+        {L"\"C:\\Program Files\\x.exe\" -a", {L"C:\\Program Files\\x.exe", L"-a"}},
+        {L"a\\\\\"b c\"", {L"a\\b c"}},
+        {L"a\\\"b", {L"a\"b"}},
+        {L"a\\b\\\\", {L"a\\b\\\\"}},
+        {L"\"\"", {L""}},
+    };
+    for (const auto& [line, arguments] : cases) {
+        EXPECT_EQ(win32::splitCommandLine(line), arguments) << std::string(line.begin(), line.end());
+    }
+}
+
+TEST(LauncherTest, ShellExecuteFormsGoThroughTheLauncher) {
+    win32::RecordingLauncher recorder;
+    win32::setLauncher(&recorder);
+    auto ok = [](HINSTANCE result) { return reinterpret_cast<UINT_PTR>(result) > 32; };
+    EXPECT_TRUE(ok(ShellExecuteW(nullptr, L"open", L"explorer.exe", L"https://cloud.example.com/trash#1", nullptr, SW_SHOWNORMAL)));
+    EXPECT_TRUE(ok(ShellExecuteW(nullptr, L"open", L"explorer.exe", L" /select,C:\\logs.zip", nullptr, SW_SHOWNORMAL)));
+    EXPECT_TRUE(ok(ShellExecuteW(nullptr, nullptr, L"Explorer.EXE", L"D:\\Downloads\\a.txt", nullptr, SW_SHOWNORMAL)));
+    EXPECT_TRUE(ok(ShellExecuteW(nullptr, L"open", L"OrvaneStart.exe", L"/createTask", nullptr, SW_SHOWNORMAL)));
+    EXPECT_FALSE(ok(ShellExecuteW(nullptr, L"open", L"explorer.exe", L"file:///etc/passwd", nullptr, SW_SHOWNORMAL)));
+    EXPECT_FALSE(ok(ShellExecuteW(nullptr, L"runas", L"OrvaneStart.exe", L"", nullptr, SW_SHOWNORMAL)));
+    auto requests = recorder.requests();
+    win32::resetLauncher();
+    using Kind = win32::LaunchRequest::Kind;
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].kind, Kind::OpenUrl);
+    EXPECT_EQ(requests[1].kind, Kind::SelectPath);
+    EXPECT_EQ(requests[1].arguments, std::vector<std::wstring>{L"C:\\logs.zip"});
+    EXPECT_EQ(requests[2].kind, Kind::OpenPath);
+    EXPECT_EQ(requests[3].kind, Kind::RunProgram);
+    EXPECT_EQ(requests[3].program, L"OrvaneStart.exe");
+    EXPECT_EQ(requests[3].arguments, std::vector<std::wstring>{L"/createTask"});
+}
+
 }  // namespace
