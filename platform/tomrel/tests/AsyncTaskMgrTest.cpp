@@ -518,6 +518,45 @@ TEST_F(AsyncTaskMgrTest, BackupGroupQueuesReportsAndForgetsItsFiles) {
     EXPECT_EQ(0, mgr_->getTask(L"vaultine_group", group));
 }
 
+TEST_F(AsyncTaskMgrTest, AllTasksCallsActOnTheDirectionsOnly) {
+    // No workers run before init: the tasks stay queued while they are listed.
+    for (int i = 0; i < 3; ++i) {
+        writeFile(local_->file("q" + std::to_string(i)), "queued");
+        ASSERT_EQ(0, upload(local_->file("q" + std::to_string(i)), L"q-" + std::to_wstring(i)));
+    }
+    ASSERT_EQ(0, mgr_->initGroup(L"vaultine_group", account().id, 64));
+    EXPECT_EQ(3, mgr_->getTaskCount(3));
+    EXPECT_EQ(0, mgr_->getTaskCount(2));
+
+    AsyncTaskMgr::TaskList page;
+    PageParam second;
+    second.offset = 1;
+    second.limit = 1;
+    ASSERT_EQ(0, mgr_->getTaskList(3, page, second));
+    ASSERT_EQ(1u, page.size());
+    EXPECT_EQ(L"q-1", page.front()->group);
+    EXPECT_EQ(1, page.front()->type);
+    EXPECT_EQ(context_->getId(), page.front()->userId);
+    EXPECT_EQ(1, page.front()->userType);
+
+    ASSERT_EQ(0, mgr_->pauseAllTasks(3));
+    std::shared_ptr<st_AsyncTransTaskNode> task;
+    for (const wchar_t* id : {L"q-0", L"q-1", L"q-2"}) {
+        ASSERT_EQ(0, mgr_->getTask(id, task));
+        EXPECT_EQ(8, task->status) << id;
+        EXPECT_EQ(1, recorder_.commands(203, id).size()) << id;
+    }
+    ASSERT_EQ(0, mgr_->getTask(L"vaultine_group", task));
+    EXPECT_EQ(1, task->status);
+
+    ASSERT_EQ(0, mgr_->resumeAllTasks(3));
+    ASSERT_EQ(0, mgr_->getTask(L"q-2", task));
+    EXPECT_EQ(1, task->status);
+    ASSERT_EQ(0, mgr_->deleteAllTasks(3));
+    EXPECT_EQ(0, mgr_->getTaskCount(3));
+    EXPECT_EQ(0, mgr_->getTask(L"vaultine_group", task));
+}
+
 TEST_F(AsyncTaskMgrTest, CompletedListPagesNewestFirstAndClears) {
     for (int i = 0; i < 3; ++i) {
         auto node = std::make_shared<st_AsyncTransCompleteNode>();
