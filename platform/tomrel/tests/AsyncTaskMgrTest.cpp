@@ -112,7 +112,7 @@ public:
             added_ += added;
             latest_ = first > added ? first : latest_ + added;
             latest = latest_;
-            hook = onProgress;
+            hook = onProgress_;
         }
         if (hook) {
             hook(latest);
@@ -170,9 +170,14 @@ public:
         return batched_;
     }
 
-    std::function<void(int64_t)> onProgress;
+    // Runs on the worker after each progress report, with the item's bytes so far.
+    void setOnProgress(std::function<void(int64_t)> hook) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        onProgress_ = std::move(hook);
+    }
 
 private:
+    std::function<void(int64_t)> onProgress_;
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     std::vector<NotifyCommand> commands_;
@@ -307,12 +312,12 @@ TEST_F(AsyncTaskMgrTest, PauseMidFileThenResumeGoesOnWhereItStopped) {
     const std::string content = randomContent(50 * kMiB, 11);
     writeFile(local_->file("pause.bin"), content);
     bool paused = false;
-    recorder_.onProgress = [&](int64_t copied) {
+    recorder_.setOnProgress([&](int64_t copied) {
         if (!paused && copied >= 10 * kMiB) {
             paused = true;
             EXPECT_EQ(0, mgr_->pauseTask(L"p-1"));
         }
-    };
+    });
     ASSERT_EQ(0, mgr_->init());
     ASSERT_EQ(0, upload(local_->file("pause.bin"), L"p-1"));
     ASSERT_TRUE(recorder_.waitCommand(203, L"p-1"));
@@ -335,12 +340,12 @@ TEST_F(AsyncTaskMgrTest, PauseMidFileThenResumeGoesOnWhereItStopped) {
 TEST_F(AsyncTaskMgrTest, DeletingMidTransferLeavesNoPartialBlob) {
     writeFile(local_->file("drop.bin"), randomContent(50 * kMiB, 3));
     bool deleted = false;
-    recorder_.onProgress = [&](int64_t copied) {
+    recorder_.setOnProgress([&](int64_t copied) {
         if (!deleted && copied >= 5 * kMiB) {
             deleted = true;
             EXPECT_EQ(0, mgr_->deleteTask(L"d-1"));
         }
-    };
+    });
     ASSERT_EQ(0, mgr_->init());
     ASSERT_EQ(0, upload(local_->file("drop.bin"), L"d-1"));
     ASSERT_TRUE(recorder_.waitFor([&] { return recorder_.endedCount() == 1; }));
@@ -361,12 +366,12 @@ TEST_F(AsyncTaskMgrTest, DeletingMidDownloadLeavesNoPartialFile) {
     ASSERT_EQ(0, upload(local_->file("src.bin"), L"s-1"));
     ASSERT_TRUE(recorder_.waitCommand(205, L"s-1"));
     bool deleted = false;
-    recorder_.onProgress = [&](int64_t copied) {
+    recorder_.setOnProgress([&](int64_t copied) {
         if (!deleted && copied >= 2 * kMiB) {
             deleted = true;
             EXPECT_EQ(0, mgr_->deleteTask(L"s-2"));
         }
-    };
+    });
     ASSERT_EQ(0, download(cloudFile(L"src.bin").id, L"dst.bin", L"s-2"));
     ASSERT_TRUE(recorder_.waitFor([&] { return recorder_.endedCount() == 2; }));
 
@@ -417,6 +422,36 @@ TEST_F(AsyncTaskMgrTest, ADownloadNameNeverLeavesItsFolder) {
     }
     EXPECT_FALSE(orvane::testing::fileExists(orvane::testing::sandboxDir() + "/home/up.bin"));
     EXPECT_FALSE(orvane::testing::fileExists(local_->file("sub/down.bin")));
+}
+
+TEST_F(AsyncTaskMgrTest, APartlyCopiedFileGoesOnAfterARestart) {
+    const std::string content = randomContent(30 * kMiB, 13);
+    writeFile(local_->file("half.bin"), content);
+    bool paused = false;
+    recorder_.setOnProgress([&](int64_t copied) {
+        if (!paused && copied >= 10 * kMiB) {
+            paused = true;
+            mgr_->pauseTask(L"h-1");
+        }
+    });
+    ASSERT_EQ(0, mgr_->init());
+    ASSERT_EQ(0, upload(local_->file("half.bin"), L"h-1"));
+    ASSERT_TRUE(recorder_.waitCommand(203, L"h-1"));
+    recorder_.setOnProgress(nullptr);
+    detach();
+    const int64_t before = recorder_.addedBytes();
+
+    UserContext* again = rootContext();
+    ASSERT_EQ(0, again->getUserInfoMgr()->login(kUserLoginWide, kUserPasswordWide));
+    attach(again);
+    ASSERT_EQ(0, mgr_->init());
+    ASSERT_EQ(0, mgr_->resumeTask(L"h-1"));
+    ASSERT_TRUE(recorder_.waitCommand(205, L"h-1"));
+    // The second run read only what the first had not copied.
+    EXPECT_LT(recorder_.addedBytes() - before, static_cast<int64_t>(content.size()));
+    ASSERT_EQ(0, download(cloudFile(L"half.bin").id, L"whole.bin", L"h-2"));
+    ASSERT_TRUE(recorder_.waitCommand(205, L"h-2"));
+    EXPECT_TRUE(readFile(local_->file("whole.bin")) == content);
 }
 
 TEST_F(AsyncTaskMgrTest, MissingTasksAnswerNoSuchTask) {
