@@ -31,6 +31,9 @@ std::unique_ptr<RestClient> createRestClient(RestService& service) {
 
 RestClientImpl::RestClientImpl(RestService& service) : service_(service) {}
 
+RestClientImpl::RestClientImpl(std::unique_ptr<RestService> service)
+    : owned_(std::move(service)), service_(*owned_) {}
+
 int RestClientImpl::getUpdateInfo(UpdateInfo& info) {
     const std::wstring folder = service_.updateFeedFolder();
     if (folder.empty()) {

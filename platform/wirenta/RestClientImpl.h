@@ -6,6 +6,8 @@
 class RestClientImpl final : public RestClient {
 public:
     explicit RestClientImpl(RestService& service);
+    // A client that owns its service.
+    explicit RestClientImpl(std::unique_ptr<RestService> service);
 
     int getUpdateInfo(UpdateInfo& info) override;
     int downloadClient(const std::string& packageAddress, const std::string& targetPath) override;
@@ -14,5 +16,6 @@ public:
     int setSyncStatus(int64_t userId, int64_t nodeId, int32_t fileType, bool sync) override;
 
 private:
+    std::unique_ptr<RestService> owned_;
     RestService& service_;
 };

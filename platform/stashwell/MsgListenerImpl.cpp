@@ -1,0 +1,110 @@
+#include "platform/stashwell/MsgListenerImpl.h"
+
+#include <map>
+#include <system_error>
+
+namespace {
+
+std::mutex& instancesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<UserContext*, std::unique_ptr<MsgListener>>& instances() {
+    static std::map<UserContext*, std::unique_ptr<MsgListener>> all;
+    return all;
+}
+
+}  // namespace
+
+MsgListener* MsgListener::getInstance(UserContext* ctx) {
+    std::lock_guard<std::mutex> lock(instancesMutex());
+    std::unique_ptr<MsgListener>& slot = instances()[ctx];
+    if (!slot) {
+        slot = std::make_unique<MsgListenerImpl>(ctx);
+    }
+    return slot.get();
+}
+
+void MsgListener::releaseInstances() {
+    std::map<UserContext*, std::unique_ptr<MsgListener>> released;
+    {
+        std::lock_guard<std::mutex> lock(instancesMutex());
+        released.swap(instances());
+    }
+    // Destroyed outside the lock: each destructor joins its thread.
+}
+
+MsgListenerImpl::MsgListenerImpl(UserContext* ctx) : ctx_(ctx) {}
+
+MsgListenerImpl::~MsgListenerImpl() { stop(); }
+
+int MsgListenerImpl::start() {
+    std::lock_guard<std::mutex> lifecycle(lifecycleMutex_);
+    if (thread_.joinable()) {
+        return 0;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopRequested_ = false;
+    }
+    try {
+        thread_ = std::thread(&MsgListenerImpl::run, this);
+    } catch (const std::system_error&) {
+        return -1;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    running_ = true;
+    return 0;
+}
+
+int MsgListenerImpl::stop() {
+    std::lock_guard<std::mutex> lifecycle(lifecycleMutex_);
+    if (!thread_.joinable()) {
+        return 0;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopRequested_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    running_ = false;
+    return 0;
+}
+
+bool MsgListenerImpl::isRunning() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return running_ && !stopRequested_;
+}
+
+void MsgListenerImpl::setFeed(std::shared_ptr<MessageFeed> feed) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    feed_ = std::move(feed);
+}
+
+void MsgListenerImpl::setPollInterval(std::chrono::milliseconds interval) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        interval_ = interval;
+        ++intervalChanges_;
+    }
+    wake_.notify_all();
+}
+
+void MsgListenerImpl::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopRequested_) {
+        std::shared_ptr<MessageFeed> feed = feed_;
+        if (feed) {
+            lock.unlock();
+            feed->poll(ctx_);
+            lock.lock();
+        }
+        // A new interval ends the current wait, so it takes effect at once.
+        const uint64_t changes = intervalChanges_;
+        wake_.wait_for(lock, interval_,
+                       [&] { return stopRequested_ || intervalChanges_ != changes; });
+    }
+}

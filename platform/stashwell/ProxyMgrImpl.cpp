@@ -1,0 +1,180 @@
+#include "platform/stashwell/ProxyMgrImpl.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/stashwell/UploadNames.h"
+#include "platform/tomrel/PathMgr.h"
+#include "platform/tomrel/SyncFileSystemMgr.h"
+#include "platform/tomrel/UserContext.h"
+#include "platform/tomrel/UserInfoMgr.h"
+
+namespace {
+
+constexpr int kNoContext = -1000;
+
+std::mutex& instancesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<UserContext*, std::unique_ptr<ProxyMgr>>& instances() {
+    static std::map<UserContext*, std::unique_ptr<ProxyMgr>> all;
+    return all;
+}
+
+}  // namespace
+
+ProxyMgr* ProxyMgr::getInstance(UserContext* ctx) {
+    std::lock_guard<std::mutex> lock(instancesMutex());
+    std::unique_ptr<ProxyMgr>& slot = instances()[ctx];
+    if (!slot) {
+        slot = std::make_unique<ProxyMgrImpl>(ctx);
+    }
+    return slot.get();
+}
+
+void ProxyMgr::releaseInstances() {
+    std::lock_guard<std::mutex> lock(instancesMutex());
+    instances().clear();
+}
+
+ProxyMgrImpl::ProxyMgrImpl(UserContext* ctx) : ctx_(ctx) {}
+
+int ProxyMgrImpl::listFolderPage(UserContext* ctx, const PathRecord& path,
+                                 std::list<FILE_DIR_INFO>& nodes, PageParam& page,
+                                 int64_t& total, int) {
+    nodes.clear();
+    UserContext* space = spaceOf(ctx);
+    if (!space) {
+        return kNoContext;
+    }
+    const int result = space->getSyncFileSystemMgr()->listRemote(path, nodes, page, total);
+    if (result != 0) {
+        nodes.clear();
+    }
+    return result;
+}
+
+int ProxyMgrImpl::listChildren(UserContext* ctx, const PathRecord& path,
+                               std::list<FILE_DIR_INFO>& nodes) {
+    nodes.clear();
+    UserContext* space = spaceOf(ctx);
+    if (!space) {
+        return kNoContext;
+    }
+    const int result = space->getSyncFileSystemMgr()->listRemote(path, nodes);
+    if (result != 0) {
+        nodes.clear();
+    }
+    return result;
+}
+
+int ProxyMgrImpl::createFolder(UserContext* ctx, const PathRecord& parent,
+                               const std::wstring& name, FILE_DIR_INFO& node, int kind) {
+    UserContext* space = spaceOf(ctx);
+    if (!space) {
+        return kNoContext;
+    }
+    return space->getSyncFileSystemMgr()->createFolder(parent, name, node, kind);
+}
+
+int ProxyMgrImpl::renameNode(UserContext* ctx, const PathRecord& path, const std::wstring& name,
+                             int kind) {
+    UserContext* space = spaceOf(ctx);
+    if (!space) {
+        return kNoContext;
+    }
+    return space->getSyncFileSystemMgr()->renameNode(path, name, kind);
+}
+
+bool ProxyMgrImpl::hasUploadConflict(const std::list<std::wstring>& localPaths,
+                                     UserContext* ctx, int64_t targetFolderId) {
+    UserContext* space = spaceOf(ctx);
+    if (localPaths.empty()) {
+        return false;
+    }
+    if (!space) {
+        return true;
+    }
+    PathRecord folder = space->getPathMgr()->makePath();
+    folder.id = targetFolderId;
+    folder.isFile = 0;
+    folder.type = 0;
+    std::list<FILE_DIR_INFO> children;
+    if (space->getSyncFileSystemMgr()->listRemote(folder, children) != 0) {
+        return true;  // unknown content: let the user decide
+    }
+    for (const std::wstring& path : localPaths) {
+        const std::wstring name = stashwell::lastName(path);
+        for (const FILE_DIR_INFO& child : children) {
+            if (!name.empty() && stashwell::sameName(name, child.name)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int ProxyMgrImpl::refreshNode(UserContext*, const PathRecord&) {
+    // Listings are read from the cloud every time, so there is nothing to drop.
+    return 0;
+}
+
+int ProxyMgrImpl::getCurrentUserInfo(LoginUserInfo& info) {
+    if (!ctx_) {
+        return kNoContext;
+    }
+    return ctx_->getUserInfoMgr()->getUserInfo(info);
+}
+
+int ProxyMgrImpl::listShareToMe(UserContext*, const ShareQuery&, std::vector<ShareNode>& nodes,
+                                PageParam&, int64_t& total, int) {
+    nodes.clear();
+    total = 0;
+    return kTomrelNotAvailable;
+}
+
+int64_t ProxyMgrImpl::getUnreadCount() { return -1; }
+
+int ProxyMgrImpl::listMessages(PageParam*, std::list<MsgRecord>& messages, int64_t* total, int) {
+    messages.clear();
+    if (total) {
+        *total = 0;
+    }
+    return kTomrelNotAvailable;
+}
+
+int ProxyMgrImpl::markMessage(int64_t, int) { return kTomrelNotAvailable; }
+
+int ProxyMgrImpl::deleteMessage(int64_t) { return kTomrelNotAvailable; }
+
+bool ProxyMgrImpl::isMySharesCached() { return false; }
+
+bool ProxyMgrImpl::isMyLinksCached() { return false; }
+
+int ProxyMgrImpl::listMyShares(const std::string&, std::list<MyShareNode>& nodes, PageParam&,
+                               int64_t& total, bool) {
+    nodes.clear();
+    total = 0;
+    return kTomrelNotAvailable;
+}
+
+int ProxyMgrImpl::listMyLinks(const std::string&, std::list<MyShareNode>& nodes, PageParam&,
+                              int64_t& total, bool) {
+    nodes.clear();
+    total = 0;
+    return kTomrelNotAvailable;
+}
+
+int ProxyMgrImpl::removeMyShares(const std::list<int64_t>&) { return kTomrelNotAvailable; }
+
+int ProxyMgrImpl::removeMyLinks(const std::list<int64_t>&) { return kTomrelNotAvailable; }
+
+int ProxyMgrImpl::searchUsers(const std::string&, std::vector<ShareUserInfo>& users, int) {
+    users.clear();
+    return kTomrelNotAvailable;
+}
+
+int ProxyMgrImpl::putUserInfo(const ShareUserInfo&) { return kTomrelNotAvailable; }

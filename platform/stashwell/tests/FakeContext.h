@@ -1,0 +1,132 @@
+#pragma once
+// A context whose file-system manager is a scripted folder tree and whose other managers
+// answer simply: enough to see which context a call went to and what it passed.
+#include <map>
+#include <string>
+
+#include "platform/tomrel/PathMgr.h"
+#include "platform/tomrel/SyncFileSystemMgr.h"
+#include "platform/tomrel/UserContext.h"
+#include "platform/tomrel/UserInfoMgr.h"
+
+namespace stashwell_test {
+
+class ScriptedFileSystem : public SyncFileSystemMgr {
+public:
+    int getNodeInfo(const PathRecord&, FILE_DIR_INFO&, int) override { return -1; }
+    int checkNodeExist(const PathRecord&, int) override { return -1; }
+    int getNewName(const PathRecord&, std::wstring&) override { return -1; }
+    int resolveNode(const PathRecord&, const int64_t&, int&) override { return -1; }
+    int listRemote(const PathRecord& path, std::list<FILE_DIR_INFO>& nodes, PageParam& page,
+                   int64_t& total) override {
+        lastPage = page;
+        int result = listRemote(path, nodes);
+        total = static_cast<int64_t>(nodes.size());
+        return result;
+    }
+    int listRemote(const PathRecord& path, std::list<FILE_DIR_INFO>& nodes) override {
+        ++listings;
+        if (failListing) {
+            nodes.push_back(FILE_DIR_INFO());  // a half-filled answer
+            return -9300;
+        }
+        for (const std::wstring& name : children[path.id]) {
+            FILE_DIR_INFO node;
+            node.name = name;
+            node.parentId = path.id;
+            nodes.push_back(node);
+        }
+        return 0;
+    }
+    int listLocal(const PathRecord&, std::list<FILE_DIR_INFO>&, int) override { return -1; }
+    int createFolder(const PathRecord& parent, const std::wstring& name, FILE_DIR_INFO& node,
+                     int mode) override {
+        lastCall = L"create " + std::to_wstring(parent.id) + L" " + name + L" " +
+                   std::to_wstring(mode);
+        node.id = 77;
+        node.name = name;
+        return createAnswer;
+    }
+    int createFolderEx(const PathRecord&, const std::wstring&, FILE_DIR_INFO&, int, int,
+                       int) override {
+        return -1;
+    }
+    int renameNode(const PathRecord& path, const std::wstring& name, int mode) override {
+        lastCall = L"rename " + std::to_wstring(path.id) + L" " + name + L" " +
+                   std::to_wstring(mode);
+        return createAnswer;
+    }
+    int moveNode(const PathRecord&, const PathRecord&, int, int) override { return -1; }
+    int deleteNode(const PathRecord&, int) override { return -1; }
+    int listVersions(const PathRecord&, std::vector<VersionRecord>&, int) override { return -1; }
+    // Calls that newer forms of the interface add; not marked override so that the fake
+    // fits either form.
+    int searchNodes(const std::string&, std::list<FILE_DIR_INFO>&, PageParam&, int64_t&,
+                    std::map<int64_t, std::wstring>*) {
+        return -1;
+    }
+    int getPathById(const int64_t&, std::wstring&) { return -1; }
+    int getFolderPath(const int64_t&, std::list<FILE_DIR_INFO>&) { return -1; }
+    int hasUploadConflict(const std::list<std::wstring>&, int64_t, bool&) { return -1; }
+
+    std::map<int64_t, std::vector<std::wstring>> children;
+    bool failListing = false;
+    int createAnswer = 0;
+    int listings = 0;
+    PageParam lastPage;
+    std::wstring lastCall;
+};
+
+class PlainPathMgr : public PathMgr {
+public:
+    PathRecord makePath() override { return PathRecord(); }
+};
+
+class FixedUserInfo : public UserInfoMgr {
+public:
+    int login(const std::wstring&, const std::wstring&) override { return -1; }
+    int autoLogin() override { return -1; }
+    int logout() override { return -1; }
+    int changePassword(const std::wstring&, const std::wstring&) override { return -1; }
+    int64_t getUserId() override { return 5; }
+    int getUserInfo(LoginUserInfo& info) override {
+        info.userId = 5;
+        info.displayName = "Ada";
+        return 0;
+    }
+    std::wstring getUserName() override { return L"ada"; }
+    int getUserName(std::wstring& name) override { return name = L"ada", 0; }
+    std::wstring getDeviceName() override { return L"desk"; }
+    int getLastLoginInfo(LastLoginInfo&) override { return -1; }
+    int getDeclarationInfo(DeclarationInfo&) override { return -1; }
+    int signDeclaration(const std::string&) override { return -1; }
+};
+
+class FakeContext : public UserContext {
+public:
+    int64_t getId() const override { return 5; }
+    int32_t getUserType() const override { return UserContextType_Self; }
+    std::wstring getName() const override { return std::wstring(); }
+    UserContext* getParent() const override { return nullptr; }
+    UserContextId getContextId() const override { return UserContextId(); }
+    SyncFileSystemMgr* getSyncFileSystemMgr() override { return &files; }
+    ShareResMgr* getShareResMgr() override { return nullptr; }
+    TeamSpaceResMgr* getTeamSpaceMgr() override { return nullptr; }
+    AsyncTaskMgr* getAsyncTaskMgr() override { return nullptr; }
+    UserInfoMgr* getUserInfoMgr() override { return &user; }
+    NetworkMgr* getNetworkMgr() override { return nullptr; }
+    ConfigureMgr* getConfigureMgr() override { return nullptr; }
+    SysConfigureMgr* getSysConfigureMgr() override { return nullptr; }
+    WorkModeMgr* getWorkmodeMgr() override { return nullptr; }
+    PathMgr* getPathMgr() override { return &paths; }
+    NotifyMgr* getNotifyMgr() override { return nullptr; }
+    RestTaskMgr* getRestTaskMgr() override { return nullptr; }
+    GroupResMgr* getGroupMgr() override { return nullptr; }
+    NodeControlResMgr* getNodeControlMgr() override { return nullptr; }
+
+    ScriptedFileSystem files;
+    PlainPathMgr paths;
+    FixedUserInfo user;
+};
+
+}  // namespace stashwell_test
