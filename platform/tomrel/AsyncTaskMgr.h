@@ -29,12 +29,12 @@ enum TRANSMIT_STATUS : int32_t {
 
 // One running or queued transfer.
 struct st_AsyncTransTaskNode {
-    std::wstring group;        // task id
-    std::wstring source;       // upload: local path; download: node id
-    std::wstring parent;       // upload: cloud folder id; download: local folder
+    std::wstring group;   // task id
+    std::wstring source;  // upload: local path; download: node id
+    std::wstring parent;  // upload: cloud folder id; download: local folder
     std::wstring name;
-    int32_t type = 0;          // direction: 1 upload, 2 download
-    int32_t fileType = 1;      // 1 file, 0 folder
+    int32_t type = 0;      // direction: 1 upload, 2 download
+    int32_t fileType = 1;  // 1 file, 0 folder
     int64_t userId = -1;
     int32_t userType = 0;
     std::wstring userName;
@@ -48,7 +48,7 @@ struct st_AsyncTransTaskNode {
 
 // One failed item of a folder task.
 struct st_AsyncTransErrorNode {
-    std::wstring path;         // upload: local path; download: node id
+    std::wstring path;  // upload: local path; download: node id
     std::wstring parent;
     std::wstring name;
     int32_t fileType = 1;
@@ -60,7 +60,7 @@ struct st_AsyncTransErrorNode {
 // One upload queued into a group (the backup's "vaultine_group").
 struct st_AsyncUploadTaskParam {
     std::wstring localPath;
-    int32_t kind = 1;          // 1 file
+    int32_t kind = 1;  // 1 file
     int64_t size = 0;
     int64_t remoteParentId = 0;
 };
@@ -93,7 +93,7 @@ struct st_AsyncTransDetailNode {
     std::wstring name;
     int64_t size = 0;
     int32_t fileType = 1;
-    int64_t nodeId = -1;          // the cloud file (download source, upload result)
+    int64_t nodeId = -1;                          // the cloud file (download source, upload result)
     std::shared_ptr<st_AsyncTransTaskNode> root;  // the task the item belongs to (its type)
 };
 
@@ -150,19 +150,26 @@ public:
     virtual ~ITransmitNotify() = default;
     virtual int notify(ITransmit* transmit, const FILE_DIR_INFO& local,
                        const FILE_DIR_INFO& remote) {
-        (void)transmit; (void)local; (void)remote;
+        (void)transmit;
+        (void)local;
+        (void)remote;
         return 0;
     }
     virtual int batchPreuploadNotify(const std::shared_ptr<st_AsyncTransDetailNode>& detail,
                                      const std::list<UploadUrl>& toUpload,
                                      const std::vector<FileItem>& flashed,
                                      const std::list<FailedInfo>& failed) {
-        (void)detail; (void)toUpload; (void)flashed; (void)failed;
+        (void)detail;
+        (void)toUpload;
+        (void)flashed;
+        (void)failed;
         return 0;
     }
-    virtual void notifyProgress(ITransmit* transmit, int64_t first, int64_t added,
-                                int64_t size) {
-        (void)transmit; (void)first; (void)added; (void)size;
+    virtual void notifyProgress(ITransmit* transmit, int64_t first, int64_t added, int64_t size) {
+        (void)transmit;
+        (void)first;
+        (void)added;
+        (void)size;
     }
 };
 
@@ -180,32 +187,49 @@ public:
     // tasks queued before, in this run or an earlier one, then go on. 0 when they run;
     // -1000 while nobody is signed in.
     virtual int init() = 0;
+    // The receiver hears of every item of the tasks of that type (several per type).
     virtual int registerNotify(int taskType, ITransmitNotify* receiver) = 0;
+    // One upload task (a file or a folder) of `taskType` under the id `group` into the folder
+    // remote.id of the space remote.ownerId (-1: the user's own).
     virtual int addUploadTask(const std::wstring& group, const PathRecord& local,
                               const PathRecord& remote, int taskType) = 0;
-    virtual int addGroupUploads(const std::wstring& group,
-                                const std::list<std::shared_ptr<st_AsyncUploadTaskParam>>&
-                                    params) = 0;
+    // Adds files to a long-lived group (made when missing, type 64); a path already in the
+    // group starts over. Finished files leave the group; failed ones stay until removed.
+    virtual int addGroupUploads(
+        const std::wstring& group,
+        const std::list<std::shared_ptr<st_AsyncUploadTaskParam>>& params) = 0;
+    // One task per record under its group (a new UUID when empty), into the space contextId.
+    // direction must be 1 (uploads) or 2 (downloads) to match the call.
     virtual int startUploads(const std::list<std::shared_ptr<st_AsyncUploadTaskParamEx>>& params,
                              int direction, int64_t contextId) = 0;
     virtual int startDownloads(
         const std::list<std::shared_ptr<st_AsyncDownloadTaskParamEx>>& params, int direction,
         int64_t contextId) = 0;
+    // Makes the group when missing; 0 when it exists afterwards.
     virtual int initGroup(const std::wstring& group, int64_t userId, int taskType) = 0;
     // The group's items in the status (1 waiting, 16 failed, ...).
     virtual int getGroupTaskCount(const std::wstring& group, int status) = 0;
+    // Drops the group's files with these local paths, running ones included.
     virtual int deleteGroupTasks(const std::wstring& group,
                                  const std::list<std::wstring>& paths) = 0;
     // Unfinished tasks of the directions.
     virtual int getTaskCount(int directionMask = 3) = 0;
+    // Unfinished tasks of the directions, oldest first.
     virtual int getTaskList(int directionMask, TaskList& tasks, const PageParam& page) = 0;
+    // Any task or group, with its progress now. A finished task has left for the completed
+    // list, so it answers kNoSuchTask.
     virtual int getTask(const std::wstring& id, std::shared_ptr<st_AsyncTransTaskNode>& task) = 0;
+    // Running items stop at their next chunk and keep their partial content (command 203).
     virtual int pauseTask(const std::wstring& id) = 0;
+    // A paused or failed task waits again; its failed items are tried again.
     virtual int resumeTask(const std::wstring& id) = 0;
+    // Forgets the task; running items stop at their next chunk and leave no partial content.
+    // Returns without waiting for them.
     virtual int deleteTask(const std::wstring& id) = 0;
     virtual int pauseAllTasks(int directionMask) = 0;
     virtual int resumeAllTasks(int directionMask) = 0;
     virtual int deleteAllTasks(int directionMask) = 0;
+    // Completed uploads and downloads, newest first.
     virtual int getCompleteList(CompleteList& tasks, const PageParam& page) = 0;
     virtual int getCompleteTask(const std::wstring& id,
                                 std::shared_ptr<st_AsyncTransCompleteNode>& task) = 0;
@@ -216,5 +240,6 @@ public:
     virtual int getErrorCount(const std::wstring& id) = 0;
     // page.limit -1 means all.
     virtual int getErrorList(const std::wstring& id, ErrorList& errors, const PageParam& page) = 0;
+    // Drops a failed item (path as getErrorList gives it; for a group also a waiting one).
     virtual int removeErrorNode(const std::wstring& id, const std::wstring& path) = 0;
 };

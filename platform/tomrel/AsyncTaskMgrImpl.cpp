@@ -1,8 +1,6 @@
 // The transfer manager: validates and stores the calls' tasks in the cloud database and
 // leaves the copying to the worker pool (TransferEngine). Every context of a signed-in
 // user shares the root context's pool.
-#include "platform/tomrel/AsyncTaskMgr.h"
-
 #include <map>
 #include <mutex>
 #include <set>
@@ -10,6 +8,7 @@
 #include "foundation/PathUtil.h"
 #include "foundation/StrUtil.h"
 #include "foundation/UserConfig.h"
+#include "platform/tomrel/AsyncTaskMgr.h"
 #include "platform/tomrel/UserContextMgr.h"
 #include "platform/tomrel/cloud/TaskTable.h"
 #include "platform/tomrel/internal/ManagerEnv.h"
@@ -99,8 +98,8 @@ public:
         return 0;
     }
 
-    int addUploadTask(const std::wstring& group, const PathRecord& local,
-                      const PathRecord& remote, int taskType) override {
+    int addUploadTask(const std::wstring& group, const PathRecord& local, const PathRecord& remote,
+                      int taskType) override {
         if (group.empty() || local.localPath.empty() || remote.id < 0 || taskType <= 0) {
             return kInvalid;
         }
@@ -124,8 +123,9 @@ public:
         return queue({row});
     }
 
-    int addGroupUploads(const std::wstring& group,
-                        const std::list<std::shared_ptr<st_AsyncUploadTaskParam>>& params) override {
+    int addGroupUploads(
+        const std::wstring& group,
+        const std::list<std::shared_ptr<st_AsyncUploadTaskParam>>& params) override {
         if (group.empty()) {
             return kInvalid;
         }
@@ -260,9 +260,8 @@ public:
 
     int getGroupTaskCount(const std::wstring& group, int status) override {
         int64_t count = 0;
-        int result = withTable([&](TaskTable& table) -> int {
-            return table.countItems(group, status, count);
-        });
+        int result = withTable(
+            [&](TaskTable& table) -> int { return table.countItems(group, status, count); });
         return result != 0 ? result : static_cast<int>(count);
     }
 
@@ -297,9 +296,8 @@ public:
 
     int getTaskCount(int directionMask) override {
         int64_t count = 0;
-        int result = withTable([&](TaskTable& table) -> int {
-            return table.countTasks(directionMask, count);
-        });
+        int result = withTable(
+            [&](TaskTable& table) -> int { return table.countTasks(directionMask, count); });
         return result != 0 ? result : static_cast<int>(count);
     }
 
@@ -341,9 +339,8 @@ public:
             return 0;
         }
         pool->pauseTask(id);
-        result = withTable([&](TaskTable& table) {
-            return table.setTaskStatus(id, cloud::kStatusPaused, 0);
-        });
+        result = withTable(
+            [&](TaskTable& table) { return table.setTaskStatus(id, cloud::kStatusPaused, 0); });
         if (result == 0) {
             pool->notify(203, id, toWString(row.node.type));
         }
@@ -404,11 +401,13 @@ public:
     }
 
     int resumeAllTasks(int directionMask) override {
-        return forEachTask(directionMask, [this](const std::wstring& id) { return resumeTask(id); });
+        return forEachTask(directionMask,
+                           [this](const std::wstring& id) { return resumeTask(id); });
     }
 
     int deleteAllTasks(int directionMask) override {
-        return forEachTask(directionMask, [this](const std::wstring& id) { return deleteTask(id); });
+        return forEachTask(directionMask,
+                           [this](const std::wstring& id) { return deleteTask(id); });
     }
 
     int getCompleteList(CompleteList& tasks, const PageParam& page) override {
@@ -529,8 +528,8 @@ private:
         }
         const int64_t account = env_.session->userId();
         std::lock_guard<std::mutex> lock(shared_->mutex);
-        if (shared_->engine && (shared_->engine->accountId() != account ||
-                                &shared_->engine->store() != store.get())) {
+        if (shared_->engine &&
+            (shared_->engine->accountId() != account || &shared_->engine->store() != store.get())) {
             shared_->engine.reset();
         }
         if (!shared_->engine) {
@@ -558,9 +557,8 @@ private:
     template <typename Body>
     int forEachTask(int directionMask, Body body) {
         std::vector<TaskRow> rows;
-        int result = withTable([&](TaskTable& table) -> int {
-            return table.listTasks(directionMask, 0, -1, rows);
-        });
+        int result = withTable(
+            [&](TaskTable& table) -> int { return table.listTasks(directionMask, 0, -1, rows); });
         for (const TaskRow& row : rows) {
             int one = body(row.node.group);
             if (one != 0 && one != kNoSuchTask && result == 0) {

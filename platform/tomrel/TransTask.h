@@ -56,20 +56,50 @@ public:
     bool IsCompletedWithError() const { return GetTaskState() == TASKSTATE_COMPLETED_ERROR; }
     bool IsCompletedWithCancel() const { return GetTaskState() == TASKSTATE_COMPLETED_CANCEL; }
     bool IsInPool() const { return IsQueue() || IsRunning(); }
-    bool IsCancel() const { Lock lock(mutex_); return cancel_; }
-    bool IsError() const { Lock lock(mutex_); return errorCode_ != 0; }
-    int32_t GetErrorCode() const { Lock lock(mutex_); return errorCode_; }
-    std::string GetErrorMessage() const { Lock lock(mutex_); return errorMessage_; }
-    TASKSTATE GetTaskState() const { Lock lock(mutex_); return state_; }
-    void SetTaskState(TASKSTATE state) { Lock lock(mutex_); state_ = state; }
-    void SetTaskKey(const std::string& key) { Lock lock(mutex_); key_ = key; }
-    std::string GetTaskKey() const { Lock lock(mutex_); return key_; }
+    bool IsCancel() const {
+        Lock lock(mutex_);
+        return cancel_;
+    }
+    bool IsError() const {
+        Lock lock(mutex_);
+        return errorCode_ != 0;
+    }
+    int32_t GetErrorCode() const {
+        Lock lock(mutex_);
+        return errorCode_;
+    }
+    std::string GetErrorMessage() const {
+        Lock lock(mutex_);
+        return errorMessage_;
+    }
+    TASKSTATE GetTaskState() const {
+        Lock lock(mutex_);
+        return state_;
+    }
+    void SetTaskState(TASKSTATE state) {
+        Lock lock(mutex_);
+        state_ = state;
+    }
+    void SetTaskKey(const std::string& key) {
+        Lock lock(mutex_);
+        key_ = key;
+    }
+    std::string GetTaskKey() const {
+        Lock lock(mutex_);
+        return key_;
+    }
     void SetTaskNotify(const boost::shared_ptr<CKAPTNotify>& notify) {
         Lock lock(mutex_);
         notify_ = notify;
     }
-    boost::shared_ptr<CKAPTNotify> GetTaskNotify() const { Lock lock(mutex_); return notify_; }
-    void SetErrorMessage(const std::string& message) { Lock lock(mutex_); errorMessage_ = message; }
+    boost::shared_ptr<CKAPTNotify> GetTaskNotify() const {
+        Lock lock(mutex_);
+        return notify_;
+    }
+    void SetErrorMessage(const std::string& message) {
+        Lock lock(mutex_);
+        errorMessage_ = message;
+    }
     void SetErrorAndMessage(int32_t code, const std::string& message) {
         Lock lock(mutex_);
         errorCode_ = code;
@@ -113,8 +143,7 @@ private:
 // path, name, size and, through `root`, the task it belongs to (type, group).
 class TransTask : public CKAPTTask {
 public:
-    explicit TransTask(std::shared_ptr<st_AsyncTransDetailNode> node)
-        : node_(std::move(node)) {}
+    explicit TransTask(std::shared_ptr<st_AsyncTransDetailNode> node) : node_(std::move(node)) {}
 
     std::shared_ptr<st_AsyncTransDetailNode> getTaskNode() const { return node_; }
     // The manager runs items itself; a pool that calls Run directly gets nothing done.

@@ -19,7 +19,8 @@ constexpr int kReadFault = 30;
 
 class HostFile {
 public:
-    HostFile(const std::string& path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0600)) {}
+    HostFile(const std::string& path, int flags)
+        : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0600)) {}
     ~HostFile() {
         if (fd_ >= 0) {
             ::close(fd_);

@@ -61,9 +61,8 @@ std::shared_ptr<st_AsyncTransDetailNode> detailOf(const TaskRow& task, const Ite
 struct TransferEngine::Running {
     int64_t itemId = -1;
     std::wstring group;
-    std::thread::id thread;
-    int64_t start = 0;                   // the row's transed when the run began
-    std::atomic<int64_t> current{0};     // bytes of the item in its target now
+    int64_t start = 0;                // the row's transed when the run began
+    std::atomic<int64_t> current{0};  // bytes of the item in its target now
 };
 
 struct TransferEngine::Work {
@@ -263,7 +262,6 @@ bool TransferEngine::takeWork(Work& work) {
             auto running = std::make_shared<Running>();
             running->itemId = item.id;
             running->group = item.group;
-            running->thread = std::this_thread::get_id();
             running->start = item.transed;
             running->current = item.transed;
             running_[item.id] = running;
@@ -340,20 +338,19 @@ int TransferEngine::copyItem(const TaskRow& task, ItemRow& item, Running& runnin
     const bool upload = isUpload(task);
     int64_t chunk = env_.root->getConfigureMgr()->getConfigure().chunkSize;
     int64_t lastProgress = running.current.load();
-    ItemControl control(
-        [&] { return isStopped(item.group, item.id); },
-        [&](int64_t bytes) {
-            int64_t now = running.current.fetch_add(bytes) + bytes;
-            {
-                std::lock_guard<std::mutex> lock(speedMutex_);
-                (upload ? uploadedInWindow_ : downloadedInWindow_) += bytes;
-            }
-            tellReceivers(task, item, 0, remote, true, lastProgress == running.start ? now : bytes,
-                          bytes);
-            lastProgress = now;
-            reportProgress(item.group, false);
-            reportSpeed(false);
-        });
+    ItemControl control([&] { return isStopped(item.group, item.id); },
+                        [&](int64_t bytes) {
+                            int64_t now = running.current.fetch_add(bytes) + bytes;
+                            {
+                                std::lock_guard<std::mutex> lock(speedMutex_);
+                                (upload ? uploadedInWindow_ : downloadedInWindow_) += bytes;
+                            }
+                            tellReceivers(task, item, 0, remote, true,
+                                          lastProgress == running.start ? now : bytes, bytes);
+                            lastProgress = now;
+                            reportProgress(item.group, false);
+                            reportSpeed(false);
+                        });
 
     CopyOutcome outcome;
     if (upload) {
@@ -393,9 +390,9 @@ int TransferEngine::copyItem(const TaskRow& task, ItemRow& item, Running& runnin
         }
         item.tempPath.clear();
         cloud::NodeRow node;
-        int stored = cloud::NodeTable(store_).addFileVersion(
-            task.contextId, item.remoteParent, item.name, item.size, item.blobId, nowFileTime(),
-            node);
+        int stored =
+            cloud::NodeTable(store_).addFileVersion(task.contextId, item.remoteParent, item.name,
+                                                    item.size, item.blobId, nowFileTime(), node);
         if (stored != cloud::kOk) {
             store_->removeBlobFile(store_->blobPath(item.blobId));
             return stored;

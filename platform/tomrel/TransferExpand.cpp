@@ -170,8 +170,8 @@ private:
                     walkLocal(path, childId);
                 }
             } else {
-                int64_t size = (static_cast<int64_t>(entry.nFileSizeHigh) << 32) |
-                               entry.nFileSizeLow;
+                int64_t size =
+                    (static_cast<int64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
                 file(path, -1, folderId, name, size);
             }
         } while (FindNextFileW(find, &entry));
@@ -209,8 +209,7 @@ private:
             return;
         }
         if (!makeLocalFolder(target)) {
-            failed(target, node.id, node.parentId, name, kFolder,
-                   static_cast<int>(GetLastError()));
+            failed(target, node.id, node.parentId, name, kFolder, static_cast<int>(GetLastError()));
             return;
         }
         walkCloud(node.id, target);
@@ -240,8 +239,7 @@ private:
             for (const NodeRow& child : children) {
                 const std::wstring path = joinLocal(localFolder, child.name);
                 if (cloud::validateNodeName(child.name) != cloud::kOk) {
-                    failed(path, child.id, folderId, child.name, child.type,
-                           cloud::kNameInvalid);
+                    failed(path, child.id, folderId, child.name, child.type, cloud::kNameInvalid);
                 } else if (child.type == kFolder) {
                     if (makeLocalFolder(path)) {
                         walkCloud(child.id, path);

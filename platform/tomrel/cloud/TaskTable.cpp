@@ -159,8 +159,8 @@ int TaskTable::insertTask(TaskRow& row) {
 }
 
 int TaskTable::getTask(const std::wstring& group, TaskRow& row) {
-    std::string text = sql("SELECT ", kTaskColumns,
-                           " FROM trans_tasks WHERE account_id = ? AND task_group = ?");
+    std::string text =
+        sql("SELECT ", kTaskColumns, " FROM trans_tasks WHERE account_id = ? AND task_group = ?");
     SqlStatement s(db_, text.c_str());
     s.bind(1, account_).bind(2, group);
     if (!s.step()) {
@@ -269,8 +269,8 @@ int TaskTable::insertItem(ItemRow& row) {
 }
 
 int TaskTable::getItem(int64_t id, ItemRow& row) {
-    std::string text = sql("SELECT ", kItemColumns,
-                           " FROM trans_items WHERE account_id = ? AND id = ?");
+    std::string text =
+        sql("SELECT ", kItemColumns, " FROM trans_items WHERE account_id = ? AND id = ?");
     SqlStatement s(db_, text.c_str());
     s.bind(1, account_).bind(2, id);
     if (!s.step()) {
@@ -280,8 +280,7 @@ int TaskTable::getItem(int64_t id, ItemRow& row) {
     return kOk;
 }
 
-int TaskTable::findItem(const std::wstring& group, const std::wstring& localPath,
-                        ItemRow& row) {
+int TaskTable::findItem(const std::wstring& group, const std::wstring& localPath, ItemRow& row) {
     std::string text = sql("SELECT ", kItemColumns,
                            " FROM trans_items WHERE account_id = ? AND task_group = ?"
                            " AND local_path = ? ORDER BY id LIMIT 1");
@@ -342,8 +341,8 @@ int TaskTable::countItems(const std::wstring& group, int32_t status, int64_t& co
     return kOk;
 }
 
-int TaskTable::listItems(const std::wstring& group, int32_t status, int64_t offset,
-                         int64_t limit, std::vector<ItemRow>& rows) {
+int TaskTable::listItems(const std::wstring& group, int32_t status, int64_t offset, int64_t limit,
+                         std::vector<ItemRow>& rows) {
     std::string text = sql("SELECT ", kItemColumns,
                            " FROM trans_items WHERE account_id = ? AND task_group = ?"
                            " AND status IN (?, ?, ?, ?, ?) ORDER BY id LIMIT ? OFFSET ?");
@@ -374,9 +373,10 @@ int TaskTable::resetAllItems(int32_t from, int32_t to) {
 }
 
 int TaskTable::sumItems(const std::wstring& group, int64_t& size, int64_t& transed) {
-    SqlStatement s(db_,
-                   "SELECT COALESCE(SUM(size), 0), COALESCE(SUM(CASE WHEN status = 4 THEN size"
-                   " ELSE transed END), 0) FROM trans_items WHERE account_id = ? AND task_group = ?");
+    SqlStatement s(
+        db_,
+        "SELECT COALESCE(SUM(size), 0), COALESCE(SUM(CASE WHEN status = 4 THEN size"
+        " ELSE transed END), 0) FROM trans_items WHERE account_id = ? AND task_group = ?");
     s.bind(1, account_).bind(2, group);
     if (!s.step()) {
         return kDatabaseError;

@@ -10,9 +10,9 @@
 namespace tomrel {
 
 struct CopyOutcome {
-    int result = 0;          // 0, or the failure code (a Win32 error of the local side)
-    bool complete = false;   // false with result 0: stopped by the control
-    int64_t copied = 0;      // bytes in the target afterwards
+    int result = 0;         // 0, or the failure code (a Win32 error of the local side)
+    bool complete = false;  // false with result 0: stopped by the control
+    int64_t copied = 0;     // bytes in the target afterwards
 };
 
 // Local file -> temporary blob file.

@@ -100,7 +100,7 @@ private:
     std::shared_ptr<cloud::CloudStore> store_;
     int64_t accountId_;
 
-    std::mutex mutex_;                       // guards everything below
+    std::mutex mutex_;  // guards everything below
     std::condition_variable workCv_;
     bool started_ = false;
     bool stopping_ = false;
@@ -109,7 +109,7 @@ private:
     std::set<std::wstring> paused_;
     std::set<std::wstring> cancelled_;
     std::set<int64_t> cancelledItems_;
-    std::map<int64_t, std::shared_ptr<Running>> running_;   // by item id
+    std::map<int64_t, std::shared_ptr<Running>> running_;  // by item id
     std::multimap<int, ITransmitNotify*> receivers_;
     std::map<std::wstring, int64_t> lastProgressMs_;
 

@@ -1,10 +1,10 @@
 // Contract tests of the transfer manager against a temporary cloud: real bytes through the
 // content store, progress and status commands, pause, delete, restart, groups and -9301.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <dirent.h>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -547,7 +547,8 @@ TEST_F(AsyncTaskMgrTest, BackupGroupQueuesReportsAndForgetsItsFiles) {
     EXPECT_EQ(0, mgr_->getGroupTaskCount(L"vaultine_group", 1));
     EXPECT_EQ(10, cloudFile(L"b2.txt").size);
     EXPECT_EQ(-1, cloudFile(L"b1.txt").id);
-    ASSERT_EQ(0, mgr_->removeErrorNode(L"vaultine_group", windowsPath(local_->file("missing.txt"))));
+    ASSERT_EQ(0,
+              mgr_->removeErrorNode(L"vaultine_group", windowsPath(local_->file("missing.txt"))));
     EXPECT_EQ(0, mgr_->getGroupTaskCount(L"vaultine_group", 16));
     std::shared_ptr<st_AsyncTransTaskNode> group;
     EXPECT_EQ(0, mgr_->getTask(L"vaultine_group", group));
