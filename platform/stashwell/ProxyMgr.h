@@ -45,8 +45,8 @@ public:
     // kind 3 for a folder, 1 for a file.
     virtual int renameNode(UserContext* ctx, const PathRecord& path, const std::wstring& name,
                            int kind) = 0;
-    // True when a local path's last name (ignoring case, as Windows names go) is already a
-    // child of the target folder, or when the folder cannot be listed: the page asks first.
+    // True when a local path's last name is already a child of the target folder, or when
+    // the folder cannot be read: the page asks before uploading.
     virtual bool hasUploadConflict(const std::list<std::wstring>& localPaths, UserContext* ctx,
                                    int64_t targetFolderId) = 0;
     // Drops what is cached of the node; 0.

@@ -4,8 +4,6 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/stashwell/UploadNames.h"
-#include "platform/tomrel/PathMgr.h"
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
@@ -22,6 +20,12 @@ std::mutex& instancesMutex() {
 std::map<UserContext*, std::unique_ptr<ProxyMgr>>& instances() {
     static std::map<UserContext*, std::unique_ptr<ProxyMgr>> all;
     return all;
+}
+
+// A picked folder may come with a separator at its end; its name is still the last one.
+std::wstring withoutTrailingSeparators(const std::wstring& path) {
+    const size_t end = path.find_last_not_of(L"\\/");
+    return end == std::wstring::npos ? std::wstring() : path.substr(0, end + 1);
 }
 
 }  // namespace
@@ -91,30 +95,22 @@ int ProxyMgrImpl::renameNode(UserContext* ctx, const PathRecord& path, const std
 
 bool ProxyMgrImpl::hasUploadConflict(const std::list<std::wstring>& localPaths,
                                      UserContext* ctx, int64_t targetFolderId) {
-    UserContext* space = spaceOf(ctx);
     if (localPaths.empty()) {
         return false;
     }
+    UserContext* space = spaceOf(ctx);
     if (!space) {
         return true;
     }
-    PathRecord folder = space->getPathMgr()->makePath();
-    folder.id = targetFolderId;
-    folder.isFile = 0;
-    folder.type = 0;
-    std::list<FILE_DIR_INFO> children;
-    if (space->getSyncFileSystemMgr()->listRemote(folder, children) != 0) {
+    std::list<std::wstring> paths;
+    for (const std::wstring& path : localPaths) {
+        paths.push_back(withoutTrailingSeparators(path));
+    }
+    bool conflict = false;
+    if (space->getSyncFileSystemMgr()->hasUploadConflict(paths, targetFolderId, conflict) != 0) {
         return true;  // unknown content: let the user decide
     }
-    for (const std::wstring& path : localPaths) {
-        const std::wstring name = stashwell::lastName(path);
-        for (const FILE_DIR_INFO& child : children) {
-            if (!name.empty() && stashwell::sameName(name, child.name)) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return conflict;
 }
 
 int ProxyMgrImpl::refreshNode(UserContext*, const PathRecord&) {

@@ -59,15 +59,19 @@ public:
     int moveNode(const PathRecord&, const PathRecord&, int, int) override { return -1; }
     int deleteNode(const PathRecord&, int) override { return -1; }
     int listVersions(const PathRecord&, std::vector<VersionRecord>&, int) override { return -1; }
-    // Calls that newer forms of the interface add; not marked override so that the fake
-    // fits either form.
     int searchNodes(const std::string&, std::list<FILE_DIR_INFO>&, PageParam&, int64_t&,
-                    std::map<int64_t, std::wstring>*) {
+                    std::map<int64_t, std::wstring>*) override {
         return -1;
     }
-    int getPathById(const int64_t&, std::wstring&) { return -1; }
-    int getFolderPath(const int64_t&, std::list<FILE_DIR_INFO>&) { return -1; }
-    int hasUploadConflict(const std::list<std::wstring>&, int64_t, bool&) { return -1; }
+    int getPathById(const int64_t&, std::wstring&) override { return -1; }
+    int getFolderPath(const int64_t&, std::list<FILE_DIR_INFO>&) override { return -1; }
+    int hasUploadConflict(const std::list<std::wstring>& paths, int64_t folderId,
+                          bool& conflict) override {
+        conflictPaths = paths;
+        conflictFolder = folderId;
+        conflict = conflictAnswer;
+        return failListing ? -9300 : 0;
+    }
 
     std::map<int64_t, std::vector<std::wstring>> children;
     bool failListing = false;
@@ -75,6 +79,9 @@ public:
     int listings = 0;
     PageParam lastPage;
     std::wstring lastCall;
+    std::list<std::wstring> conflictPaths;
+    int64_t conflictFolder = -1;
+    bool conflictAnswer = false;
 };
 
 class PlainPathMgr : public PathMgr {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/stashwell/ProxyMgr.h"
-#include "platform/stashwell/UploadNames.h"
 #include "platform/stashwell/tests/FakeContext.h"
 
 using stashwell_test::FakeContext;
@@ -79,27 +78,18 @@ TEST_F(ProxyMgrTest, CreateAndRenamePassTheirCodesThrough) {
     EXPECT_EQ(L"rename 12 b.txt 1", team.files.lastCall);
 }
 
-TEST_F(ProxyMgrTest, UploadConflictWhenANameIsAlreadyInTheFolder) {
+TEST_F(ProxyMgrTest, UploadConflictAsksTheTargetSpaceAndAsksTheUserWhenUnsure) {
     ProxyMgr* proxy = ProxyMgr::getInstance(&main);
-    const struct {
-        std::list<std::wstring> paths;
-        bool conflict;
-    } cases[] = {
-        {{L"C:\\docs\\summary.txt"}, false},
-        {{L"C:\\docs\\summary.txt", L"D:\\work\\REPORT.DOCX"}, true},
-        {{L"C:\\pictures\\Photos\\"}, true},
-        {{L"C:\\pictures/Photos"}, true},
-        {{L"C:\\Photos2"}, false},
-        {{L"C:\\"}, false},
-        {{}, false},
-    };
-    int row = 0;
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.conflict, proxy->hasUploadConflict(c.paths, &main, 0)) << "case " << row;
-        ++row;
-    }
-    main.files.failListing = true;
-    EXPECT_TRUE(proxy->hasUploadConflict({L"C:\\docs\\summary.txt"}, &main, 0));
+    EXPECT_FALSE(proxy->hasUploadConflict({L"C:\\docs\\a.txt", L"C:\\pics\\Photos\\"}, &team, 4));
+    EXPECT_EQ((std::list<std::wstring>{L"C:\\docs\\a.txt", L"C:\\pics\\Photos"}),
+              team.files.conflictPaths);
+    EXPECT_EQ(4, team.files.conflictFolder);
+    team.files.conflictAnswer = true;
+    EXPECT_TRUE(proxy->hasUploadConflict({L"C:\\docs\\a.txt"}, &team, 4));
+    team.files.conflictAnswer = false;
+    team.files.failListing = true;
+    EXPECT_TRUE(proxy->hasUploadConflict({L"C:\\docs\\a.txt"}, &team, 4));
+    EXPECT_FALSE(proxy->hasUploadConflict({}, &team, 4));
 }
 
 TEST_F(ProxyMgrTest, CurrentUserComesFromTheInstanceContext) {
@@ -136,22 +126,6 @@ TEST_F(ProxyMgrTest, SharingAndMessageCallsAnswerNotAvailable) {
     EXPECT_NE(0, proxy->searchUsers("ada", users, 1));
     EXPECT_TRUE(users.empty());
     EXPECT_NE(0, proxy->putUserInfo(ShareUserInfo()));
-}
-
-TEST(UploadNamesTest, LastNameOfWindowsPaths) {
-    const struct {
-        std::wstring path;
-        std::wstring name;
-    } cases[] = {
-        {L"C:\\a\\b.txt", L"b.txt"}, {L"C:\\a\\b\\", L"b"},   {L"b.txt", L"b.txt"},
-        {L"C:\\", L""},              {L"C:", L""},            {L"\\\\?\\C:\\x\\y", L"y"},
-        {L"", L""},                  {L"C:/a/dir//", L"dir"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.name, stashwell::lastName(c.path));
-    }
-    EXPECT_TRUE(stashwell::sameName(L"Report.DOCX", L"report.docx"));
-    EXPECT_FALSE(stashwell::sameName(L"report.doc", L"report.docx"));
 }
 
 }  // namespace
