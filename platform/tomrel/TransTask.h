@@ -9,6 +9,7 @@
 #include <boost/thread/mutex.hpp>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -76,10 +77,28 @@ public:
         Lock lock(mutex_);
         return state_;
     }
+    // Entering the queue, running or completion also stamps the matching times.
     void SetTaskState(TASKSTATE state) {
         Lock lock(mutex_);
+        const int64_t now = nowMs();
+        if (state == TASKSTATE_QUEUE) {
+            queueBegMs_ = now;
+        } else if (state == TASKSTATE_RUNNING) {
+            queueEndMs_ = now;
+            runBegMs_ = now;
+        } else if (state >= TASKSTATE_COMPLETED_SUCCESS) {
+            runEndMs_ = now;
+        }
         state_ = state;
     }
+    // Times as UTC system-time texts ("YYYY-MM-DD hh:mm:ss.mmm", empty when not reached)
+    // and spans in milliseconds (up to now while the phase lasts, 0 before it began).
+    std::string GetTaskQueueSysBegTime() const { return timeText(stamp(queueBegMs_)); }
+    std::string GetTaskQueueSysEndTime() const { return timeText(stamp(queueEndMs_)); }
+    int64_t GetTaskQueueTime() const { return span(queueBegMs_, queueEndMs_); }
+    std::string GetTaskRunningSysBegTime() const { return timeText(stamp(runBegMs_)); }
+    std::string GetTaskRunningSysEndTime() const { return timeText(stamp(runEndMs_)); }
+    int64_t GetTaskRunningTime() const { return span(runBegMs_, runEndMs_); }
     void SetTaskKey(const std::string& key) {
         Lock lock(mutex_);
         key_ = key;
@@ -126,6 +145,43 @@ protected:
         return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     }
 
+    int64_t stamp(const int64_t& member) const {
+        Lock lock(mutex_);
+        return member;
+    }
+    int64_t span(const int64_t& begin, const int64_t& end) const {
+        Lock lock(mutex_);
+        if (begin == 0) {
+            return 0;
+        }
+        return (end != 0 ? end : nowMs()) - begin;
+    }
+    // Civil date from days since 1970 (proleptic Gregorian), without the C library's clock.
+    static std::string timeText(int64_t ms) {
+        if (ms <= 0) {
+            return std::string();
+        }
+        const int64_t days = ms / 86400000;
+        const int64_t dayMs = ms % 86400000;
+        const int64_t z = days + 719468;
+        const int64_t era = z / 146097;
+        const int64_t doe = z - era * 146097;
+        const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+        const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        const int64_t mp = (5 * doy + 2) / 153;
+        const int64_t day = doy - (153 * mp + 2) / 5 + 1;
+        const int64_t month = mp < 10 ? mp + 3 : mp - 9;
+        const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+        char text[64];
+        std::snprintf(text, sizeof(text), "%04lld-%02lld-%02lld %02lld:%02lld:%02lld.%03lld",
+                      static_cast<long long>(year), static_cast<long long>(month),
+                      static_cast<long long>(day), static_cast<long long>(dayMs / 3600000),
+                      static_cast<long long>(dayMs / 60000 % 60),
+                      static_cast<long long>(dayMs / 1000 % 60),
+                      static_cast<long long>(dayMs % 1000));
+        return text;
+    }
+
     mutable boost::mutex mutex_;
     boost::condition_variable condition_;
 
@@ -137,6 +193,10 @@ private:
     bool cancel_ = false;
     boost::shared_ptr<CKAPTNotify> notify_;
     int64_t createTimeMs_ = 0;
+    int64_t queueBegMs_ = 0;
+    int64_t queueEndMs_ = 0;
+    int64_t runBegMs_ = 0;
+    int64_t runEndMs_ = 0;
 };
 
 // One transfer item (a file) of a task. getTaskNode() gives the item's record: its local
