@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -49,14 +48,6 @@ struct Server {
 std::mutex g_mutex;
 std::map<HWND, std::shared_ptr<Server>> g_servers;
 int g_observer = 0;
-
-bool makePrivateFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat st {};
-    // Someone else's folder, or a link planted in its place, is never used.
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-    return (st.st_mode & 0077) == 0 || ::chmod(path.c_str(), 0700) == 0;
-}
 
 bool socketAddress(DWORD handle, sockaddr_un& address, std::string& path) {
     std::string folder = runtimeFolder();
@@ -224,19 +215,6 @@ BOOL request(DWORD handle, uint32_t kind, int64_t value, const void* bytes, uint
 }
 
 }  // namespace
-
-std::string runtimeFolder() {
-    if (const char* dir = std::getenv("ORVANE_RUNTIME_DIR"); dir && *dir) {
-        return makePrivateFolder(dir) ? std::string(dir) : std::string();
-    }
-    std::string folder;
-    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) {
-        folder = std::string(xdg) + "/orvane";
-    } else {
-        folder = "/tmp/orvane-" + std::to_string(::geteuid());
-    }
-    return makePrivateFolder(folder) ? folder : std::string();
-}
 
 DWORD publishWindow(HWND hwnd) {
     if (!IsWindow(hwnd)) {

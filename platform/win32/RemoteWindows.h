@@ -17,15 +17,12 @@
 #include <string>
 
 #include "platform/win32/Messages.h"
+#include "platform/win32/RuntimeFolder.h"
 #include "platform/win32/Types.h"
 
 namespace win32 {
 
 constexpr uint32_t kMaxCopyDataBytes = 1u << 20;
-
-// The per-user runtime folder (a host path, created with mode 0700 when missing):
-// $ORVANE_RUNTIME_DIR, else $XDG_RUNTIME_DIR/orvane, else /tmp/orvane-<uid>.
-std::string runtimeFolder();
 
 // Publishes hwnd (a window of this process) and answers its handle for other processes;
 // publishing it again answers the same handle. 0 on failure: ERROR_INVALID_WINDOW_HANDLE
