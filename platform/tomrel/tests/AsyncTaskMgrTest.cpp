@@ -145,6 +145,17 @@ public:
         return n;
     }
 
+    bool waitAnyCommand(int code) {
+        return waitFor([&] {
+            for (const NotifyCommand& command : commands_) {
+                if (command.code == code) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
     std::vector<NotifyCommand> commands(int code, const std::wstring& group) {
         std::lock_guard<std::mutex> lock(mutex_);
         std::vector<NotifyCommand> out;
@@ -490,6 +501,11 @@ TEST_F(AsyncTaskMgrTest, FailedFilesOfAFolderTaskFormItsErrorList) {
     ASSERT_EQ(0, mgr_->startUploads({folder}, 1, context_->getId()));
     ASSERT_TRUE(recorder_.waitCommand(205, L"f-1"));
     EXPECT_EQ(L"3", recorder_.commands(202, L"f-1").back().p3);
+    // The size became known when the folder was listed (208), and an idle pool reports
+    // its speeds (206).
+    ASSERT_EQ(1u, recorder_.commands(208, L"f-1").size());
+    EXPECT_EQ(L"3", recorder_.commands(208, L"f-1").front().p2);
+    EXPECT_TRUE(recorder_.waitAnyCommand(206));
 
     // A download of that folder into a place that cannot hold it fails per file.
     cloud::NodeRow tree = cloudFile(L"tree");
