@@ -309,6 +309,13 @@ int VaultineLocalDbImpl::addRootNode(const VaultineLocalNode& node) {
     return guarded(db_, "VaultineLocalDbImpl::addRootNode", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         db_.execDML("begin transaction;");
+        // An item that failed again in the same scan (a resumed one) keeps one error row.
+        const int replaced =
+            node.local_id != -1
+                ? 0
+                : db_.execDML(buf.format("DELETE FROM %s WHERE %s=-1 AND %s='%s' AND (%s&%d)=0",
+                                         kLocalInfo, "local_id", "path", quoted(node.path).c_str(),
+                                         "op_type", OP_FILTERED | OP_MARKED));
         db_.execDML(buf.format("INSERT INTO %s(%s,%s,%s,%s,%s,%s,%s,%s,%s) "
                                "VALUES(%lld,%lld,%d,%lld,%lld,'%s',%d,%lld,%d)",
                                kLocalInfo, "local_id", "local_parent", "type", "mtime", "size",
@@ -322,7 +329,7 @@ int VaultineLocalDbImpl::addRootNode(const VaultineLocalNode& node) {
                                    (long long)node.local_id));
         }
         db_.execDML("commit transaction;");
-        if ((node.op_type & OP_FILTERED) == 0) {
+        if ((node.op_type & OP_FILTERED) == 0 && replaced == 0) {
             ++totalCnt_;
             ++incCnt_;
             ++leftCnt_;

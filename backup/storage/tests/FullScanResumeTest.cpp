@@ -25,6 +25,9 @@ struct Entry {
 
 struct Interrupted {};
 
+// An entry the scan cannot open: it stores an error row for it.
+const int kUnopenable = 2;
+
 class ScanDriver {
 public:
     ScanDriver(VaultineLocalDb& db, size_t batchSize, int stopAfterBatches)
@@ -58,6 +61,10 @@ private:
     void list(const Entry& folder, const std::wstring& path) {
         std::list<VaultineTaskBaseNode> files;
         for (const Entry& child : folder.children) {
+            if (child.type == kUnopenable) {
+                ASSERT_EQ(0, db_.addRootNode(row(-1, -1, 0, path + L"\\" + child.name, 0, -1, 5)));
+                continue;
+            }
             if (child.type == 1) {
                 files.push_back(item(child.id, folder.id, 1, child.name, child.mtime, 1));
                 continue;
@@ -109,7 +116,7 @@ Entry treeBefore() {
                                  folder(30, L"Gone", {file(31, L"g")})});
 }
 Entry treeNow() {
-    return folder(kRoot, L"C:", {file(2, L"r.txt", 5),
+    return folder(kRoot, L"C:", {file(2, L"r.txt", 5), {-1, kUnopenable, L"locked", 0, {}},
                                  folder(10, L"A", {file(11, L"a1"), file(12, L"a2"), file(18, L"a3"),
                                                    folder(13, L"AA", {file(14, L"x"), file(15, L"y")}),
                                                    folder(16, L"AB", {file(17, L"z", 9)})}),
@@ -131,7 +138,7 @@ TEST_F(FullScanResume, ResumedScanEndsWithTheRowsOfACleanScan) {
     exec("VACUUM INTO '" + dir_.file("start.db") + "'");
     ScanDriver(*db_, 3, -1).scan(treeNow(), false);
     const std::vector<Row> clean = rows();
-    ASSERT_EQ(17u, clean.size());  // root, 6 folders, 10 files
+    ASSERT_EQ(18u, clean.size());  // root, 6 folders, 10 files, 1 error row
 
     for (int stop = 1;; ++stop) {
         SCOPED_TRACE("interrupted after batch " + std::to_string(stop));
