@@ -20,8 +20,8 @@ void logUnknownDbError(const char* module, const char* function) {
 }
 
 void logDbTrace(const char* module, const char* function, int changed, const char* sql) {
-    CLogAssist::WriteLog(function, __LINE__, module, LOG_TRACE, 0, "iModify:%d, sqlStr:%s",
-                         changed, sql ? sql : "");
+    CLogAssist::WriteLog(function, __LINE__, module, LOG_TRACE, 0, "iModify:%d, sqlStr:%s", changed,
+                         sql ? sql : "");
 }
 
 void rollbackOpenTransaction(CppSQLite3DB& db) {

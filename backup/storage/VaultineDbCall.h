@@ -20,8 +20,7 @@ void rollbackOpenTransaction(CppSQLite3DB& db);
 
 // Runs body() and returns its value, or failure once an exception has been logged.
 template <class T, class Body>
-T guardedDbCall(CppSQLite3DB& db, const char* module, const char* function, T failure,
-                Body body) {
+T guardedDbCall(CppSQLite3DB& db, const char* module, const char* function, T failure, Body body) {
     try {
         return body();
     } catch (const CppSQLite3Exception& e) {

@@ -25,8 +25,8 @@ VaultineDbMgr* VaultineDbMgr::getInstance(UserContext* ctx) {
 VaultineDbMgrImpl::VaultineDbMgrImpl(UserContext* ctx) {
     ConfigureMgr* configureMgr = ctx ? ctx->getConfigureMgr() : nullptr;
     if (!configureMgr) {
-        CLogAssist::WriteLog("VaultineDbMgrImpl::VaultineDbMgrImpl", __LINE__, kModule,
-                             LOG_ERROR, -1, "no configuration: the backup databases stay closed.");
+        CLogAssist::WriteLog("VaultineDbMgrImpl::VaultineDbMgrImpl", __LINE__, kModule, LOG_ERROR,
+                             -1, "no configuration: the backup databases stay closed.");
         return;
     }
     const Configure configure = configureMgr->getConfigure();

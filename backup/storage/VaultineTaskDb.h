@@ -43,11 +43,11 @@ enum VaultinePathType {
 
 // The task row.
 struct VAULTINE_API VaultineTaskDbNode {
-    int64_t remote_id = -1;  // the remote root folder
-    int32_t type = 0;        // period type
+    int64_t remote_id = -1;    // the remote root folder
+    int32_t type = 0;          // period type
     std::wstring user_define;  // schedule text such as "_08:30"
     int64_t next_start_time = 0;
-    int32_t status = 0;      // a VaultineTaskStatus
+    int32_t status = 0;  // a VaultineTaskStatus
     int64_t first_start_time = 0;
     int64_t cur_start_time = 0;
     int64_t cur_run_time = 0;  // seconds run so far

@@ -76,7 +76,9 @@ std::unique_ptr<VaultineTaskDb> VaultineTaskDb::create(const std::wstring& folde
 // ---------------------------------------------------------------- lifecycle
 
 // The connection keeps the layer's 60000 ms busy timeout.
-VaultineTaskDbImpl::VaultineTaskDbImpl(const std::wstring& folder) { createBackupTaskTable(folder); }
+VaultineTaskDbImpl::VaultineTaskDbImpl(const std::wstring& folder) {
+    createBackupTaskTable(folder);
+}
 
 VaultineTaskDbImpl::~VaultineTaskDbImpl() {
     std::lock_guard<std::mutex> guard(lock_);
@@ -126,8 +128,7 @@ void VaultineTaskDbImpl::createMissingTable(const char* table) {
     } else {
         const std::string& t = kNineTabs;
         const std::string format = "CREATE TABLE %s (%s VARCHAR PRIMARY KEY NOT NULL," + t +
-                                   "%s INTEGER NOT NULL DEFAULT %d," + t +
-                                   "%s INTEGER NOT NULL);";
+                                   "%s INTEGER NOT NULL DEFAULT %d," + t + "%s INTEGER NOT NULL);";
         sql.format(format.c_str(), kPath, kLocalPath, kLocalId, -1, kType);
     }
     db_.execDML(sqlText(sql));
@@ -153,15 +154,16 @@ int VaultineTaskDbImpl::addNode(const VaultineTaskDbNode& node) {
     const char* function = "VaultineTaskDbImpl::addNode";
     return locked(function, [&] {
         CppSQLite3Buffer sql;
-        sql.format("INSERT INTO %s(%s,%s,%s,%s,%s,%s,%s,%s,%s) "
-                   "VALUES(%lld,%d,'%s',%lld,%d,%lld,%lld,%lld,%d)",
-                   kTaskInfo, kRemoteId, kType, kUserDefine, kNextStartTime, kStatus,
-                   kFirstStartTime, kCurStartTime, kCurRunTime, kIsFilterChange,
-                   static_cast<long long>(node.remote_id), node.type,
-                   quoted(node.user_define).c_str(), static_cast<long long>(node.next_start_time),
-                   node.status, static_cast<long long>(node.first_start_time),
-                   static_cast<long long>(node.cur_start_time),
-                   static_cast<long long>(node.cur_run_time), 0);
+        sql.format(
+            "INSERT INTO %s(%s,%s,%s,%s,%s,%s,%s,%s,%s) "
+            "VALUES(%lld,%d,'%s',%lld,%d,%lld,%lld,%lld,%d)",
+            kTaskInfo, kRemoteId, kType, kUserDefine, kNextStartTime, kStatus, kFirstStartTime,
+            kCurStartTime, kCurRunTime, kIsFilterChange, static_cast<long long>(node.remote_id),
+            node.type, quoted(node.user_define).c_str(),
+            static_cast<long long>(node.next_start_time), node.status,
+            static_cast<long long>(node.first_start_time),
+            static_cast<long long>(node.cur_start_time), static_cast<long long>(node.cur_run_time),
+            0);
         return execWrite(function, sqlText(sql), false);
     });
 }
@@ -196,8 +198,7 @@ int VaultineTaskDbImpl::updateRemoteId(int64_t remoteId) {
     const char* function = "VaultineTaskDbImpl::updateRemoteId";
     return locked(function, [&] {
         CppSQLite3Buffer sql;
-        sql.format("UPDATE %s SET %s=%lld", kTaskInfo, kRemoteId,
-                   static_cast<long long>(remoteId));
+        sql.format("UPDATE %s SET %s=%lld", kTaskInfo, kRemoteId, static_cast<long long>(remoteId));
         return execWrite(function, sqlText(sql), true);
     });
 }
@@ -233,8 +234,8 @@ int VaultineTaskDbImpl::updateFilterChange(bool changed) {
 int VaultineTaskDbImpl::getNode(VaultineTaskDbNode& node) {
     return locked("VaultineTaskDbImpl::getNode", [&] {
         CppSQLite3Buffer sql;
-        sql.format("SELECT %s, %s, %s, %s, %s, %s, %s, %s, %s FROM %s LIMIT 0,1", kRemoteId,
-                   kType, kUserDefine, kNextStartTime, kStatus, kFirstStartTime, kCurStartTime,
+        sql.format("SELECT %s, %s, %s, %s, %s, %s, %s, %s, %s FROM %s LIMIT 0,1", kRemoteId, kType,
+                   kUserDefine, kNextStartTime, kStatus, kFirstStartTime, kCurStartTime,
                    kCurRunTime, kIsFilterChange, kTaskInfo);
         CppSQLite3Query q = db_.execQuery(sqlText(sql));
         if (q.eof()) return int(VAULTINE_DB_NOT_FOUND);
@@ -257,8 +258,7 @@ int VaultineTaskDbImpl::getVolumeInfo(std::map<std::wstring, int64_t>& volumes, 
     volumes.clear();
     return locked("VaultineTaskDbImpl::getVolumeInfo", [&] {
         CppSQLite3Buffer sql;
-        sql.format("SELECT %s,%s FROM %s WHERE %s=%d", kVolumeName, kUsn, kVolume, kStatus,
-                   status);
+        sql.format("SELECT %s,%s FROM %s WHERE %s=%d", kVolumeName, kUsn, kVolume, kStatus, status);
         for (CppSQLite3Query q = db_.execQuery(sqlText(sql)); !q.eof(); q.nextRow()) {
             volumes[textField(q, 0)] = q.getInt64Field(1, 0);
         }

@@ -53,7 +53,9 @@ private:
 
 class DbMgrTest : public ::testing::Test {
 protected:
-    std::string hostFile(const std::string& name) const { return dir_.path() + "/Vaultine/" + name; }
+    std::string hostFile(const std::string& name) const {
+        return dir_.path() + "/Vaultine/" + name;
+    }
 
     dbfolder_test::DriveCFolder dir_{"dbmgr"};
     // Configured without the trailing separator, as the configuration stores it.
@@ -113,8 +115,8 @@ TEST_F(DbMgrTest, WithoutConfigurationTheTaskDatabaseFails) {
 TEST_F(DbMgrTest, EightThreadsGetOneObjectPerVolume) {
     VaultineDbMgrImpl mgr(&ctx_);
     mgr.getTaskDb();
-    const std::vector<std::wstring> paths = {L"C:\\a", L"c:\\b", L"D:\\x", L"d:\\y", L"E:\\z",
-                                             L"e:"};
+    const std::vector<std::wstring> paths = {L"C:\\a", L"c:\\b", L"D:\\x",
+                                             L"d:\\y", L"E:\\z", L"e:"};
     const int kThreads = 8;
     std::vector<std::vector<VaultineLocalDb*>> seen(kThreads);
     std::vector<VaultineTaskDb*> taskDbs(kThreads);

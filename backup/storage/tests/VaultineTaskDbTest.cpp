@@ -214,8 +214,9 @@ TEST_F(TaskDbTest, TaskRowIsWrittenFieldByFieldAndReadBack) {
 // ---------------------------------------------------------------- volumes
 
 TEST_F(TaskDbTest, FinishedFullScanFlipsOnlyANegativeUsn) {
-    exec("INSERT INTO tb_vaultineVolume VALUES('C:', -500, 0), ('D:', 0, 0), ('E:', 700, 0), "
-         "('F:', -9, 0)");
+    exec(
+        "INSERT INTO tb_vaultineVolume VALUES('C:', -500, 0), ('D:', 0, 0), ('E:', 700, 0), "
+        "('F:', -9, 0)");
     struct Case {
         std::wstring volume;
         int64_t usn;
@@ -273,14 +274,14 @@ TEST_F(TaskDbTest, VolumeListIsRebuiltAsAWhole) {
 // ---------------------------------------------------------------- the selection
 
 TEST_F(TaskDbTest, SubtreeMatchesThePathAndBelowOnly) {
-    exec("INSERT INTO tb_vaultinePath(local_path, type) VALUES "
-         "('C:\\a', 0), ('C:\\a\\b', 1), ('C:\\a\\b\\c', 0), ('C:\\ab', 0), ('C:\\A\\up', 1), "
-         "('C:\\x_y', 0), ('C:\\xzy', 0), ('C:\\x_y\\in', 1), ('C:\\p%q', 0), ('C:\\pzzq', 0), "
-         "('C:\\t\\', 0), ('C:\\t\\u', 0), ('C:\\O''Neil', 1), ('C:\\O''Neil\\x', 0), "
-         "('D:\\a', 0)");
+    exec(
+        "INSERT INTO tb_vaultinePath(local_path, type) VALUES "
+        "('C:\\a', 0), ('C:\\a\\b', 1), ('C:\\a\\b\\c', 0), ('C:\\ab', 0), ('C:\\A\\up', 1), "
+        "('C:\\x_y', 0), ('C:\\xzy', 0), ('C:\\x_y\\in', 1), ('C:\\p%q', 0), ('C:\\pzzq', 0), "
+        "('C:\\t\\', 0), ('C:\\t\\u', 0), ('C:\\O''Neil', 1), ('C:\\O''Neil\\x', 0), "
+        "('D:\\a', 0)");
     const std::map<std::wstring, PathTypes> cases = {
-        {L"C:\\a",
-         {{L"C:\\a", 0}, {L"C:\\a\\b", 1}, {L"C:\\a\\b\\c", 0}, {L"C:\\A\\up", 1}}},
+        {L"C:\\a", {{L"C:\\a", 0}, {L"C:\\a\\b", 1}, {L"C:\\a\\b\\c", 0}, {L"C:\\A\\up", 1}}},
         {L"C:\\a\\b", {{L"C:\\a\\b", 1}, {L"C:\\a\\b\\c", 0}}},
         {L"C:\\x_y", {{L"C:\\x_y", 0}, {L"C:\\x_y\\in", 1}}},
         {L"C:\\p%q", {{L"C:\\p%q", 0}}},
@@ -372,8 +373,8 @@ TEST_F(TaskDbTest, SelectionChangeDeletesThenAddsInOneCall) {
     selectPaths({L"C:\\a", L"C:\\b"}, {L"C:\\a\\tmp"});
     ASSERT_EQ(0, db_->updateIdByPath(L"C:\\b", 5));
     // C:\a\tmp turns from excluded into included within one call.
-    ASSERT_EQ(0, db_->updatePathInfo({L"C:\\a\\tmp"}, {L"C:\\b\\cache"}, {L"C:\\a"},
-                                     {L"C:\\a\\tmp"}));
+    ASSERT_EQ(0,
+              db_->updatePathInfo({L"C:\\a\\tmp"}, {L"C:\\b\\cache"}, {L"C:\\a"}, {L"C:\\a\\tmp"}));
     const std::map<std::string, std::pair<int64_t, int>> expected = {
         {"C:\\a\\tmp", {-1, 0}}, {"C:\\b", {5, 0}}, {"C:\\b\\cache", {-1, 1}}};
     EXPECT_EQ(expected, pathRows());
@@ -418,7 +419,8 @@ TEST_F(TaskDbTest, ThreadsSharingTheObjectLoseNoWrite) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < kRounds; ++i) {
                 if (db_->addRunTime(1) != 0) ++failures;
-                const std::wstring path = L"C:\\t" + std::to_wstring(t) + L"\\" + std::to_wstring(i);
+                const std::wstring path =
+                    L"C:\\t" + std::to_wstring(t) + L"\\" + std::to_wstring(i);
                 if (db_->updatePathInfo({path}, {}, {}, {}) != 0) ++failures;
                 VaultineTaskDbNode read;
                 if (db_->getNode(read) != 0) ++failures;
