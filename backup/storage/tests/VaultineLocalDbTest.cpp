@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "backup/storage/tests/LocalDbFixture.h"
@@ -410,6 +411,146 @@ TEST_F(LocalDbTest, EightThreadsShareOneObject) {
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(161, scalar("SELECT count(*) FROM tb_LocalInfo"));
+}
+
+TEST_F(ScannedVolume, MailStoreExtensionIsCaseSensitiveAndRenameKeepsOldTime) {
+    ASSERT_EQ(0, db_->addRootNode(row(25, 10, 1, L"big.PST", 0, 125, 0, 5, 1000)));
+    ASSERT_EQ(0, db_->updatePstTime(24));
+    ASSERT_EQ(0, db_->updatePstTime(25));
+    std::list<VaultineTaskBaseNode> batch = {item(24, 10, 1, L"renamed.pst", 5000, 5),
+                                             item(25, 10, 1, L"big.PST", 5000, 5)};
+    ASSERT_EQ(0, db_->addNodes(batch, {}));
+    EXPECT_EQ(OP_RENAME, batch.front().op_type);
+    EXPECT_EQ(1000, batch.front().mtime);
+    EXPECT_EQ(1000, scalar("SELECT mtime FROM tb_LocalInfo WHERE local_id=24"));
+    EXPECT_EQ(OP_UPLOAD, batch.back().op_type);
+}
+
+TEST_F(ScannedVolume, EndOfScanDropsUnseenRowsButKeepsFilteredOnes) {
+    exec("UPDATE tb_LocalInfo SET op_type=op_type|1 WHERE local_id=22");
+    std::list<VaultineTaskBaseNode> batch = {item(10, kRoot, 0, L"C:\\A"),
+                                             item(20, 10, 1, L"keep.txt", 1000, 5)};
+    ASSERT_EQ(0, db_->addNodes(batch, {}));
+
+    std::map<int64_t, VaultineExistFile> files;
+    std::map<int64_t, VaultineExistFolder> folders;
+    ASSERT_EQ(0, db_->getExistNodes(files, folders));
+    EXPECT_EQ((std::set<int64_t>{21, 22, 23, 24}),
+              ([&] { std::set<int64_t> ids; for (auto& f : files) ids.insert(f.first); return ids; })());
+    EXPECT_EQ(OP_CREATE, files[23].op);  // never uploaded
+    EXPECT_EQ(L"edit.txt", files[21].name);
+    ASSERT_EQ(1u, folders.size());
+    EXPECT_EQ(L"C:\\A\\B", folders[11].path);
+
+    ASSERT_EQ(0, db_->deleteMarkNodes());
+    ASSERT_EQ(0, db_->markExist(false));
+    EXPECT_EQ((std::vector<int64_t>{10, 20, 22, kRoot}), ([&] {
+                  std::vector<int64_t> ids;
+                  for (const Row& r : rows()) ids.push_back(std::get<0>(r));
+                  std::sort(ids.begin(), ids.end());
+                  return ids;
+              })());
+    EXPECT_EQ(0, scalar("SELECT count(*) FROM tb_LocalInfo WHERE (op_type&2)=2"));
+}
+
+TEST_F(ScannedVolume, LookupsPreferTheMatchingRow) {
+    exec("INSERT INTO tb_LocalInfo(local_id, local_parent, type, path, mtime, size, op_type) "
+         "VALUES(20, 11, 1, 'link.txt', 1, 1, 8)");
+    VaultineLocalNode out;
+    ASSERT_EQ(0, db_->getNodeByNode(item(20, 11, 1, L"link.txt"), out));
+    EXPECT_EQ(L"link.txt", out.path);
+    ASSERT_EQ(0, db_->getNodeByNode(item(20, 10, 1, L"other"), out));
+    EXPECT_EQ(L"keep.txt", out.path);
+    EXPECT_EQ(-9301, db_->getNodeByNode(item(99, 10, 1, L"x"), out));
+
+    ASSERT_EQ(0, db_->getNodeByPath(L"C:\\A\\B", out));
+    EXPECT_EQ(11, out.local_id);
+    EXPECT_EQ(111, out.remote_id);
+    EXPECT_EQ(-9301, db_->getNodeById(12345, out));
+    EXPECT_EQ(-1, db_->getRemoteIdById(12345));
+    EXPECT_EQ(L"", db_->getPathById(12345));
+}
+
+TEST_F(LocalDbTest, RetriesClearTheRightErrors) {
+    ASSERT_EQ(0, db_->addRootNode(row(10, 1, 0, L"C:\\D", 0, 50)));
+    ASSERT_EQ(0, db_->addRootNode(row(11, 10, 1, L"net", OP_UPLOAD, -1, 2)));
+    ASSERT_EQ(0, db_->addRootNode(row(12, 10, 1, L"denied", OP_UPLOAD, -1, 5)));
+    ASSERT_EQ(0, db_->addRootNode(row(13, 10, 1, L"inherited", OP_UPLOAD, -1, -9403)));
+    ASSERT_EQ(0, db_->addRootNode(row(14, 10, 1, L"noParent", OP_UPLOAD, -1, -9021)));
+
+    ASSERT_EQ(0, db_->reUploadErrorPath());
+    EXPECT_EQ(0, scalar("SELECT error_code FROM tb_LocalInfo WHERE local_id=11"));
+    EXPECT_EQ(5, scalar("SELECT error_code FROM tb_LocalInfo WHERE local_id=12"));
+
+    // Failed uploads go back to the queue; a missing remote parent is only cleared.
+    ASSERT_EQ(0, db_->resumeError(true, false));
+    EXPECT_EQ(OP_UPLOADING, opOf(12));
+    EXPECT_EQ(0, scalar("SELECT error_code FROM tb_LocalInfo WHERE local_id=12"));
+    EXPECT_EQ(OP_UPLOADING, opOf(13));
+    EXPECT_EQ(OP_UPLOAD, opOf(14));
+    EXPECT_EQ(0, scalar("SELECT error_code FROM tb_LocalInfo WHERE local_id=14"));
+    EXPECT_EQ(2, db_->getUploadingCnt());
+    exec("UPDATE tb_LocalInfo SET error_code=-9403 WHERE local_id=11");
+    ASSERT_EQ(0, db_->resumeError(false, false));
+    EXPECT_EQ(-9403, scalar("SELECT error_code FROM tb_LocalInfo WHERE local_id=11"));
+    ASSERT_EQ(0, db_->resumeError(false, true));
+    EXPECT_EQ(0, scalar("SELECT count(*) FROM tb_LocalInfo WHERE error_code<>0"));
+}
+
+TEST_F(LocalDbTest, FilteredUploadsAreWithdrawn) {
+    ASSERT_EQ(0, db_->addRootNode(row(10, 1, 0, L"C:\\D", OP_FILTERED, 50)));
+    ASSERT_EQ(0, db_->addRootNode(row(11, 10, 1, L"busy", OP_UPLOADING | OP_FILTERED)));
+    ASSERT_EQ(0, db_->addRootNode(row(12, 10, 1, L"failed", OP_UPLOAD | OP_FILTERED, -1, 5)));
+    ASSERT_EQ(0, db_->addRootNode(row(13, 10, 1, L"busy2", OP_UPLOADING)));
+    EXPECT_EQ(2, db_->getUploadingCnt());
+    std::list<std::wstring> withdrawn;
+    ASSERT_EQ(0, db_->getFilterUploading(withdrawn));
+    EXPECT_EQ((std::list<std::wstring>{L"C:\\D\\busy", L"C:\\D\\failed"}), withdrawn);
+    EXPECT_EQ(OP_UPLOAD | OP_FILTERED, opOf(11));
+    EXPECT_EQ(1, db_->getUploadingCnt());
+}
+
+TEST_F(LocalDbTest, ScanStatesAndRunCounters) {
+    ASSERT_EQ(0, db_->addRootNode(row(10, 1, 0, L"C:\\D", 0, 50)));
+    ASSERT_EQ(0, db_->addRootNode(row(11, 10, 1, L"a", OP_UPLOAD, -1, 0, 100)));
+    ASSERT_EQ(0, db_->addRootNode(row(12, 10, 1, L"b", OP_UPLOAD, -1, -9403, 200)));
+    ASSERT_EQ(0, db_->addRootNode(row(13, 10, 1, L"c", 0, 5, 0, 300)));
+    ASSERT_EQ(0, db_->updateScanStatus(1));  // the run is what is pending now
+    EXPECT_EQ(1, scalar("SELECT count(*) FROM tb_IncInfo WHERE cnt=1 AND size=100 AND status=1"));
+    VaultineTaskInfo info;
+    ASSERT_EQ(0, db_->getTaskInfo(info, true));
+    EXPECT_EQ(3, info.totalCount);  // the -9403 row is not counted
+    EXPECT_EQ(400, info.totalSize);
+    EXPECT_EQ(1, info.leftCount);
+    EXPECT_EQ(1, info.runCount);
+    EXPECT_EQ(100, info.runSize);
+
+    ASSERT_EQ(0, db_->resetTotalInfo());
+    ASSERT_EQ(0, db_->getTaskInfo(info, false));
+    EXPECT_EQ(3, info.runCount);
+    db_.reset();  // the counters survive a restart
+    open();
+    EXPECT_EQ(1, db_->getScanStatus());
+    ASSERT_EQ(0, db_->getTaskInfo(info, true));
+    EXPECT_EQ(3, info.runCount);
+    ASSERT_EQ(0, db_->initIncInfo());
+    ASSERT_EQ(0, db_->getTaskInfo(info, false));
+    EXPECT_EQ(1, info.runCount);  // never below what is left
+}
+
+TEST_F(LocalDbTest, WaitingFilesOfAFolder) {
+    ASSERT_EQ(0, db_->addRootNode(row(10, 1, 0, L"C:\\D", 0, 50)));
+    ASSERT_EQ(0, db_->addRootNode(row(11, 10, 1, L"wait", OP_UPLOAD, -1, 0, 7)));
+    ASSERT_EQ(0, db_->addRootNode(row(12, 10, 1, L"moved", OP_UPLOAD | OP_MOVE, 3)));
+    ASSERT_EQ(0, db_->addRootNode(row(13, 10, 1, L"failed", OP_UPLOAD, -1, 5)));
+    ASSERT_EQ(0, db_->addRootNode(row(14, 10, 1, L"check", OP_CHECK_REMOTE | OP_RENAME, 4)));
+    std::map<std::wstring, int64_t> files;
+    ASSERT_EQ(0, db_->getSubFiles(10, files));
+    EXPECT_EQ((std::map<std::wstring, int64_t>{{L"wait", 7}}), files);
+    ASSERT_EQ(0, db_->changeSubFilesOp(10));
+    EXPECT_EQ(OP_UPLOAD, opOf(14));
+    ASSERT_EQ(0, db_->setAllCheck());
+    EXPECT_EQ(0, scalar("SELECT count(*) FROM tb_LocalInfo WHERE (op_type&128)=0"));
 }
 
 }  // namespace
