@@ -51,8 +51,13 @@ VaultineLocalDb* VaultineDbMgrImpl::getLocalDb(const std::wstring& path) {
     std::unique_ptr<VaultineLocalDb>& db = localDbs_[key];
     if (!db) {
         const std::wstring file = dbFolder_.empty() ? L"" : dbFolder_ + L"local_" + key + L".db";
-        db.reset(new VaultineLocalDbImpl(utf8ToWide(Vaultine::hostDbPath(file)),
-                                         mailStoreIntervalMinutes_));
+        const std::string host = Vaultine::hostDbPath(file);
+        if (host.empty()) {
+            CLogAssist::WriteLog("VaultineDbMgrImpl::getLocalDb", __LINE__, kModule, LOG_ERROR, -1,
+                                 "no local place for the database of volume %s.",
+                                 wideToUtf8(key).c_str());
+        }
+        db.reset(new VaultineLocalDbImpl(utf8ToWide(host), mailStoreIntervalMinutes_));
     }
     return db.get();
 }
