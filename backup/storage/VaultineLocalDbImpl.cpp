@@ -368,8 +368,10 @@ bool VaultineLocalDbImpl::findStoredRow(const VaultineTaskBaseNode& node, bool m
     if (marked) {
         sql += buf.format(" AND (%s&%d)=%d LIMIT 0,1", "op_type", OP_MARKED, OP_MARKED);
     } else {
-        // The same item already written by this scan before it was interrupted.
-        sql += buf.format(" AND %s=%lld AND %s='%s' AND (%s&%d)=0 LIMIT 0,1", "local_parent",
+        // The same item already written by this scan before it was interrupted. The unary
+        // "+" keeps the lookup on the local_id index: the parent and path indexes would
+        // walk every sibling or every file of that name.
+        sql += buf.format(" AND +%s=%lld AND +%s='%s' AND (%s&%d)=0 LIMIT 0,1", "local_parent",
                           (long long)node.local_parent, "path", quoted(node.path).c_str(),
                           "op_type", OP_MARKED);
     }
