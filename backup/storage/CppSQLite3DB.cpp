@@ -120,7 +120,10 @@ void CppSQLite3DB::interrupt() {
 
 void CppSQLite3DB::setBusyTimeout(int ms) {
     busyTimeoutMs_ = ms;
-    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    // Before open the value is only kept; open applies it.
+    if (db_) {
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    }
 }
 
 int CppSQLite3DB::beginTransaction() {

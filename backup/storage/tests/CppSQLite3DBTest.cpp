@@ -258,3 +258,11 @@ TEST(SqliteBinary, EncodingRoundTripsAndAvoidsZeroAndQuote) {
 }
 
 }  // namespace
+
+TEST(SqliteOpen, BusyTimeoutSetBeforeOpenIsAppliedByOpen) {
+    orvane::testing::TempDir dir("timeout");
+    CppSQLite3DB db;
+    db.setBusyTimeout(1234);
+    db.open(dir.file("t.db").c_str());
+    EXPECT_EQ(1234, db.execScalar("pragma busy_timeout;"));
+}
