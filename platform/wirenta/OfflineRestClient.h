@@ -10,9 +10,7 @@ public:
     int downloadClient(const std::string&, const std::string&) override {
         return kRestNoConnection;
     }
-    int getDeclaration(const std::string&, DeclarationInfo&) override {
-        return kRestNoConnection;
-    }
+    int getDeclaration(const std::string&, DeclarationInfo&) override { return kRestNoConnection; }
     int signDeclaration(const std::string&, std::string) override { return kRestNoConnection; }
     int setSyncStatus(int64_t, int64_t, int32_t, bool) override { return kRestNoConnection; }
 };

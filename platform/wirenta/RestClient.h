@@ -10,23 +10,23 @@
 #include <string>
 
 #include "platform/wirenta/RestRecords.h"
+#include "platform/wirenta/UpdateSource.h"
 
 enum RestResult : int {
     kRestOk = 0,
-    kRestFailed = -1,            // reading or writing a local file failed
-    kRestBadArgument = -1000,    // empty or malformed argument, unusable target path
-    kRestNoConnection = -2006,   // no service to answer (also: the offline client)
-    kRestNotFound = -9301,       // nothing of that name on offer
-    kRestRefused = -9421,        // the service refused the request
-    kRestPackageDamaged = -9460, // the package does not match the digest it was offered with
+    kRestFailed = -1,             // reading or writing a local file failed
+    kRestBadArgument = -1000,     // empty or malformed argument, unusable target path
+    kRestNoConnection = -2006,    // no service to answer (also: the offline client)
+    kRestNotFound = -9301,        // nothing of that name on offer
+    kRestRefused = -9421,         // the service refused the request
+    kRestPackageDamaged = -9460,  // the package does not match the digest it was offered with
 };
 
 class RestClient {
 public:
     virtual ~RestClient() = default;
 
-    // The update on offer. With no update feed configured nothing is offered: 0 and an
-    // empty record.
+    // The update on offer. When nothing is offered: 0 and an empty record.
     virtual int getUpdateInfo(UpdateInfo& info) = 0;
     // Copies the package of `packageAddress` (from getUpdateInfo) to `targetPath` (a
     // Windows path in the ANSI code page). Only that file is written, and only once the
@@ -50,10 +50,9 @@ public:
     virtual int getDeclaration(const std::string& clientType, DeclarationInfo& info) = 0;
     virtual int signDeclaration(const std::string& declarationId) = 0;
     virtual int setSyncStatus(int64_t userId, int64_t nodeId, int32_t fileType, bool sync) = 0;
-    // Windows path of the update feed folder; empty when no update is offered. The folder
-    // holds "update.ini" (the update file, UTF-8), the package and "<package>.sha256" (its
-    // SHA-256 digest in hexadecimal).
-    virtual std::wstring updateFeedFolder() = 0;
+    // Where updates come from (a feed folder or the cloud's published update); null when
+    // no update is offered.
+    virtual std::unique_ptr<UpdateSource> updateSource() = 0;
 };
 
 // A client over `service`, which must outlive it.

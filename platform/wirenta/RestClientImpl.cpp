@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/win32/Text.h"
-#include "platform/wirenta/UpdateFeed.h"
 
 namespace {
 
@@ -12,8 +11,8 @@ std::wstring fromAnsi(const std::string& text) {
     if (text.empty()) {
         return std::wstring();
     }
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0);
+    const int length =
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     if (length <= 0) {
         return std::wstring();
     }
@@ -35,13 +34,13 @@ RestClientImpl::RestClientImpl(std::unique_ptr<RestService> service)
     : owned_(std::move(service)), service_(*owned_) {}
 
 int RestClientImpl::getUpdateInfo(UpdateInfo& info) {
-    const std::wstring folder = service_.updateFeedFolder();
-    if (folder.empty()) {
+    const std::unique_ptr<UpdateSource> source = service_.updateSource();
+    if (!source) {
         info = UpdateInfo();
         return kRestOk;
     }
     UpdateInfo offer;
-    const int result = UpdateFeed(folder).readOffer(offer);
+    const int result = source->readOffer(offer);
     if (result == kRestOk) {
         info = offer;
     }
@@ -50,15 +49,15 @@ int RestClientImpl::getUpdateInfo(UpdateInfo& info) {
 
 int RestClientImpl::downloadClient(const std::string& packageAddress,
                                    const std::string& targetPath) {
-    const std::wstring folder = service_.updateFeedFolder();
-    if (folder.empty()) {
+    const std::unique_ptr<UpdateSource> source = service_.updateSource();
+    if (!source) {
         return kRestNotFound;
     }
     const std::wstring target = fromAnsi(targetPath);
     if (target.empty() || target.find(L'\0') != std::wstring::npos) {
         return kRestBadArgument;
     }
-    return UpdateFeed(folder).fetchPackage(packageAddress, target);
+    return source->fetchPackage(packageAddress, target);
 }
 
 int RestClientImpl::getDeclaration(const std::string& clientType, DeclarationInfo& info) {

@@ -1,5 +1,5 @@
 #pragma once
-// The client over a RestService: update and download through the service's feed folder,
+// The client over a RestService: update and download through the service's update source,
 // everything else answered by the service itself. One thread at a time.
 #include "platform/wirenta/RestClient.h"
 

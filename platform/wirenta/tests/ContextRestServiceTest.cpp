@@ -65,8 +65,8 @@ TEST_F(ContextRestServiceTest, UpdateFeedIsTheConfiguredFolder) {
     std::unique_ptr<ConfigureMgr> configure(ConfigureMgr::create(nullptr, L""));
     ASSERT_EQ(0, configure->save());  // makes the file and its folder
     const std::wstring config = ConfigureMgr::configFilePath();
-    ASSERT_TRUE(WritePrivateProfileStringW(L"CONFIGURE", L"UpdateFeedFolder", L"C:\\feed",
-                                           config.c_str()));
+    ASSERT_TRUE(
+        WritePrivateProfileStringW(L"CONFIGURE", L"UpdateFeedFolder", L"C:\\feed", config.c_str()));
     ConnectionGuarder guard(ctx());
     UpdateInfo info;
     ASSERT_EQ(0, guard.client()->getUpdateInfo(info));

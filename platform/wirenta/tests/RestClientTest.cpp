@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-
 #include <openssl/evp.h>
 
 #include "platform/wirenta/OfflineRestClient.h"
 #include "platform/wirenta/RestClient.h"
+#include "platform/wirenta/UpdateFeed.h"
 #include "testing/TestEnvironment.h"
 
 using orvane::testing::fileExists;
@@ -47,7 +47,9 @@ public:
                         std::to_string(type) + " " + (sync ? "on" : "off"));
         return answer;
     }
-    std::wstring updateFeedFolder() override { return feed; }
+    std::unique_ptr<UpdateSource> updateSource() override {
+        return feed.empty() ? nullptr : std::make_unique<UpdateFeed>(feed);
+    }
 
     std::vector<std::string> calls;
     std::wstring feed;
