@@ -7,6 +7,7 @@
 
 #include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/cloud/CloudStore.h"
+#include "tools/cloudadmin/AdminCommand.h"
 
 namespace cloudadmin {
 namespace {
@@ -23,13 +24,49 @@ struct Options {
     bool hasLogin = false;  // the command's operand (a login or a declaration id)
 };
 
+// Commands of the other tables (AdminCommand.h).
+std::vector<const std::vector<AdminCommand>*> commandTables() { return {&releaseCommands()}; }
+
+// The table command named in args ("[--cloud-dir DIR] NAME ..."); null for any other.
+const AdminCommand* findTableCommand(const std::vector<std::string>& args, std::string& cloudDir,
+                                     std::vector<std::string>& operands) {
+    size_t at = 0;
+    if (args.size() >= 2 && args[0] == "--cloud-dir") {
+        cloudDir = args[1];
+        at = 2;
+    }
+    if (at >= args.size()) {
+        return nullptr;
+    }
+    for (const std::vector<AdminCommand>* table : commandTables()) {
+        for (const AdminCommand& command : *table) {
+            if (args[at] == command.name) {
+                operands.assign(args.begin() + static_cast<long>(at) + 1, args.end());
+                return &command;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void tableUsage(std::ostream& err) {
+    for (const std::vector<AdminCommand>* table : commandTables()) {
+        for (const AdminCommand& command : *table) {
+            if (command.usage) {
+                err << "       orvane-cloud-admin [--cloud-dir DIR] " << command.usage << "\n";
+            }
+        }
+    }
+}
+
 void usage(std::ostream& err) {
     err << "usage: orvane-cloud-admin [--cloud-dir DIR] create LOGIN [--display-name NAME]"
            " [--must-change]\n"
            "       orvane-cloud-admin [--cloud-dir DIR] set-password LOGIN\n"
            "       orvane-cloud-admin [--cloud-dir DIR] lock LOGIN | unlock LOGIN | list\n"
-           "       orvane-cloud-admin [--cloud-dir DIR] declare ID\n"
-           "A password is read from the first line of standard input, a declaration's text\n"
+           "       orvane-cloud-admin [--cloud-dir DIR] declare ID\n";
+    tableUsage(err);
+    err << "A password is read from the first line of standard input, a declaration's text\n"
            "from all of it.\n";
 }
 
@@ -68,8 +105,10 @@ bool parse(const std::vector<std::string>& args, Options& options, std::ostream&
     return !needsLogin(options.command) || options.hasLogin;
 }
 
-std::shared_ptr<CloudStore> openCloud(const Options& options, std::ostream& err) {
-    std::string folder = options.cloudDir;
+}  // namespace
+
+std::shared_ptr<CloudStore> openCloud(const std::string& cloudDir, std::ostream& err) {
+    std::string folder = cloudDir;
     if (folder.empty()) {
         std::unique_ptr<ConfigureMgr> config(ConfigureMgr::create(nullptr, L""));
         folder = CloudStore::resolveFolder(config->getConfigure().cloudFolder);
@@ -81,6 +120,8 @@ std::shared_ptr<CloudStore> openCloud(const Options& options, std::ostream& err)
     }
     return store;
 }
+
+namespace {
 
 std::string readPassword(std::istream& in) {
     std::string password;
@@ -185,12 +226,26 @@ int list(CloudStore& store, std::ostream& out, std::ostream& err) {
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err) {
+    std::string cloudDir;
+    std::vector<std::string> operands;
+    if (const AdminCommand* command = findTableCommand(args, cloudDir, operands)) {
+        std::shared_ptr<CloudStore> store = openCloud(cloudDir, err);
+        if (!store) {
+            return kExitFailure;
+        }
+        CommandStreams streams{in, out, err};
+        const int code = command->run(*store, operands, streams);
+        if (code == kExitUsage) {
+            usage(err);
+        }
+        return code;
+    }
     Options options;
     if (!parse(args, options, err)) {
         usage(err);
         return kExitUsage;
     }
-    std::shared_ptr<CloudStore> store = openCloud(options, err);
+    std::shared_ptr<CloudStore> store = openCloud(options.cloudDir, err);
     if (!store) {
         return kExitFailure;
     }

@@ -6,6 +6,7 @@
 //   orvane-cloud-admin [--cloud-dir DIR] lock LOGIN | unlock LOGIN | list
 //   orvane-cloud-admin [--cloud-dir DIR] declare ID   (the declaration text is standard
 //       input; every user must accept it at the next sign-in; ID "" asks for none)
+// and the commands of AdminCommand.h (client updates, announcements, ...).
 // Without --cloud-dir the folder comes from ORVANE_CLOUD_DIR or the configuration. The
 // password is never echoed, logged or passed on the command line.
 #include <iosfwd>

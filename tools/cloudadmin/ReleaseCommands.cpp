@@ -1,0 +1,182 @@
+// orvane-cloud-admin commands for what the cloud publishes to every user:
+//   publish-update UPDATE_FILE PACKAGE [--name NAME]   (host paths; NAME defaults to the
+//       package's file name) - the client update that RestClient::getUpdateInfo offers
+//   withdraw-update | show-update
+//   announce [--from NAME] [TITLE]   (TITLE, else all of standard input) - a system
+//       announcement in every account's messages
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+
+#include "platform/tomrel/cloud/CloudStore.h"
+#include "platform/tomrel/cloud/MessageTable.h"
+#include "platform/wirenta/CloudUpdate.h"
+#include "platform/wirenta/RestClient.h"
+#include "tools/cloudadmin/AdminCommand.h"
+#include "tools/cloudadmin/CloudAdmin.h"
+
+namespace cloudadmin {
+namespace {
+
+using tomrel::cloud::CloudStore;
+
+constexpr char kDefaultSender[] = "Administrator";
+
+// Splits operands into positional ones and the value of one "--option VALUE".
+bool splitOperands(const std::vector<std::string>& operands, const std::string& option,
+                   std::vector<std::string>& positional, std::string& value, bool& hasValue,
+                   std::ostream& err) {
+    for (size_t i = 0; i < operands.size(); ++i) {
+        if (operands[i] == option) {
+            if (i + 1 >= operands.size() || hasValue) {
+                err << option << (hasValue ? " given twice\n" : " needs a value\n");
+                return false;
+            }
+            value = operands[++i];
+            hasValue = true;
+        } else if (!operands[i].empty() && operands[i][0] == '-') {
+            err << "unknown option " << operands[i] << "\n";
+            return false;
+        } else {
+            positional.push_back(operands[i]);
+        }
+    }
+    return true;
+}
+
+bool readHostFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string baseName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The store is the caller's; the update only borrows it.
+CloudUpdate borrowed(CloudStore& store) {
+    return CloudUpdate(std::shared_ptr<CloudStore>(&store, [](CloudStore*) {}));
+}
+
+int publishUpdate(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
+    std::vector<std::string> files;
+    std::string name;
+    bool hasName = false;
+    if (!splitOperands(operands, "--name", files, name, hasName, io.err) || files.size() != 2) {
+        return kExitUsage;
+    }
+    std::string text;
+    if (!readHostFile(files[0], text) || text.empty()) {
+        io.err << "cannot read the update file \"" << files[0] << "\" (or it is empty)\n";
+        return kExitFailure;
+    }
+    if (!hasName) {
+        name = baseName(files[1]);
+    }
+    PublishedUpdate published;
+    const int result = borrowed(store).publish(text, name, files[1], published);
+    if (result == kRestBadArgument) {
+        io.err << "\"" << name << "\" is no plain package name (letters, digits, '.', '-', '_')\n";
+        return kExitFailure;
+    }
+    if (result != kRestOk) {
+        io.err << "cannot publish the package \"" << files[1] << "\" (" << result << ")\n";
+        return kExitFailure;
+    }
+    io.out << "published " << published.package << " (" << published.size << " bytes, sha256 "
+           << published.digest << ")\n";
+    return kExitOk;
+}
+
+int withdrawUpdate(CloudStore& store, const std::vector<std::string>& operands,
+                   CommandStreams& io) {
+    if (!operands.empty()) {
+        return kExitUsage;
+    }
+    const int result = borrowed(store).withdraw();
+    if (result == kRestNotFound) {
+        io.err << "no update is published\n";
+        return kExitFailure;
+    }
+    if (result != kRestOk) {
+        io.err << "cannot withdraw the update (" << result << ")\n";
+        return kExitFailure;
+    }
+    io.out << "update withdrawn\n";
+    return kExitOk;
+}
+
+int showUpdate(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
+    if (!operands.empty()) {
+        return kExitUsage;
+    }
+    PublishedUpdate published;
+    const int result = borrowed(store).describe(published);
+    if (result == kRestNotFound) {
+        io.out << "no update published\n";
+        return kExitOk;
+    }
+    if (result != kRestOk) {
+        io.err << "cannot read the update (" << result << ")\n";
+        return kExitFailure;
+    }
+    io.out << "package\t" << published.package << "\nsize\t" << published.size << "\nsha256\t"
+           << published.digest << "\npublished\t" << published.published << "\n"
+           << published.content;
+    if (!published.content.empty() && published.content.back() != '\n') {
+        io.out << "\n";
+    }
+    return kExitOk;
+}
+
+std::string trimmedLineEnds(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+int announce(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
+    std::vector<std::string> words;
+    std::string sender = kDefaultSender;
+    bool hasSender = false;
+    if (!splitOperands(operands, "--from", words, sender, hasSender, io.err) || words.size() > 1) {
+        return kExitUsage;
+    }
+    std::string title = words.empty() ? std::string(std::istreambuf_iterator<char>(io.in),
+                                                    std::istreambuf_iterator<char>())
+                                      : words[0];
+    title = trimmedLineEnds(title);
+    if (title.empty() || sender.empty()) {
+        io.err << (title.empty() ? "the announcement is empty\n" : "the sender is empty\n");
+        return kExitFailure;
+    }
+    int64_t id = -1;
+    const int result = tomrel::cloud::postAnnouncement(store, sender, title, id);
+    if (result != tomrel::cloud::kOk) {
+        io.err << "cannot post the announcement (" << result << ")\n";
+        return kExitFailure;
+    }
+    io.out << "announcement " << id << " posted to every account\n";
+    return kExitOk;
+}
+
+}  // namespace
+
+const std::vector<AdminCommand>& releaseCommands() {
+    static const std::vector<AdminCommand> commands = {
+        {"publish-update", "publish-update UPDATE_FILE PACKAGE [--name NAME]", publishUpdate},
+        {"withdraw-update", "withdraw-update | show-update", withdrawUpdate},
+        {"show-update", nullptr, showUpdate},
+        {"announce", "announce [--from NAME] [TITLE]   (TITLE, else standard input)", announce},
+    };
+    return commands;
+}
+
+}  // namespace cloudadmin
