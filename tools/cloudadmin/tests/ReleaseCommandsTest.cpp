@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <list>
+#include <sstream>
+
+#include "foundation/ConnectionGuarder.h"
+#include "platform/tomrel/UserContextMgr.h"
+#include "platform/tomrel/cloud/CloudStore.h"
+#include "platform/tomrel/cloud/MessageTable.h"
+#include "platform/wirenta/PackageWriter.h"
+#include "platform/wirenta/RestClient.h"
+#include "testing/TestEnvironment.h"
+#include "tools/cloudadmin/CloudAdmin.h"
+
+using orvane::testing::readFile;
+using orvane::testing::sandboxDir;
+using orvane::testing::TempDir;
+using orvane::testing::writeFile;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class ReleaseCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { orvane::testing::setEnv("ORVANE_CLOUD_DIR", dir_.path().c_str()); }
+    void TearDown() override {
+        UserContextMgr::releaseInstance();
+        orvane::testing::setEnv("ORVANE_CLOUD_DIR", nullptr);
+    }
+
+    Outcome admin(std::vector<std::string> args, const std::string& input = "") {
+        args.insert(args.begin(), {"--cloud-dir", dir_.path()});
+        std::istringstream in(input);
+        std::ostringstream out;
+        std::ostringstream err;
+        Outcome outcome;
+        outcome.code = cloudadmin::run(args, in, out, err);
+        outcome.out = out.str();
+        outcome.err = err.str();
+        return outcome;
+    }
+
+    std::shared_ptr<tomrel::cloud::CloudStore> store() {
+        int result = 0;
+        return tomrel::cloud::CloudStore::open(dir_.path(), result);
+    }
+
+    // What a client of a root context is offered; no sign-in is needed for updates.
+    UpdateInfo offer() {
+        UserContext* ctx = UserContextMgr::getInstance()->createUserContext(1);
+        ConnectionGuarder guard(ctx);
+        UpdateInfo info;
+        EXPECT_EQ(kRestOk, guard.client()->getUpdateInfo(info));
+        return info;
+    }
+
+    int download(const std::string& address, const std::string& target) {
+        UserContext* ctx = UserContextMgr::getInstance()->createUserContext(1);
+        ConnectionGuarder guard(ctx);
+        return guard.client()->downloadClient(address, target);
+    }
+
+    TempDir dir_{"cloud"};
+    TempDir files_{"files"};
+};
+
+TEST_F(ReleaseCommandsTest, PublishedUpdateRoundTripsToTheClient) {
+    writeFile(files_.file("update.ini"), "[VERSION]\r\nVersion=5.0.0.1\r\n");
+    writeFile(files_.file("Setup-5.zip"), "package bytes");
+    Outcome published =
+        admin({"publish-update", files_.file("update.ini"), files_.file("Setup-5.zip")});
+    ASSERT_EQ(cloudadmin::kExitOk, published.code) << published.err;
+    Sha256 hash;
+    hash.update("package bytes", 13);
+    const std::string digest = hash.finishHex();
+    EXPECT_EQ("published Setup-5.zip (13 bytes, sha256 " + digest + ")\n", published.out);
+
+    const UpdateInfo info = offer();
+    EXPECT_EQ("[VERSION]\r\nVersion=5.0.0.1\r\n", info.content);
+    EXPECT_EQ("Setup-5.zip#" + digest, info.packageAddress);
+    ASSERT_EQ(kRestOk, download(info.packageAddress, "C:\\pkg.zip"));
+    EXPECT_EQ("package bytes", readFile(sandboxDir() + "/home/pkg.zip"));
+
+    Outcome shown = admin({"show-update"});
+    ASSERT_EQ(cloudadmin::kExitOk, shown.code);
+    EXPECT_NE(std::string::npos, shown.out.find("package\tSetup-5.zip\nsize\t13\n"));
+    EXPECT_NE(std::string::npos, shown.out.find("Version=5.0.0.1"));
+
+    ASSERT_EQ(cloudadmin::kExitOk, admin({"withdraw-update"}).code);
+    EXPECT_TRUE(offer().packageAddress.empty());
+    EXPECT_EQ("no update published\n", admin({"show-update"}).out);
+    EXPECT_EQ(cloudadmin::kExitFailure, admin({"withdraw-update"}).code);
+}
+
+TEST_F(ReleaseCommandsTest, PackageNameCanBeGiven) {
+    writeFile(files_.file("update.ini"), "[VERSION]\r\nVersion=5\r\n");
+    writeFile(files_.file("build-output.bin"), "x");
+    ASSERT_EQ(cloudadmin::kExitOk,
+              admin({"publish-update", files_.file("update.ini"), files_.file("build-output.bin"),
+                     "--name", "OrvaneBackUp.zip"})
+                  .code);
+    EXPECT_EQ(0u, offer().packageAddress.find("OrvaneBackUp.zip#"));
+}
+
+TEST_F(ReleaseCommandsTest, BadPublicationsFailWithAReasonAndKeepTheOffer) {
+    writeFile(files_.file("update.ini"), "[VERSION]\r\nVersion=5\r\n");
+    writeFile(files_.file("empty.ini"), "");
+    writeFile(files_.file("p.zip"), "x");
+    ASSERT_EQ(cloudadmin::kExitOk,
+              admin({"publish-update", files_.file("update.ini"), files_.file("p.zip")}).code);
+    const std::string before = offer().packageAddress;
+    const struct {
+        std::vector<std::string> args;
+        int code;
+    } cases[] = {
+        {{"publish-update", files_.file("update.ini")}, cloudadmin::kExitUsage},
+        {{"publish-update", files_.file("update.ini"), files_.file("p.zip"), "--name"},
+         cloudadmin::kExitUsage},
+        {{"publish-update", files_.file("update.ini"), files_.file("p.zip"), "--bogus"},
+         cloudadmin::kExitUsage},
+        {{"publish-update", files_.file("missing.ini"), files_.file("p.zip")},
+         cloudadmin::kExitFailure},
+        {{"publish-update", files_.file("empty.ini"), files_.file("p.zip")},
+         cloudadmin::kExitFailure},
+        {{"publish-update", files_.file("update.ini"), files_.file("missing.zip")},
+         cloudadmin::kExitFailure},
+        {{"publish-update", files_.file("update.ini"), files_.file("p.zip"), "--name",
+          "../../x.zip"},
+         cloudadmin::kExitFailure},
+        {{"withdraw-update", "extra"}, cloudadmin::kExitUsage},
+    };
+    for (const auto& c : cases) {
+        Outcome outcome = admin(c.args);
+        EXPECT_EQ(c.code, outcome.code) << c.args.back();
+        EXPECT_FALSE(outcome.err.empty()) << c.args.back();
+    }
+    EXPECT_EQ(before, offer().packageAddress);
+}
+
+TEST_F(ReleaseCommandsTest, AnnouncementReachesEveryAccountOnce) {
+    ASSERT_EQ(cloudadmin::kExitOk, admin({"create", "bob"}, "pw\n").code);
+    ASSERT_EQ(cloudadmin::kExitOk, admin({"create", "carol"}, "pw\n").code);
+    Outcome posted = admin({"announce", "--from", "IT desk", "Maintenance tonight"});
+    ASSERT_EQ(cloudadmin::kExitOk, posted.code) << posted.err;
+    ASSERT_EQ(cloudadmin::kExitOk, admin({"announce"}, "Read from input\r\n").code);
+
+    auto cloud = store();
+    tomrel::cloud::MessageTable messages(cloud);
+    for (const char* login : {"bob", "carol"}) {
+        tomrel::cloud::AccountRecord account;
+        ASSERT_EQ(0, cloud->findAccount(login, account));
+        std::list<tomrel::cloud::MessageRow> rows;
+        int64_t total = 0;
+        ASSERT_EQ(0, messages.list(account.id, 0, 0, rows, total));
+        ASSERT_EQ(2, total) << login;
+        EXPECT_EQ("Read from input", rows.front().title);
+        EXPECT_EQ("Maintenance tonight", rows.back().title);
+        EXPECT_EQ("IT desk", rows.back().senderName);
+        EXPECT_EQ(tomrel::cloud::kMessageAnnouncement, rows.back().kind);
+    }
+}
+
+TEST_F(ReleaseCommandsTest, EmptyOrMalformedAnnouncementsAreRefused) {
+    EXPECT_EQ(cloudadmin::kExitFailure, admin({"announce"}, "\n").code);
+    EXPECT_EQ(cloudadmin::kExitFailure, admin({"announce", "--from", "", "x"}).code);
+    EXPECT_EQ(cloudadmin::kExitUsage, admin({"announce", "one", "two"}).code);
+    EXPECT_EQ(cloudadmin::kExitUsage, admin({"announce", "--from"}).code);
+}
+
+}  // namespace
