@@ -1,5 +1,6 @@
-// Share roles arrive with the sharing part of the cloud; until then the listing fails plainly.
+// The access roles the cloud offers for share members, in the order they are offered.
 #include "platform/tomrel/NodeControlResMgr.h"
+#include "platform/tomrel/cloud/Roles.h"
 #include "platform/tomrel/internal/ManagerEnv.h"
 
 namespace tomrel {
@@ -7,13 +8,29 @@ namespace {
 
 class NodeControlResMgrImpl : public NodeControlResMgr {
 public:
-    int listSystemRoles(std::vector<SystemRoleNode>&) override { return kTomrelNotAvailable; }
+    explicit NodeControlResMgrImpl(const ManagerEnv& env) : env_(env) {}
+
+    int listSystemRoles(std::vector<SystemRoleNode>& roles) override {
+        if (!env_.session || !env_.session->signedIn()) {
+            return cloud::kInvalidArgument;
+        }
+        for (const cloud::AccessRole& role : cloud::accessRoles()) {
+            SystemRoleNode node;
+            node.name = role.name;
+            node.description = role.description;
+            roles.push_back(node);
+        }
+        return 0;
+    }
+
+private:
+    ManagerEnv env_;
 };
 
 }  // namespace
 
-std::unique_ptr<NodeControlResMgr> makeNodeControlResMgr(const ManagerEnv&) {
-    return std::make_unique<NodeControlResMgrImpl>();
+std::unique_ptr<NodeControlResMgr> makeNodeControlResMgr(const ManagerEnv& env) {
+    return std::make_unique<NodeControlResMgrImpl>(env);
 }
 
 }  // namespace tomrel
