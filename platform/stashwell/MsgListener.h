@@ -2,6 +2,11 @@
 // Stashwell's message listener: a background thread that polls the message feed of the
 // signed-in user while it runs. One listener per context (getInstance). start and stop may
 // be called from any thread; stop waits until the thread has ended.
+//
+// The default feed announces each new message of the signed-in user as NotifyCommand 300
+// through the context's NotifyMgr: p0 the kind (decimal), p1 the sender's name, p2 the
+// node's name (the title for an announcement), p3 the node type ("1" file, "0" folder),
+// p4 the team space's or group's name, p5 the new role name, p6 the message id.
 #include <chrono>
 #include <memory>
 
@@ -13,6 +18,11 @@ public:
     virtual ~MessageFeed() = default;
     virtual void poll(UserContext* ctx) = 0;
 };
+
+// The feed of the signed-in user's messages in the embedded cloud. Its first poll only
+// notes the newest message; every later poll announces what arrived since. Not shared
+// between threads.
+std::shared_ptr<MessageFeed> createMessageFeed();
 
 class MsgListener {
 public:
@@ -29,9 +39,9 @@ public:
     virtual int stop() = 0;
     virtual bool isRunning() const = 0;
 
-    // The feed to poll (none by default: the thread only waits) and the pause between
-    // polls; the feed is first polled as soon as the thread starts, and again at once when
-    // the interval changes.
+    // The feed to poll (createMessageFeed by default) and the pause between polls (30 s);
+    // the feed is first polled as soon as the thread starts, and again at once when the
+    // interval changes.
     virtual void setFeed(std::shared_ptr<MessageFeed> feed) = 0;
     virtual void setPollInterval(std::chrono::milliseconds interval) = 0;
 };

@@ -35,7 +35,7 @@ void MsgListener::releaseInstances() {
     // Destroyed outside the lock: each destructor joins its thread.
 }
 
-MsgListenerImpl::MsgListenerImpl(UserContext* ctx) : ctx_(ctx) {}
+MsgListenerImpl::MsgListenerImpl(UserContext* ctx) : ctx_(ctx), feed_(createMessageFeed()) {}
 
 MsgListenerImpl::~MsgListenerImpl() { stop(); }
 

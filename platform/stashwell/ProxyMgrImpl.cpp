@@ -1,12 +1,15 @@
 #include "platform/stashwell/ProxyMgrImpl.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 
+#include "platform/stashwell/CloudAccess.h"
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
+#include "platform/tomrel/cloud/MessageTable.h"
 
 namespace {
 
@@ -26,6 +29,25 @@ std::map<UserContext*, std::unique_ptr<ProxyMgr>>& instances() {
 std::wstring withoutTrailingSeparators(const std::wstring& path) {
     const size_t end = path.find_last_not_of(L"\\/");
     return end == std::wstring::npos ? std::wstring() : path.substr(0, end + 1);
+}
+
+MsgRecord toMsgRecord(const tomrel::cloud::MessageRow& row) {
+    MsgRecord record;
+    record.id = row.id;
+    record.senderId = row.senderId;
+    record.senderName = row.senderName;
+    record.kind = row.kind;
+    record.state = row.state;
+    record.time = row.time;
+    record.nodeId = row.nodeId;
+    record.nodeName = row.nodeName;
+    record.nodeType = row.nodeType;
+    record.teamSpaceId = row.spaceId;
+    record.teamSpaceName = row.spaceName;
+    record.roleName = row.roleName;
+    record.announcementId = row.announcementId;
+    record.title = row.title;
+    return record;
 }
 
 }  // namespace
@@ -132,19 +154,60 @@ int ProxyMgrImpl::listShareToMe(UserContext*, const ShareQuery&, std::vector<Sha
     return kTomrelNotAvailable;
 }
 
-int64_t ProxyMgrImpl::getUnreadCount() { return -1; }
-
-int ProxyMgrImpl::listMessages(PageParam*, std::list<MsgRecord>& messages, int64_t* total, int) {
-    messages.clear();
-    if (total) {
-        *total = 0;
-    }
-    return kTomrelNotAvailable;
+int64_t ProxyMgrImpl::getUnreadCount() {
+    int64_t count = -1;
+    const int result = withMessages([&](tomrel::cloud::MessageTable& table, int64_t user) {
+        return table.countUnread(user, count);
+    });
+    return result == 0 ? count : -1;
 }
 
-int ProxyMgrImpl::markMessage(int64_t, int) { return kTomrelNotAvailable; }
+int ProxyMgrImpl::listMessages(PageParam* page, std::list<MsgRecord>& messages, int64_t* total,
+                               int) {
+    messages.clear();
+    std::list<tomrel::cloud::MessageRow> rows;
+    int64_t count = 0;
+    const int result = withMessages([&](tomrel::cloud::MessageTable& table, int64_t user) {
+        return table.list(user, page ? page->offset : 0, page ? page->limit : 0, rows, count);
+    });
+    if (result != 0) {
+        return result;
+    }
+    for (const tomrel::cloud::MessageRow& row : rows) {
+        messages.push_back(toMsgRecord(row));
+    }
+    if (total) {
+        *total = count;
+    }
+    return 0;
+}
 
-int ProxyMgrImpl::deleteMessage(int64_t) { return kTomrelNotAvailable; }
+int ProxyMgrImpl::markMessage(int64_t id, int state) {
+    return withMessages([&](tomrel::cloud::MessageTable& table, int64_t user) {
+        return table.setState(user, id, state);
+    });
+}
+
+int ProxyMgrImpl::deleteMessage(int64_t id) {
+    return withMessages([&](tomrel::cloud::MessageTable& table, int64_t user) {
+        return table.remove(user, id);
+    });
+}
+
+int ProxyMgrImpl::withMessages(
+    const std::function<int(tomrel::cloud::MessageTable&, int64_t)>& action) {
+    const int64_t user = stashwell::signedInUser(ctx_);
+    if (user <= 0) {
+        return kNoContext;
+    }
+    int result = 0;
+    std::shared_ptr<tomrel::cloud::CloudStore> store = stashwell::cloudOf(ctx_, result);
+    if (!store) {
+        return result;
+    }
+    tomrel::cloud::MessageTable table(store);
+    return action(table, user);
+}
 
 bool ProxyMgrImpl::isMySharesCached() { return false; }
 

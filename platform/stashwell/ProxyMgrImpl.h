@@ -1,5 +1,11 @@
 #pragma once
+#include <functional>
+
 #include "platform/stashwell/ProxyMgr.h"
+
+namespace tomrel::cloud {
+class MessageTable;
+}
 
 class ProxyMgrImpl final : public ProxyMgr {
 public:
@@ -38,6 +44,9 @@ public:
     int putUserInfo(const ShareUserInfo& user) override;
 
 private:
+    // Runs `action` on the signed-in user's messages.
+    int withMessages(const std::function<int(tomrel::cloud::MessageTable&, int64_t)>& action);
+
     // The context a call acts in: the one it names, else this instance's.
     UserContext* spaceOf(UserContext* ctx) const { return ctx ? ctx : ctx_; }
 

@@ -14,7 +14,8 @@ struct ShareQuery {
     std::string keyword;
 };
 
-// One message of the user's message list.
+// One message of the user's message list. For the group kinds (7-9, 11) the team-space
+// fields name the group.
 struct MsgRecord {
     enum : int32_t { kUnread = 1, kRead = 2 };
 
@@ -29,5 +30,7 @@ struct MsgRecord {
     int32_t nodeType = 1;    // 0 folder, 1 file
     int64_t teamSpaceId = -1;
     std::string teamSpaceName;
+    std::string roleName;    // the new role (kinds 10 and 11)
     int64_t announcementId = -1;
+    std::string title;       // the announcement's title (kind 12)
 };

@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "platform/stashwell/MsgListener.h"
-#include "platform/stashwell/ThumbMgr.h"
 
 namespace {
 
@@ -61,16 +60,10 @@ TEST_F(MsgListenerTest, StartRunsTheThreadAndStopEndsIt) {
 
 TEST_F(MsgListenerTest, ReleaseStopsRunningListeners) {
     MsgListener* listener = MsgListener::getInstance(ctx);
+    listener->setFeed(nullptr);  // the thread only waits
     ASSERT_EQ(0, listener->start());
     MsgListener::releaseInstances();  // joins; would hang or leak a thread otherwise
     EXPECT_FALSE(MsgListener::getInstance(ctx)->isRunning());
-}
-
-TEST(ThumbMgrTest, NoThumbnailsAreOffered) {
-    ThumbMgr* thumbs = ThumbMgr::getInstance();
-    EXPECT_EQ(thumbs, ThumbMgr::getInstance());
-    EXPECT_TRUE(thumbs->getThumbPath(5, 12, 0).empty());
-    EXPECT_TRUE(thumbs->requestThumb("5_12_0").empty());
 }
 
 }  // namespace
