@@ -7,6 +7,7 @@
 
 #include "platform/tomrel/cloud/CloudStore.h"
 #include "platform/tomrel/cloud/SqlStatement.h"
+#include "platform/win32/Unicode.h"
 #include "platform/wirenta/PackageWriter.h"
 #include "platform/wirenta/RestClient.h"
 
@@ -106,7 +107,7 @@ int CloudUpdate::publish(const std::string& updateText, const std::string& packa
     if (!store_) {
         return kRestNoConnection;
     }
-    if (updateText.empty() || !isPlainPackageName(packageName)) {
+    if (updateText.empty() || !win32::isValidUtf8(updateText) || !isPlainPackageName(packageName)) {
         return kRestBadArgument;
     }
     const int64_t blobId = store_->newBlobId();

@@ -32,9 +32,9 @@ public:
     explicit CloudUpdate(std::shared_ptr<tomrel::cloud::CloudStore> store);
 
     // Publishes `updateText` with the package read from the host file `packageHostPath`,
-    // offered under `packageName`. kRestBadArgument for an empty text or a name that is not
-    // plain, kRestFailed when the package cannot be read or stored; an earlier offer then
-    // stays as it was.
+    // offered under `packageName`. kRestBadArgument for an empty text, one that is not
+    // UTF-8 (the clients read it as such) or a name that is not plain, kRestFailed when the package
+    // cannot be read or stored; an earlier offer then stays as it was.
     int publish(const std::string& updateText, const std::string& packageName,
                 const std::string& packageHostPath, PublishedUpdate& published);
     // Ends the offer; kRestNotFound when nothing was published.

@@ -82,7 +82,8 @@ int publishUpdate(CloudStore& store, const std::vector<std::string>& operands, C
     PublishedUpdate published;
     const int result = borrowed(store).publish(text, name, files[1], published);
     if (result == kRestBadArgument) {
-        io.err << "\"" << name << "\" is no plain package name (letters, digits, '.', '-', '_')\n";
+        io.err << "the update file must be UTF-8 text and \"" << name
+               << "\" a plain package name (letters, digits, '.', '-', '_')\n";
         return kExitFailure;
     }
     if (result != kRestOk) {

@@ -125,6 +125,7 @@ TEST_F(CloudUpdateTest, RefusedPublicationsKeepTheEarlierOffer) {
         int expected;
     } cases[] = {
         {"", "b.zip", source_.file("pkg"), kRestBadArgument},
+        {std::string("\xff\xfe[\0V\0", 6), "b.zip", source_.file("pkg"), kRestBadArgument},
         {kUpdateText, "", source_.file("pkg"), kRestBadArgument},
         {kUpdateText, "../b.zip", source_.file("pkg"), kRestBadArgument},
         {kUpdateText, "b\\c.zip", source_.file("pkg"), kRestBadArgument},
