@@ -38,8 +38,8 @@ public:
         }
         std::vector<std::pair<cloud::TeamSpaceRow, cloud::TeamMemberRow>> rows;
         int64_t total = 0;
-        int result = cloud::TeamSpaceTable(store).listForUser(env_.session->userId(), request,
-                                                              rows, total);
+        int result =
+            cloud::TeamSpaceTable(store).listForUser(env_.session->userId(), request, rows, total);
         for (const auto& row : rows) {
             spaces.push_back(toInfo(row.first, row.second));
         }

@@ -19,7 +19,46 @@ GroupNode toGroupNode(const GroupRow& row) {
     return node;
 }
 
+bool isMailAddress(const std::string& email) {
+    size_t at = email.find('@');
+    if (at == 0 || at == std::string::npos || at + 1 >= email.size() ||
+        email.find('@', at + 1) != std::string::npos) {
+        return false;
+    }
+    for (unsigned char c : email) {
+        if (c <= ' ' || c == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isPlainText(const std::string& text) {
+    for (unsigned char c : text) {
+        if (c < ' ' || c == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+int setAccountContact(CloudStore& store, const std::string& login, const std::string& email,
+                      const std::string& department) {
+    if (email.size() > kMaxEmailLength || department.size() > kMaxDepartmentLength ||
+        (!email.empty() && !isMailAddress(email)) || !isPlainText(department)) {
+        return kInvalidArgument;
+    }
+    CloudStore::Lock lock(store);
+    SqlStatement update(lock.db(),
+                        "UPDATE accounts SET email=?2, department=?3 WHERE login=?1 COLLATE"
+                        " NOCASE");
+    if (update.bind(1, login).bind(2, email).bind(3, department).exec() != kOk) {
+        return kDatabaseError;
+    }
+    return sqlite3_changes(lock.db()) > 0 ? kOk : kNoSuchRow;
+}
 
 ShareUserInfo toShareUserInfo(const AccountRecord& account) {
     ShareUserInfo user;
@@ -44,8 +83,7 @@ int Directory::open(std::shared_ptr<CloudStore>& store, int64_t& userId) const {
 }
 
 int Directory::searchGroups(const std::string& keyword, const std::string& kind,
-                            const PageParam& page, int64_t& total,
-                            std::vector<GroupNode>& groups) {
+                            const PageParam& page, int64_t& total, std::vector<GroupNode>& groups) {
     std::shared_ptr<CloudStore> store;
     int64_t userId = -1;
     int result = open(store, userId);

@@ -25,6 +25,16 @@ constexpr int32_t kMaxDirectoryUsers = 1000;
 // The directory record of an account.
 ShareUserInfo toShareUserInfo(const AccountRecord& account);
 
+// Longest e-mail address and department text kept for an account.
+constexpr size_t kMaxEmailLength = 254;
+constexpr size_t kMaxDepartmentLength = 255;
+// Sets the account's e-mail address (empty, or one "@" between non-empty parts, no blanks
+// or controls) and department (levels separated by ","), what mails and the directory show.
+// kInvalidArgument for a malformed address or an overlong text, kNoSuchRow for an unknown
+// login.
+int setAccountContact(CloudStore& store, const std::string& login, const std::string& email,
+                      const std::string& department);
+
 class Directory {
 public:
     explicit Directory(std::shared_ptr<Session> session) : session_(std::move(session)) {}

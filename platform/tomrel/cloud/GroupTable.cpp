@@ -85,7 +85,8 @@ int selectGroup(sqlite3* db, const char* where, const std::function<void(SqlStat
 }
 
 int selectGroupById(sqlite3* db, int64_t id, GroupRow& row) {
-    return selectGroup(db, "g.id=?1", [&](SqlStatement& s) { s.bind(1, id); }, row);
+    return selectGroup(
+        db, "g.id=?1", [&](SqlStatement& s) { s.bind(1, id); }, row);
 }
 
 int selectRole(sqlite3* db, int64_t groupId, int64_t userId, std::string& role) {
@@ -136,8 +137,7 @@ const char kGroupPublic[] = "public";
 
 int GroupTable::create(const std::string& name, const std::string& description,
                        const std::string& kind, int64_t ownerId, GroupRow& row) {
-    if (name.empty() || name.size() > kMaxGroupName ||
-        description.size() > kMaxGroupDescription ||
+    if (name.empty() || name.size() > kMaxGroupName || description.size() > kMaxGroupDescription ||
         (kind != kGroupPrivate && kind != kGroupPublic)) {
         return kInvalidArgument;
     }
@@ -178,7 +178,8 @@ int GroupTable::get(int64_t id, GroupRow& row) {
 
 int GroupTable::findByName(const std::string& name, GroupRow& row) {
     CloudStore::Lock lock(*store_);
-    return selectGroup(lock.db(), "g.name=?1", [&](SqlStatement& s) { s.bind(1, name); }, row);
+    return selectGroup(
+        lock.db(), "g.name=?1", [&](SqlStatement& s) { s.bind(1, name); }, row);
 }
 
 int GroupTable::listAll(std::vector<GroupRow>& rows) {
@@ -192,8 +193,7 @@ int GroupTable::listAll(std::vector<GroupRow>& rows) {
     return select.result() == SQLITE_DONE ? kOk : kDatabaseError;
 }
 
-int GroupTable::setMember(int64_t groupId, int64_t userId, const std::string& role,
-                          bool& added) {
+int GroupTable::setMember(int64_t groupId, int64_t userId, const std::string& role, bool& added) {
     if (role != kPersonRoleManager && role != kPersonRoleMember) {
         return kInvalidArgument;
     }
@@ -329,7 +329,8 @@ int GroupTable::listMembers(int64_t groupId, const std::string& keyword, const s
     CloudStore::Lock lock(*store_);
     int result = countRows(lock.db(),
                            "SELECT COUNT(*) FROM group_members m JOIN accounts u ON"
-                           " u.id=m.user_id" + where,
+                           " u.id=m.user_id" +
+                               where,
                            bind, total);
     if (result != kOk) {
         return result;

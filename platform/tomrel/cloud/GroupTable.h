@@ -80,8 +80,7 @@ public:
     // "role"; by name when none is left. kInvalidArgument for another role or a negative
     // offset.
     int listMembers(int64_t groupId, const std::string& keyword, const std::string& role,
-                    const PageParam& page, std::vector<GroupMemberRow>& members,
-                    int64_t& total);
+                    const PageParam& page, std::vector<GroupMemberRow>& members, int64_t& total);
 
 private:
     std::shared_ptr<CloudStore> store_;

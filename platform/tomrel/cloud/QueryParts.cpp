@@ -8,9 +8,8 @@ namespace {
 bool equalsIgnoreCase(const std::string& a, const char* b) {
     size_t length = 0;
     for (; b[length] != '\0'; ++length) {
-        if (length >= a.size() ||
-            std::tolower(static_cast<unsigned char>(a[length])) !=
-                std::tolower(static_cast<unsigned char>(b[length]))) {
+        if (length >= a.size() || std::tolower(static_cast<unsigned char>(a[length])) !=
+                                      std::tolower(static_cast<unsigned char>(b[length]))) {
             return false;
         }
     }

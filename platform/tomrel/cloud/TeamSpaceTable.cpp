@@ -49,7 +49,8 @@ int teamRightsOf(sqlite3* db, int64_t userId, const NodeRow& node) {
 
 const char kSpaceColumns[] =
     "t.id, s.name, t.description, t.owner_id, COALESCE(a.display_name, ''),"
-    " (SELECT COUNT(*) FROM team_members c WHERE c.team_id=t.id), t.created"
+    " (SELECT COUNT(*) FROM team_members c WHERE c.team_id=t.id), t.created";
+const char kSpaceTables[] =
     " FROM team_spaces t JOIN spaces s ON s.id=t.id LEFT JOIN accounts a ON a.id=t.owner_id";
 
 void readSpace(const SqlStatement& statement, TeamSpaceRow& row, int first = 0) {
@@ -85,7 +86,7 @@ int stepOne(SqlStatement& statement) {
 
 int selectSpace(sqlite3* db, const char* where, const std::function<void(SqlStatement&)>& bind,
                 TeamSpaceRow& row) {
-    std::string sql = std::string("SELECT ") + kSpaceColumns + " WHERE " + where;
+    std::string sql = std::string("SELECT ") + kSpaceColumns + kSpaceTables + " WHERE " + where;
     SqlStatement select(db, sql.c_str());
     bind(select);
     int result = stepOne(select);
@@ -143,8 +144,8 @@ int teamMemberRights(const std::string& teamRole, const std::string& role) {
     return rights > 0 ? rights : 0;
 }
 
-int TeamSpaceTable::create(const std::string& name, const std::string& description,
-                           int64_t ownerId, TeamSpaceRow& row) {
+int TeamSpaceTable::create(const std::string& name, const std::string& description, int64_t ownerId,
+                           TeamSpaceRow& row) {
     if (name.empty() || name.size() > kMaxTeamSpaceName ||
         description.size() > kMaxTeamSpaceDescription) {
         return kInvalidArgument;
@@ -166,7 +167,10 @@ int TeamSpaceTable::create(const std::string& name, const std::string& descripti
         SqlStatement space(db,
                            "INSERT INTO team_spaces(id, description, owner_id, created)"
                            " VALUES(?1, ?2, ?3, ?4)");
-        if (space.bind(1, id).bind(2, description).bind(3, ownerId).bind(4, CloudStore::now())
+        if (space.bind(1, id)
+                .bind(2, description)
+                .bind(3, ownerId)
+                .bind(4, CloudStore::now())
                 .exec() != kOk) {
             return int(kDatabaseError);
         }
@@ -177,13 +181,15 @@ int TeamSpaceTable::create(const std::string& name, const std::string& descripti
             kOk) {
             return int(kDatabaseError);
         }
-        return selectSpace(db, "t.id=?1", [&](SqlStatement& s) { s.bind(1, id); }, row);
+        return selectSpace(
+            db, "t.id=?1", [&](SqlStatement& s) { s.bind(1, id); }, row);
     });
 }
 
 int TeamSpaceTable::get(int64_t id, TeamSpaceRow& row) {
     CloudStore::Lock lock(*store_);
-    return selectSpace(lock.db(), "t.id=?1", [&](SqlStatement& s) { s.bind(1, id); }, row);
+    return selectSpace(
+        lock.db(), "t.id=?1", [&](SqlStatement& s) { s.bind(1, id); }, row);
 }
 
 int TeamSpaceTable::findByName(const std::string& name, TeamSpaceRow& row) {
@@ -194,7 +200,7 @@ int TeamSpaceTable::findByName(const std::string& name, TeamSpaceRow& row) {
 
 int TeamSpaceTable::listAll(std::vector<TeamSpaceRow>& rows) {
     CloudStore::Lock lock(*store_);
-    std::string sql = std::string("SELECT ") + kSpaceColumns + " ORDER BY t.id";
+    std::string sql = std::string("SELECT ") + kSpaceColumns + kSpaceTables + " ORDER BY t.id";
     SqlStatement select(lock.db(), sql.c_str());
     while (select.step()) {
         rows.emplace_back();
@@ -205,14 +211,13 @@ int TeamSpaceTable::listAll(std::vector<TeamSpaceRow>& rows) {
 
 int TeamSpaceTable::setMember(int64_t teamId, int64_t userId, const std::string& teamRole,
                               const std::string& role, bool& added) {
-    if ((teamRole != kPersonRoleManager && teamRole != kPersonRoleMember) ||
-        !isAccessRole(role)) {
+    if ((teamRole != kPersonRoleManager && teamRole != kPersonRoleMember) || !isAccessRole(role)) {
         return kInvalidArgument;
     }
     return store_->transaction([&](sqlite3* db) {
         TeamSpaceRow space;
-        int result = selectSpace(db, "t.id=?1", [&](SqlStatement& s) { s.bind(1, teamId); },
-                                 space);
+        int result = selectSpace(
+            db, "t.id=?1", [&](SqlStatement& s) { s.bind(1, teamId); }, space);
         if (result != kOk) {
             return result;
         }
@@ -247,8 +252,8 @@ int TeamSpaceTable::setMember(int64_t teamId, int64_t userId, const std::string&
 int TeamSpaceTable::removeMember(int64_t teamId, int64_t userId) {
     return store_->transaction([&](sqlite3* db) {
         TeamSpaceRow space;
-        int result = selectSpace(db, "t.id=?1", [&](SqlStatement& s) { s.bind(1, teamId); },
-                                 space);
+        int result = selectSpace(
+            db, "t.id=?1", [&](SqlStatement& s) { s.bind(1, teamId); }, space);
         TeamMemberRow current;
         if (result == kOk) {
             result = selectMember(db, teamId, userId, current);
@@ -305,11 +310,11 @@ int TeamSpaceTable::listForUser(int64_t userId, const PageParam& page,
         return kDatabaseError;
     }
     total = count.int64At(0);
-    std::string sql = std::string("SELECT ") + kSpaceColumns + ", " + kMemberColumns +
-                      " JOIN team_members m ON m.team_id=t.id LEFT JOIN accounts u ON u.id=m.user_id"
-                      " WHERE m.user_id=?1" +
-                      orderClause(page, kOrders, "s.name COLLATE NOCASE ASC", "t.id") +
-                      " LIMIT ?2 OFFSET ?3";
+    std::string sql =
+        std::string("SELECT ") + kSpaceColumns + ", " + kMemberColumns + kSpaceTables +
+        " JOIN team_members m ON m.team_id=t.id LEFT JOIN accounts u ON u.id=m.user_id"
+        " WHERE m.user_id=?1" +
+        orderClause(page, kOrders, "s.name COLLATE NOCASE ASC", "t.id") + " LIMIT ?2 OFFSET ?3";
     SqlStatement select(lock.db(), sql.c_str());
     select.bind(1, userId)
         .bind(2, boundedLimit(page.limit, kMaxTeamSpacePage))

@@ -84,8 +84,7 @@ public:
     // "createdAt" (or "ctime"), "id"; others are skipped; by name when none is left.
     // kInvalidArgument for a negative offset.
     int listForUser(int64_t userId, const PageParam& page,
-                    std::vector<std::pair<TeamSpaceRow, TeamMemberRow>>& spaces,
-                    int64_t& total);
+                    std::vector<std::pair<TeamSpaceRow, TeamMemberRow>>& spaces, int64_t& total);
 
 private:
     std::shared_ptr<CloudStore> store_;
