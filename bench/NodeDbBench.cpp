@@ -156,22 +156,29 @@ void drain(benchmark::State& state, int finishedRows, bool pendingIndex) {
             execRaw(p, ("UPDATE tb_LocalInfo SET op_type=0 WHERE rowid<=" +
                         std::to_string(finishedRows)).c_str());
         }
-        if (!pendingIndex) execRaw(p, "DROP INDEX tb_local_idx5");
         VaultineLocalDbImpl db(wide(p), 60);
-        if (!pendingIndex) db.getTaskInfo(*std::make_unique<VaultineTaskInfo>(), true);
+        // Opening adds the index, so it goes afterwards.
+        if (!pendingIndex) execRaw(p, "DROP INDEX tb_local_idx5");
         const int calls = pendingIndex ? kDrainSample : 200;
+        // getNextNode alone is timed; the executor's update (one commit each) is not.
+        std::chrono::steady_clock::duration lookups{};
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < calls; ++i) {
             VaultineLocalNode next;
-            if (db.getNextNode(next) != 0) break;
+            const auto before = std::chrono::steady_clock::now();
+            const int found = db.getNextNode(next);
+            lookups += std::chrono::steady_clock::now() - before;
+            if (found != 0) break;
             next.op_type = 0;
             next.remote_id = 1;
             db.updateExInfo(next);
         }
-        const double s = seconds(start);
+        const double total = seconds(start);
+        const double s = std::chrono::duration<double>(lookups).count();
         state.SetIterationTime(s);
-        state.counters["us_per_call"] = s * 1e6 / calls;
+        state.counters["us_per_getNextNode"] = s * 1e6 / calls;
         state.counters["s_per_10000"] = s * kDrainSample / calls;
+        state.counters["s_per_10000_with_updates"] = total * kDrainSample / calls;
     }
 }
 
@@ -184,7 +191,7 @@ void BM_DrainNearEndWithoutPendingIndex(benchmark::State& state) {
 void BM_UpdateUploadInfo100000(benchmark::State& state) {
     for (auto _ : state) {
         const fs::path p = copyOfFull("upload");
-        execRaw(p, "UPDATE tb_LocalInfo SET op_type=4 WHERE type=1 AND rowid<=100200");
+        execRaw(p, "UPDATE tb_LocalInfo SET op_type=4 WHERE type=1 AND rowid<=100300");
         std::map<int64_t, int64_t> results;
         sqlite3* raw = nullptr;
         sqlite3_open(p.c_str(), &raw);
