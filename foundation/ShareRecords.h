@@ -58,6 +58,10 @@ struct ShareNode {
     int32_t nodeExtraInt = 0;          // FILE_DIR_INFO::extraInt and extraInt64 of the
     int64_t nodeExtraInt64 = 0;        // shared node, as received
     std::string roleName;
+    // Rows of the shared-with-me listing (ProxyMgr::listShareToMe) also carry these.
+    int64_t size = 0;
+    int64_t shareTime = 0;             // FILETIME units
+    std::string extraType;             // "computer", "disk" or empty
 };
 
 // One member to add, change or remove; the member operations take a vector of them.
