@@ -97,16 +97,6 @@ TEST_F(UserContextMgrTest, GettersNeverReturnNull) {
     EXPECT_EQ(ctx()->getConfigureMgr(), team->getConfigureMgr());
 }
 
-TEST_F(UserContextMgrTest, SharingCallsFailPlainlyUntilTheyExist) {
-    std::vector<UserTeamSpaceNodeInfo> spaces;
-    PageParam page;
-    EXPECT_NE(0, ctx()->getTeamSpaceMgr()->listTeamSpaces(spaces, page));
-    ServerSysConfig config;
-    EXPECT_NE(0, ctx()->getShareResMgr()->getServerConfig(config));
-    std::vector<SystemRoleNode> roles;
-    EXPECT_NE(0, ctx()->getNodeControlMgr()->listSystemRoles(roles));
-}
-
 TEST_F(UserContextMgrTest, NoRestClientWithoutTheRestLibrary) {
     NetworkMgr::setRestClientProvider(nullptr);
     int result = 0;

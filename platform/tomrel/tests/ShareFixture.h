@@ -1,0 +1,93 @@
+#pragma once
+// The cloud of CloudFixture with two more accounts and a few nodes of alice's, for the
+// contract tests of sharing: alice owns, bob and carol are the others.
+#include <list>
+#include <string>
+#include <vector>
+
+#include "platform/tomrel/PathMgr.h"
+#include "platform/tomrel/ShareResMgr.h"
+#include "platform/tomrel/SyncFileSystemMgr.h"
+#include "platform/tomrel/cloud/NodeTable.h"
+#include "platform/tomrel/tests/CloudFixture.h"
+
+namespace tomrel::testing {
+
+constexpr char kOtherPassword[] = "another long password";
+constexpr wchar_t kOtherPasswordWide[] = L"another long password";
+
+class ShareFixture : public CloudFixture {
+protected:
+    void SetUp() override {
+        CloudFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        store_ = openStore();
+        ASSERT_EQ(0, store_->createAccount("bob", "Bob Example", kOtherPassword, bob_));
+        ASSERT_EQ(0, store_->createAccount("carol", "Carol Example", kOtherPassword, carol_));
+        folderId_ = folder(0, L"Projects");
+        childId_ = file(folderId_, L"plan.txt");
+        fileId_ = file(0, L"notes.txt");
+    }
+
+    ShareResMgr* share() { return ctx()->getShareResMgr(); }
+    SyncFileSystemMgr* fs() { return ctx()->getSyncFileSystemMgr(); }
+
+    PathRecord pathOf(int64_t id) {
+        PathRecord path = ctx()->getPathMgr()->makePath();
+        path.id = id;
+        return path;
+    }
+
+    int64_t folder(int64_t parent, const std::wstring& name) {
+        FILE_DIR_INFO info;
+        EXPECT_EQ(0, fs()->createFolder(pathOf(parent), name, info, 3));
+        return info.id;
+    }
+
+    // A file of alice's as an upload completes it.
+    int64_t file(int64_t parent, const std::wstring& name) {
+        cloud::NodeRow row;
+        EXPECT_EQ(0, cloud::NodeTable(store_).addFileVersion(account().id, parent, name, 3,
+                                                             store_->newBlobId(), 0, row));
+        return row.id;
+    }
+
+    void signInAs(const char* login) {
+        ASSERT_EQ(0, ctx()->getUserInfoMgr()->logout());
+        std::wstring name(login, login + std::char_traits<char>::length(login));
+        const wchar_t* password =
+            name == kUserLoginWide ? kUserPasswordWide : kOtherPasswordWide;
+        ASSERT_EQ(0, ctx()->getUserInfoMgr()->login(name, password));
+    }
+
+    static ShareNodeEx member(int64_t id, const std::string& role,
+                              const std::string& type = "user") {
+        ShareNodeEx entry;
+        entry.id = id;
+        entry.type = type;
+        entry.role = role;
+        return entry;
+    }
+
+    int shareWith(int64_t nodeId, std::vector<ShareNodeEx> members,
+                  const std::string& message = std::string()) {
+        return share()->setShareRole(nodeId, members, 0, L"", message);
+    }
+
+    // 0 when the signed-in user may read the node.
+    int reads(int64_t nodeId) {
+        FILE_DIR_INFO info;
+        return fs()->getNodeInfo(pathOf(nodeId), info, 3);
+    }
+
+    std::shared_ptr<cloud::CloudStore> store_;
+    cloud::AccountRecord bob_;
+    cloud::AccountRecord carol_;
+    int64_t folderId_ = -1;
+    int64_t childId_ = -1;
+    int64_t fileId_ = -1;
+};
+
+}  // namespace tomrel::testing
