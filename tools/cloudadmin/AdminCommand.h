@@ -35,5 +35,7 @@ std::shared_ptr<tomrel::cloud::CloudStore> openCloud(const std::string& cloudDir
 
 // Client updates, announcements and the mail outbox (ReleaseCommands.cpp).
 const std::vector<AdminCommand>& releaseCommands();
+// Groups, team spaces, their members and account contacts (TeamCommands.cpp).
+const std::vector<AdminCommand>& directoryCommands();
 
 }  // namespace cloudadmin

@@ -25,7 +25,7 @@ struct Options {
 };
 
 // Commands of the other tables (AdminCommand.h).
-std::vector<const std::vector<AdminCommand>*> commandTables() { return {&releaseCommands()}; }
+std::vector<const std::vector<AdminCommand>*> commandTables() { return {&releaseCommands(), &directoryCommands()}; }
 
 // The table command named in args ("[--cloud-dir DIR] NAME ..."); null for any other.
 const AdminCommand* findTableCommand(const std::vector<std::string>& args, std::string& cloudDir,

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/tomrel/GroupResMgr.h"
+#include "platform/tomrel/TeamSpaceResMgr.h"
+#include "platform/tomrel/UserContextMgr.h"
+#include "platform/tomrel/UserInfoMgr.h"
+#include "testing/TestEnvironment.h"
+#include "tools/cloudadmin/CloudAdmin.h"
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class TeamCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        orvane::testing::setEnv("ORVANE_CLOUD_DIR", dir_.path().c_str());
+        for (const char* login : {"bob", "alice"}) {
+            ASSERT_EQ(cloudadmin::kExitOk,
+                      admin({"create", login}, "pass of " + std::string(login) + "\n").code);
+        }
+    }
+    void TearDown() override {
+        UserContextMgr::releaseInstance();
+        orvane::testing::setEnv("ORVANE_CLOUD_DIR", nullptr);
+    }
+
+    Outcome admin(std::vector<std::string> args, const std::string& input = "") {
+        args.insert(args.begin(), {"--cloud-dir", dir_.path()});
+        std::istringstream in(input);
+        std::ostringstream out;
+        std::ostringstream err;
+        Outcome outcome;
+        outcome.code = cloudadmin::run(args, in, out, err);
+        outcome.out = out.str();
+        outcome.err = err.str();
+        return outcome;
+    }
+
+    UserContext* signIn(const std::wstring& login) {
+        UserContext* ctx = UserContextMgr::getInstance()->createUserContext(1);
+        EXPECT_EQ(0, ctx->getUserInfoMgr()->login(login, L"pass of " + login));
+        return ctx;
+    }
+
+    orvane::testing::TempDir dir_{"cloud"};
+};
+
+TEST_F(TeamCommandsTest, TeamSpaceSetUpReachesTheMember) {
+    ASSERT_EQ(cloudadmin::kExitOk,
+              admin({"team-create", "Design", "--owner", "bob", "--description", "drafts"}).code);
+    Outcome added = admin({"team-add", "design", "alice", "--role", "uploader"});
+    ASSERT_EQ(cloudadmin::kExitOk, added.code) << added.err;
+    EXPECT_NE(std::string::npos, added.out.find("added alice in Design as member (uploader)"));
+    Outcome members = admin({"team-members", "Design"});
+    ASSERT_EQ(cloudadmin::kExitOk, members.code);
+    EXPECT_NE(std::string::npos, members.out.find("bob\tbob\tadmin\teditor\n"));
+    EXPECT_NE(std::string::npos, members.out.find("alice\talice\tmember\tuploader\n"));
+    EXPECT_NE(std::string::npos, admin({"team-list"}).out.find("\tDesign\tbob\t2\n"));
+
+    UserContext* ctx = signIn(L"alice");
+    std::vector<UserTeamSpaceNodeInfo> spaces;
+    PageParam page;
+    ASSERT_EQ(0, ctx->getTeamSpaceMgr()->listTeamSpaces(spaces, page));
+    ASSERT_EQ(1u, spaces.size());
+    EXPECT_EQ("Design", spaces[0].teamSpace.name);
+    EXPECT_EQ("drafts", spaces[0].teamSpace.description);
+    EXPECT_EQ("member", spaces[0].teamRole);
+    EXPECT_EQ("uploader", spaces[0].role);
+
+    ASSERT_EQ(cloudadmin::kExitOk, admin({"team-remove", "Design", "alice"}).code);
+    spaces.clear();
+    ASSERT_EQ(0, ctx->getTeamSpaceMgr()->listTeamSpaces(spaces, page));
+    EXPECT_TRUE(spaces.empty());
+}
+
+TEST_F(TeamCommandsTest, GroupSetUpReachesTheMember) {
+    ASSERT_EQ(cloudadmin::kExitOk, admin({"group-create", "Sales", "--owner", "bob"}).code);
+    ASSERT_EQ(cloudadmin::kExitOk,
+              admin({"group-add", "Sales", "alice", "--role", "manager"}).code);
+    ASSERT_EQ(cloudadmin::kExitOk,
+              admin({"set-contact", "alice", "--email", "alice@example.com"}).code);
+    Outcome listed = admin({"group-list"});
+    EXPECT_NE(std::string::npos, listed.out.find("\tSales\tprivate\tbob\t2\n"));
+    EXPECT_NE(std::string::npos,
+              admin({"group-members", "sales"}).out.find("alice\talice\tmanager\n"));
+
+    UserContext* ctx = signIn(L"alice");
+    GroupNode group;
+    group.id = std::stoll(listed.out.substr(listed.out.find('\n') + 1));
+    PageParam page;
+    int64_t total = 0;
+    std::list<ShareUserInfo> members;
+    ASSERT_EQ(0, ctx->getGroupMgr()->listGroupMembers(group, "alice", "all", page, total, members));
+    ASSERT_EQ(1u, members.size());
+    EXPECT_EQ("alice@example.com", members.front().email);
+    EXPECT_EQ("manager", members.front().role);
+}
+
+TEST_F(TeamCommandsTest, RefusalsExplainThemselves) {
+    ASSERT_EQ(cloudadmin::kExitOk, admin({"team-create", "Design", "--owner", "bob"}).code);
+    ASSERT_EQ(cloudadmin::kExitOk, admin({"group-create", "Sales", "--owner", "bob"}).code);
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {{"team-create", "Design", "--owner", "alice"}, cloudadmin::kExitFailure, "taken"},
+        {{"team-create", "Lost", "--owner", "nobody"}, cloudadmin::kExitFailure, "no account"},
+        {{"team-create", "NoOwner"}, cloudadmin::kExitUsage, "usage"},
+        {{"team-add", "Nope", "alice"}, cloudadmin::kExitFailure, "no team space"},
+        {{"team-add", "Design", "alice", "--role", "owner"}, cloudadmin::kExitFailure, "refused"},
+        {{"team-add", "Design", "alice", "--team-role", "admin"},
+         cloudadmin::kExitFailure,
+         "refused"},
+        {{"team-remove", "Design", "bob"}, cloudadmin::kExitFailure, "refused"},
+        {{"team-remove", "Design", "alice"}, cloudadmin::kExitFailure, "not found"},
+        {{"group-create", "Other", "--owner", "bob", "--kind", "secret"},
+         cloudadmin::kExitFailure,
+         "refused"},
+        {{"group-add", "Sales", "alice", "--role", "admin"}, cloudadmin::kExitFailure, "refused"},
+        {{"group-add", "Sales", "alice", "--color", "red"}, cloudadmin::kExitUsage, "unknown"},
+        {{"group-add", "Sales"}, cloudadmin::kExitUsage, "usage"},
+        {{"set-contact", "alice", "--email", "alice"}, cloudadmin::kExitFailure, "e-mail"},
+        {{"set-contact", "alice"}, cloudadmin::kExitUsage, "usage"},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = admin(c.args);
+        EXPECT_EQ(c.code, outcome.code) << c.args[0] << " " << c.args.back();
+        EXPECT_NE(std::string::npos, outcome.err.find(c.message))
+            << c.args[0] << " " << c.args.back() << ": " << outcome.err;
+    }
+}
+
+}  // namespace
