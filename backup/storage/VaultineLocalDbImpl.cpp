@@ -126,6 +126,9 @@ void VaultineLocalDbImpl::createTable(const std::wstring& dbPath) {
     moduleName_ = kModule;
     if (dbPath.size() > 5) moduleName_ += wideToAnsi(dbPath.substr(dbPath.size() - 5, 2));
     guarded(db_, "VaultineLocalDbImpl::createTable", 0, [&] {
+        // SQLite opens an empty name as a private temporary database, whose rows would be
+        // lost on close; no folder means every operation fails instead.
+        if (dbPath.empty()) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Empty database path");
         db_.open(wideToUtf8(dbPath).c_str());
         for (const char* table :
              {kLocalInfo, kScanningInfo, kPstUploadInfo, kIncInfo, kCheckExistInfo}) {

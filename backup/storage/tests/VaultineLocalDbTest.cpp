@@ -59,6 +59,13 @@ TEST(LocalDbModule, UnopenableFileFailsEveryOperation) {
     EXPECT_TRUE(db.isFilter(1));
 }
 
+TEST(LocalDbModule, EmptyPathFailsEveryOperationInsteadOfUsingATemporaryDatabase) {
+    VaultineLocalDbImpl db(L"", 1);
+    EXPECT_EQ(-9300, db.addNode(item(1, 2, 1, L"f")));
+    VaultineLocalNode out;
+    EXPECT_EQ(-9300, db.getNextNode(out));
+}
+
 // The state a finished scan leaves: root, folders A and A\B, files uploaded.
 class ScannedVolume : public LocalDbTest {
 protected:
