@@ -4,12 +4,16 @@
 //   withdraw-update | show-update
 //   announce [--from NAME] [TITLE]   (TITLE, else all of standard input) - a system
 //       announcement in every account's messages
+//   list-mail [--to ADDRESS]   the mail outbox, oldest first; access codes are never shown
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <sstream>
 
+#include "foundation/StrUtil.h"
+#include "foundation/TimeText.h"
 #include "platform/tomrel/cloud/CloudStore.h"
+#include "platform/tomrel/cloud/MailOutbox.h"
 #include "platform/tomrel/cloud/MessageTable.h"
 #include "platform/wirenta/CloudUpdate.h"
 #include "platform/wirenta/RestClient.h"
@@ -59,9 +63,17 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The store is the caller's; the update only borrows it.
-CloudUpdate borrowed(CloudStore& store) {
-    return CloudUpdate(std::shared_ptr<CloudStore>(&store, [](CloudStore*) {}));
+// The caller keeps the store; the tables only borrow it.
+std::shared_ptr<CloudStore> borrow(CloudStore& store) {
+    return std::shared_ptr<CloudStore>(&store, [](CloudStore*) {});
+}
+
+// "yyyy-mm-dd hh:mm:ss" local time; "none" for 0.
+std::string timeText(int kind, int64_t value) {
+    if (value == 0) {
+        return "none";
+    }
+    return wideToUtf8(formatTimeText(kind, static_cast<uint64_t>(value), 2052));
 }
 
 int publishUpdate(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
@@ -80,7 +92,7 @@ int publishUpdate(CloudStore& store, const std::vector<std::string>& operands, C
         name = baseName(files[1]);
     }
     PublishedUpdate published;
-    const int result = borrowed(store).publish(text, name, files[1], published);
+    const int result = CloudUpdate(borrow(store)).publish(text, name, files[1], published);
     if (result == kRestBadArgument) {
         io.err << "the update file must be UTF-8 text and \"" << name
                << "\" a plain package name (letters, digits, '.', '-', '_')\n";
@@ -100,7 +112,7 @@ int withdrawUpdate(CloudStore& store, const std::vector<std::string>& operands,
     if (!operands.empty()) {
         return kExitUsage;
     }
-    const int result = borrowed(store).withdraw();
+    const int result = CloudUpdate(borrow(store)).withdraw();
     if (result == kRestNotFound) {
         io.err << "no update is published\n";
         return kExitFailure;
@@ -118,7 +130,7 @@ int showUpdate(CloudStore& store, const std::vector<std::string>& operands, Comm
         return kExitUsage;
     }
     PublishedUpdate published;
-    const int result = borrowed(store).describe(published);
+    const int result = CloudUpdate(borrow(store)).describe(published);
     if (result == kRestNotFound) {
         io.out << "no update published\n";
         return kExitOk;
@@ -128,7 +140,8 @@ int showUpdate(CloudStore& store, const std::vector<std::string>& operands, Comm
         return kExitFailure;
     }
     io.out << "package\t" << published.package << "\nsize\t" << published.size << "\nsha256\t"
-           << published.digest << "\npublished\t" << published.published << "\n"
+           << published.digest << "\npublished\t"
+           << timeText(TimeText::kUnixMilliseconds, published.published) << "\n"
            << published.content;
     if (!published.content.empty() && published.content.back() != '\n') {
         io.out << "\n";
@@ -168,6 +181,39 @@ int announce(CloudStore& store, const std::vector<std::string>& operands, Comman
     return kExitOk;
 }
 
+void printMail(const tomrel::cloud::OutboxMail& mail, std::ostream& out) {
+    out << "mail " << mail.id << "\nqueued\t" << timeText(TimeText::kUnixMilliseconds, mail.created)
+        << "\nfrom\t" << mail.senderName << " (id " << mail.senderId << ")\nto\t" << mail.recipient
+        << "\nkind\t" << mail.kind << "\nfile\t" << mail.fileName << "\nlink\t"
+        << mail.linkUrl
+        // The code is the recipient's alone: the outbox tells only that the mail carries one.
+        << "\naccess code\t" << (mail.accessCode.empty() ? "none" : "included") << "\nvalid from\t"
+        << timeText(TimeText::kFileTime, mail.effectiveAt) << "\nvalid until\t"
+        << timeText(TimeText::kFileTime, mail.expireAt) << "\nmessage\t" << mail.message << "\n\n";
+}
+
+int listMail(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
+    std::vector<std::string> extra;
+    std::string recipient;
+    bool hasRecipient = false;
+    if (!splitOperands(operands, "--to", extra, recipient, hasRecipient, io.err) ||
+        !extra.empty()) {
+        return kExitUsage;
+    }
+    std::vector<tomrel::cloud::OutboxMail> mails;
+    const int result = tomrel::cloud::MailOutbox(borrow(store)).list(recipient, mails);
+    if (result != tomrel::cloud::kOk) {
+        io.err << "cannot read the mail outbox (" << result << ")\n";
+        return kExitFailure;
+    }
+    for (tomrel::cloud::OutboxMail& mail : mails) {
+        printMail(mail, io.out);
+        mail.accessCode.assign(mail.accessCode.size(), '\0');
+    }
+    io.out << mails.size() << (mails.size() == 1 ? " mail\n" : " mails\n");
+    return kExitOk;
+}
+
 }  // namespace
 
 const std::vector<AdminCommand>& releaseCommands() {
@@ -176,6 +222,7 @@ const std::vector<AdminCommand>& releaseCommands() {
         {"withdraw-update", "withdraw-update | show-update", withdrawUpdate},
         {"show-update", nullptr, showUpdate},
         {"announce", "announce [--from NAME] [TITLE]   (TITLE, else standard input)", announce},
+        {"list-mail", "list-mail [--to ADDRESS]", listMail},
     };
     return commands;
 }

@@ -6,6 +6,7 @@
 #include "foundation/ConnectionGuarder.h"
 #include "platform/tomrel/UserContextMgr.h"
 #include "platform/tomrel/cloud/CloudStore.h"
+#include "platform/tomrel/cloud/MailOutbox.h"
 #include "platform/tomrel/cloud/MessageTable.h"
 #include "platform/wirenta/PackageWriter.h"
 #include "platform/wirenta/RestClient.h"
@@ -170,6 +171,40 @@ TEST_F(ReleaseCommandsTest, EmptyOrMalformedAnnouncementsAreRefused) {
     EXPECT_EQ(cloudadmin::kExitFailure, admin({"announce", "--from", "", "x"}).code);
     EXPECT_EQ(cloudadmin::kExitUsage, admin({"announce", "one", "two"}).code);
     EXPECT_EQ(cloudadmin::kExitUsage, admin({"announce", "--from"}).code);
+}
+
+TEST_F(ReleaseCommandsTest, MailOutboxListsMailsWithoutTheirAccessCodes) {
+    auto cloud = store();
+    tomrel::cloud::MailOutbox outbox(cloud);
+    tomrel::cloud::OutboxMail first;
+    first.senderId = 7;
+    first.senderName = "Alice";
+    first.recipient = "bob@example.com";
+    first.fileName = "report.docx";
+    first.linkUrl = "http://cloud.example/p/abcdefgh";
+    first.accessCode = "Secret42";
+    first.message = "Here it is";
+    ASSERT_EQ(0, outbox.post(first));
+    tomrel::cloud::OutboxMail second = first;
+    second.recipient = "carol@example.com";
+    second.accessCode.clear();
+    ASSERT_EQ(0, outbox.post(second));
+
+    Outcome all = admin({"list-mail"});
+    ASSERT_EQ(cloudadmin::kExitOk, all.code) << all.err;
+    EXPECT_EQ(std::string::npos, all.out.find("Secret42"));
+    EXPECT_NE(std::string::npos, all.out.find("to\tbob@example.com\n"));
+    EXPECT_NE(std::string::npos, all.out.find("access code\tincluded\n"));
+    EXPECT_NE(std::string::npos, all.out.find("access code\tnone\n"));
+    EXPECT_NE(std::string::npos, all.out.find("link\thttp://cloud.example/p/abcdefgh\n"));
+    EXPECT_LT(all.out.find("bob@"), all.out.find("carol@"));  // oldest first
+    EXPECT_NE(std::string::npos, all.out.find("2 mails\n"));
+
+    Outcome one = admin({"list-mail", "--to", "carol@example.com"});
+    ASSERT_EQ(cloudadmin::kExitOk, one.code);
+    EXPECT_EQ(std::string::npos, one.out.find("bob@"));
+    EXPECT_NE(std::string::npos, one.out.find("1 mail\n"));
+    EXPECT_EQ(cloudadmin::kExitUsage, admin({"list-mail", "extra"}).code);
 }
 
 }  // namespace
