@@ -8,6 +8,7 @@
 #include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/TransTask.h"
 #include "platform/tomrel/cloud/NodeTable.h"
+#include "platform/tomrel/cloud/TeamSpaceTable.h"
 #include "platform/tomrel/internal/TransferCopy.h"
 #include "platform/tomrel/internal/TransferExpand.h"
 #include "platform/win32/Files.h"
@@ -398,6 +399,8 @@ int TransferEngine::copyItem(const TaskRow& task, ItemRow& item, Running& runnin
             return stored;
         }
         item.nodeId = node.id;
+        // The file is stored either way; a lost announcement must not fail the upload.
+        cloud::TeamSpaceTable(store_).tellUpload(task.contextId, accountId_, node);
         remote.id = node.id;
         remote.parentId = node.parentId;
         remote.name = node.name;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "foundation/StrUtil.h"
 #include "platform/tomrel/cloud/MessageTable.h"
 #include "platform/tomrel/cloud/QueryParts.h"
 #include "platform/tomrel/cloud/RightsProvider.h"
@@ -325,6 +326,48 @@ int TeamSpaceTable::listForUser(int64_t userId, const PageParam& page,
         readMember(select, spaces.back().second, 7);
     }
     return select.result() == SQLITE_DONE ? kOk : kDatabaseError;
+}
+
+int TeamSpaceTable::tellUpload(int64_t spaceId, int64_t uploaderId, const NodeRow& file) {
+    return store_->transaction([&](sqlite3* db) {
+        TeamSpaceRow space;
+        int result = selectSpace(
+            db, "t.id=?1", [&](SqlStatement& s) { s.bind(1, spaceId); }, space);
+        if (result != kOk) {
+            return result == kNoSuchRow ? int(kOk) : result;
+        }
+        SqlStatement uploader(db, "SELECT display_name FROM accounts WHERE id=?1");
+        uploader.bind(1, uploaderId);
+        std::string uploaderName = uploader.step() ? uploader.textAt(0) : std::string();
+        SqlStatement members(db,
+                             "SELECT user_id FROM team_members WHERE team_id=?1 AND"
+                             " user_id<>?2 ORDER BY id");
+        members.bind(1, spaceId).bind(2, uploaderId);
+        std::vector<int64_t> receivers;
+        while (members.step()) {
+            receivers.push_back(members.int64At(0));
+        }
+        if (members.result() != SQLITE_DONE) {
+            return int(kDatabaseError);
+        }
+        for (int64_t receiver : receivers) {
+            MessageRow message;
+            message.receiverId = receiver;
+            message.senderId = uploaderId;
+            message.senderName = uploaderName;
+            message.kind = kMessageTeamSpaceUpload;
+            message.nodeId = file.id;
+            message.nodeName = wideToUtf8(file.name);
+            message.nodeType = file.type;
+            message.spaceId = space.id;
+            message.spaceName = space.name;
+            result = postMessage(*store_, message);
+            if (result != kOk) {
+                return result;
+            }
+        }
+        return int(kOk);
+    });
 }
 
 }  // namespace tomrel::cloud

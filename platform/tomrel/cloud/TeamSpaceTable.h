@@ -13,7 +13,7 @@
 //                user_id INTEGER NOT NULL, team_role TEXT NOT NULL, role TEXT NOT NULL,
 //                UNIQUE(team_id, user_id)); index (user_id)
 // Changes of membership post the member's message (joined, removed, role changed) in the
-// same transaction.
+// same transaction; a file stored in a team space is announced to its other members.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +22,7 @@
 
 #include "foundation/PageRecords.h"
 #include "platform/tomrel/cloud/CloudStore.h"
+#include "platform/tomrel/cloud/NodeTable.h"
 
 namespace tomrel::cloud {
 
@@ -85,6 +86,10 @@ public:
     // kInvalidArgument for a negative offset.
     int listForUser(int64_t userId, const PageParam& page,
                     std::vector<std::pair<TeamSpaceRow, TeamMemberRow>>& spaces, int64_t& total);
+
+    // When `spaceId` is a team space: tells each of its members but the uploader that the
+    // file was uploaded. 0 (and nothing posted) for any other space.
+    int tellUpload(int64_t spaceId, int64_t uploaderId, const NodeRow& file);
 
 private:
     std::shared_ptr<CloudStore> store_;

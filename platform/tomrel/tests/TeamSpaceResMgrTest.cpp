@@ -250,6 +250,34 @@ TEST_F(TeamSpaceTest, MembershipChangesTellTheMember) {
     EXPECT_TRUE(messagesOf(bob_.id).empty());
 }
 
+TEST_F(TeamSpaceTest, AnUploadIsAnnouncedToTheOtherMembers) {
+    cloud::AccountRecord carol;
+    ASSERT_EQ(0, store_->createAccount("carol", "Carol", "carol password", carol));
+    int64_t teamId = team("Uploads", bob_.id);
+    join(teamId, account().id, "member", "uploader");
+    join(teamId, carol.id, "member", "viewer");
+    cloud::NodeRow file;
+    ASSERT_EQ(0, cloud::NodeTable(store_).addFileVersion(teamId, 0, L"plan.txt", 4,
+                                                         store_->newBlobId(), 0, file));
+    ASSERT_EQ(0, teams().tellUpload(teamId, account().id, file));
+    ASSERT_EQ(0, teams().tellUpload(account().id, account().id, file));  // no team space
+
+    for (int64_t receiver : {bob_.id, carol.id}) {
+        std::list<cloud::MessageRow> rows = messagesOf(receiver);
+        rows.remove_if([](const cloud::MessageRow& row) { return row.kind != 3; });
+        ASSERT_EQ(1u, rows.size()) << receiver;
+        EXPECT_EQ(file.id, rows.front().nodeId);
+        EXPECT_EQ("plan.txt", rows.front().nodeName);
+        EXPECT_EQ(1, rows.front().nodeType);
+        EXPECT_EQ(teamId, rows.front().spaceId);
+        EXPECT_EQ("Uploads", rows.front().spaceName);
+        EXPECT_EQ("Alice Example", rows.front().senderName);
+    }
+    for (const cloud::MessageRow& row : messagesOf(account().id)) {
+        EXPECT_NE(cloud::kMessageTeamSpaceUpload, row.kind);
+    }
+}
+
 TEST_F(TeamSpaceTest, TableRefusals) {
     int64_t teamId = team("Taken", bob_.id);
     TeamSpaceRow row;
