@@ -85,6 +85,14 @@ int countOfNode(sqlite3* db, int64_t nodeId, int64_t& count) {
     return kOk;
 }
 
+int dropStalePending(sqlite3* db, int64_t nodeId, int64_t createdBefore) {
+    SqlStatement statement(db,
+                           "DELETE FROM links WHERE node_id=?1 AND reachable=0 AND"
+                           " created_at < ?2");
+    statement.bind(1, nodeId).bind(2, createdBefore);
+    return statement.exec();
+}
+
 int insertLink(sqlite3* db, const LinkRow& row, const std::string& sealed) {
     std::string sql = std::string("INSERT INTO links (") + kLinkColumns +
                       ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
@@ -129,8 +137,11 @@ int LinkTable::create(LinkRow& row) {
         return kFailure;
     }
     return store_->transaction([&](sqlite3* db) -> int {
+        int result = dropStalePending(db, row.nodeId, row.createdAt - kPendingLinkLifetime);
         int64_t count = 0;
-        int result = countOfNode(db, row.nodeId, count);
+        if (result == kOk) {
+            result = countOfNode(db, row.nodeId, count);
+        }
         if (result != kOk) {
             return result;
         }

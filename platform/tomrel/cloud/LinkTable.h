@@ -26,6 +26,7 @@ constexpr int kTooManyLinks = -1008;   // the node has its three links already
 constexpr int kLinkMissing = -9009;    // no link of that code on that node
 constexpr int kMaxLinksPerNode = 3;
 constexpr size_t kLinkCodeLength = 20;  // about 119 bits of the kernel's random source
+constexpr int64_t kPendingLinkLifetime = 864000000000;  // one day in FILETIME units
 
 struct LinkRow {
     std::string code;
@@ -50,7 +51,9 @@ public:
     explicit LinkTable(std::shared_ptr<CloudStore> store) : store_(std::move(store)) {}
 
     // Stores a new link under a fresh code (row.code set); kTooManyLinks when the node has
-    // kMaxLinksPerNode links, reachable or not.
+    // kMaxLinksPerNode links, reachable or not. Links never saved for kPendingLinkLifetime
+    // before row.createdAt are dropped first: a dialog that ended without saving or
+    // discarding its link must not hold one of the node's places for ever.
     int create(LinkRow& row);
     // kLinkMissing when there is no such link.
     int get(const std::string& code, LinkRow& row);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "platform/tomrel/cloud/LinkRules.h"
 #include "platform/tomrel/cloud/MailOutbox.h"
@@ -17,12 +19,14 @@ constexpr int kNoRight = SyncFileSystemMgr::kNoRight;
 constexpr int64_t kNowMs = 1790000000000;  // late 2026
 constexpr int64_t kDay = 864000000000;     // FILETIME units
 
-int64_t fixedNow() { return kNowMs; }
+int64_t clockMs = kNowMs;
+int64_t fixedNow() { return clockMs; }
 
 class ShareLinksTest : public ShareFixture {
 protected:
     void SetUp() override {
         ShareFixture::SetUp();
+        clockMs = kNowMs;
         cloud::CloudStore::setClock(fixedNow);
     }
     void TearDown() override {
@@ -126,6 +130,42 @@ TEST_F(ShareLinksTest, ANodeHasAtMostThreeLinks) {
     ASSERT_EQ(0, share()->deleteShareLink(folderId_, "", "all"));
     EXPECT_TRUE(listedCodes(folderId_).empty());
     EXPECT_EQ(1u, listedCodes(fileId_).size());
+}
+
+TEST_F(ShareLinksTest, AnUnsavedLinkGivesUpItsPlaceAfterADay) {
+    ShareLinkNode saved;
+    ASSERT_EQ(0, share()->createShareLink(folderId_, saved));
+    ShareLinkNode stale = pendingLink(folderId_);
+    ShareLinkNode link;
+    ASSERT_EQ(0, share()->createShareLinkEx(folderId_, "static", link));
+    clockMs += 12 * 3600 * 1000;
+    EXPECT_EQ(kTooManyLinks, share()->createShareLinkEx(folderId_, "static", link));
+    clockMs += 13 * 3600 * 1000;
+    EXPECT_EQ(0, share()->createShareLinkEx(folderId_, "static", link));
+    EXPECT_EQ(kLinkMissing, share()->getLinkInfo(folderId_, stale.linkCode, link));
+    EXPECT_EQ(0, share()->getLinkInfo(folderId_, saved.linkCode, link)) << "saved links stay";
+}
+
+TEST_F(ShareLinksTest, ConcurrentCreationsKeepTheLimit) {
+    std::atomic<int> made{0};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 2; ++i) {
+                ShareLinkNode link;
+                int result = share()->createShareLink(folderId_, link);
+                (result == 0 ? made : refused)++;
+                EXPECT_TRUE(result == 0 || result == kTooManyLinks) << result;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(3, made.load());
+    EXPECT_EQ(5, refused.load());
+    EXPECT_EQ(3u, listedCodes(folderId_).size());
 }
 
 TEST_F(ShareLinksTest, ALinkIsListedOnlyAfterItsFirstSave) {
