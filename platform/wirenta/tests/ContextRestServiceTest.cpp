@@ -6,6 +6,8 @@
 #include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/NetworkMgr.h"
 #include "platform/tomrel/UserInfoMgr.h"
+#include "platform/tomrel/cloud/NodeTable.h"
+#include "platform/tomrel/cloud/SyncFlag.h"
 #include "platform/tomrel/tests/CloudFixture.h"
 #include "platform/win32/Profile.h"
 #include "platform/wirenta/RestClient.h"
@@ -72,6 +74,39 @@ TEST_F(ContextRestServiceTest, UpdateFeedIsTheConfiguredFolder) {
     ASSERT_EQ(0, guard.client()->getUpdateInfo(info));
     EXPECT_EQ(readFile(feed + "update.ini"), info.content);
     EXPECT_EQ(0u, info.packageAddress.find("pkg.zip#"));
+}
+
+// A folder made at the top level has its synchronisation turned off through the client.
+TEST_F(ContextRestServiceTest, SyncStatusReachesTheUsersOwnNodesOnly) {
+    auto store = openStore();
+    tomrel::cloud::NodeTable nodes(store);
+    tomrel::cloud::NodeRow mine;
+    mine.ownerId = account().id;
+    mine.name = L"Projects";
+    mine.type = 0;
+    ASSERT_EQ(0, nodes.createFolder(mine, false));
+    ASSERT_EQ(0, tomrel::cloud::setSyncFlag(*store, mine.id, true));
+    tomrel::cloud::AccountRecord other;
+    ASSERT_EQ(0, store->createAccount("mallory", "Mallory", "other password", other));
+    tomrel::cloud::NodeRow theirs;
+    theirs.ownerId = other.id;
+    theirs.name = L"Private";
+    theirs.type = 0;
+    ASSERT_EQ(0, nodes.createFolder(theirs, false));
+
+    ConnectionGuarder guard(ctx());
+    ASSERT_EQ(0, guard.client()->setSyncStatus(account().id, mine.id, 0, false));
+    tomrel::cloud::NodeRow row;
+    ASSERT_EQ(0, nodes.getNode(mine.id, row));
+    EXPECT_EQ(0, row.flags & tomrel::cloud::kSyncFlag);
+    ASSERT_EQ(0, guard.client()->setSyncStatus(account().id, mine.id, 0, true));
+    ASSERT_EQ(0, nodes.getNode(mine.id, row));
+    EXPECT_NE(0, row.flags & tomrel::cloud::kSyncFlag);
+
+    EXPECT_NE(0, guard.client()->setSyncStatus(other.id, theirs.id, 0, true));
+    ASSERT_EQ(0, nodes.getNode(theirs.id, row));
+    EXPECT_EQ(0, row.flags & tomrel::cloud::kSyncFlag);
+    EXPECT_NE(0, guard.client()->setSyncStatus(account().id, 987654, 0, true));
 }
 
 }  // namespace
