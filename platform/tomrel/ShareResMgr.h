@@ -25,7 +25,6 @@
 #include "foundation/UserRecords.h"
 #include "platform/tomrel/TomrelRecords.h"
 
-
 class ShareResMgr {
 public:
     virtual ~ShareResMgr() = default;

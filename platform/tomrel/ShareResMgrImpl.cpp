@@ -1,11 +1,10 @@
-#include "platform/tomrel/ShareResMgr.h"
-
 #include <algorithm>
 #include <set>
 #include <utility>
 
 #include "foundation/StrUtil.h"
 #include "platform/tomrel/ConfigureMgr.h"
+#include "platform/tomrel/ShareResMgr.h"
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/cloud/Directory.h"
 #include "platform/tomrel/cloud/GroupTable.h"
@@ -113,8 +112,7 @@ public:
         if (userId != actor.id() && userId != node.ownerId) {
             return SyncFileSystemMgr::kNoRight;
         }
-        return cloud::ShareTable(actor.store).removeMember(node.id, cloud::kMemberUser,
-                                                           actor.id());
+        return cloud::ShareTable(actor.store).removeMember(node.id, cloud::kMemberUser, actor.id());
     }
 
     int listShareMember(int64_t nodeId, std::vector<ShareNode>& members) override {
@@ -146,8 +144,8 @@ public:
             return cloud::kNotMember;
         }
         if (result == 0) {
-            result = cloud::ShareTable(actor.store).removeMember(node.id, row.memberType,
-                                                                 row.memberId);
+            result =
+                cloud::ShareTable(actor.store).removeMember(node.id, row.memberType, row.memberId);
         }
         if (result == 0) {
             tellMembers(actor, node, {row}, cloud::kMessageCancelShare);
@@ -187,8 +185,8 @@ public:
             result = cloud::ShareTable(actor.store).putMembers(rows, added);
         }
         if (result == 0 && !message.empty()) {
-            result = cloud::MailOutbox(actor.store).setMessage(actor.id(), node.id, "share",
-                                                               message);
+            result =
+                cloud::MailOutbox(actor.store).setMessage(actor.id(), node.id, "share", message);
         }
         if (result == 0) {
             tellMembers(actor, node, added, cloud::kMessageShare);
@@ -237,8 +235,8 @@ public:
         return createLink(nodeId, accessCodeMode, false, link);
     }
 
-    int setShareLink(int64_t nodeId, const std::string& linkCode,
-                     const ShareLinkNodeEx& settings, ShareLinkNode& link) override {
+    int setShareLink(int64_t nodeId, const std::string& linkCode, const ShareLinkNodeEx& settings,
+                     ShareLinkNode& link) override {
         Actor actor;
         LinkRow row;
         int result = reachLink(nodeId, linkCode, actor, row);
@@ -340,8 +338,8 @@ public:
         Actor actor;
         NodeRow node;
         int result = reachNode(nodeId, kManageRight, actor, node);
-        return result == 0 ? cloud::MailOutbox(actor.store).setMessage(actor.id(), node.id,
-                                                                      info.type, info.message)
+        return result == 0 ? cloud::MailOutbox(actor.store)
+                                 .setMessage(actor.id(), node.id, info.type, info.message)
                            : result;
     }
 
@@ -430,8 +428,8 @@ private:
 
     // Checks the settings against the link rules and writes them into the row.
     int applySettings(const ShareLinkNodeEx& settings, bool forFile, LinkRow& row) {
-        std::string mode = settings.accessCodeMode.empty() ? row.accessMode
-                                                           : settings.accessCodeMode;
+        std::string mode =
+            settings.accessCodeMode.empty() ? row.accessMode : settings.accessCodeMode;
         int64_t effectiveAt = settings.effectiveAt;
         int64_t expireAt = settings.expireAt;
         if (!cloud::isLinkRole(settings.role, forFile) ||
@@ -470,8 +468,8 @@ private:
 
     // The members an entry list names, checked: known users or groups, roles fitting the
     // node, never the node's owner; later duplicates dropped.
-    int memberRows(const Actor& actor, const NodeRow& node,
-                   const std::vector<ShareNodeEx>& members, std::vector<ShareRow>& rows) {
+    int memberRows(const Actor& actor, const NodeRow& node, const std::vector<ShareNodeEx>& members,
+                   std::vector<ShareRow>& rows) {
         std::set<std::pair<std::string, int64_t>> seen;
         for (const ShareNodeEx& member : members) {
             ShareRow row;
@@ -480,8 +478,8 @@ private:
                 return result;
             }
             bool forFile = node.type == 1;
-            bool roleFits = forFile ? cloud::isFileAccessRole(member.role)
-                                    : cloud::isAccessRole(member.role);
+            bool roleFits =
+                forFile ? cloud::isFileAccessRole(member.role) : cloud::isAccessRole(member.role);
             bool isOwner = row.memberType == cloud::kMemberUser && row.memberId == node.ownerId;
             if (!roleFits || isOwner) {
                 return kBadArgument;
@@ -514,10 +512,9 @@ private:
             return kBadArgument;
         }
         AccountRecord account;
-        int result = member.id > 0 ? actor.store->getAccount(member.id, account)
-                                   : member.name.empty()
-                                         ? int(kBadArgument)
-                                         : actor.store->findAccount(member.name, account);
+        int result = member.id > 0         ? actor.store->getAccount(member.id, account)
+                     : member.name.empty() ? int(kBadArgument)
+                                           : actor.store->findAccount(member.name, account);
         if (result != 0) {
             return kBadArgument;
         }
@@ -540,8 +537,8 @@ private:
             all.limit = 0;
             int64_t total = 0;
             std::vector<cloud::GroupMemberRow> members;
-            cloud::GroupTable(actor.store).listMembers(row.memberId, "", "all", all, members,
-                                                       total);
+            cloud::GroupTable(actor.store)
+                .listMembers(row.memberId, "", "all", all, members, total);
             for (const cloud::GroupMemberRow& member : members) {
                 receivers.insert(member.account.id);
             }

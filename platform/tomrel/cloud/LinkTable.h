@@ -22,8 +22,8 @@
 
 namespace tomrel::cloud {
 
-constexpr int kTooManyLinks = -1008;   // the node has its three links already
-constexpr int kLinkMissing = -9009;    // no link of that code on that node
+constexpr int kTooManyLinks = -1008;  // the node has its three links already
+constexpr int kLinkMissing = -9009;   // no link of that code on that node
 constexpr int kMaxLinksPerNode = 3;
 constexpr size_t kLinkCodeLength = 20;  // about 119 bits of the kernel's random source
 constexpr int64_t kPendingLinkLifetime = 864000000000;  // one day in FILETIME units

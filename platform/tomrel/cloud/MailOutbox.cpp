@@ -51,8 +51,8 @@ void readMail(const SqlStatement& statement, OutboxMail& mail) {
     mail.message = statement.textAt(7);
     mail.linkUrl = statement.textAt(8);
     std::string sealed = statement.textAt(9);
-    mail.accessCode = sealed.empty() ? std::string()
-                                     : wideToUtf8(KeyStoreDecrypt(utf8ToWide(sealed)));
+    mail.accessCode =
+        sealed.empty() ? std::string() : wideToUtf8(KeyStoreDecrypt(utf8ToWide(sealed)));
     mail.effectiveAt = statement.int64At(10);
     mail.expireAt = statement.int64At(11);
     mail.created = statement.int64At(12);
@@ -61,8 +61,7 @@ void readMail(const SqlStatement& statement, OutboxMail& mail) {
 }  // namespace
 
 bool isValidMailAddress(const std::string& address) {
-    static const std::regex pattern(
-        "([0-9A-Za-z\\-_\\.]+)@([0-9a-z]+\\.[a-z]{2,3}(\\.[a-z]{2})?)");
+    static const std::regex pattern("([0-9A-Za-z\\-_\\.]+)@([0-9a-z]+\\.[a-z]{2,3}(\\.[a-z]{2})?)");
     return address.size() <= 254 && std::regex_match(address, pattern);
 }
 

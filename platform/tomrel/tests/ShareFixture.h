@@ -57,8 +57,7 @@ protected:
     void signInAs(const char* login) {
         ASSERT_EQ(0, ctx()->getUserInfoMgr()->logout());
         std::wstring name(login, login + std::char_traits<char>::length(login));
-        const wchar_t* password =
-            name == kUserLoginWide ? kUserPasswordWide : kOtherPasswordWide;
+        const wchar_t* password = name == kUserLoginWide ? kUserPasswordWide : kOtherPasswordWide;
         ASSERT_EQ(0, ctx()->getUserInfoMgr()->login(name, password));
     }
 

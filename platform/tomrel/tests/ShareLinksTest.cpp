@@ -205,11 +205,13 @@ TEST_F(ShareLinksTest, SettingsThatBreakTheLinkRulesAreRefused) {
         {"generated code", true, settings("viewer", "a1-B2+c."), 0},
         {"code with a blank", false, settings("viewer", "abc 1234"), kBadArgument},
         {"code too long", false, settings("viewer", std::string(33, 'a')), kBadArgument},
-        {"unknown mode", false, [] {
+        {"unknown mode", false,
+         [] {
              ShareLinkNodeEx ex = settings("viewer");
              ex.accessCodeMode = "secret";
              return ex;
-         }(), kBadArgument},
+         }(),
+         kBadArgument},
         {"validity", false, settings("viewer", "", now() - kDay, now() + kDay), 0},
         {"start only", false, settings("viewer", "", now(), -1), 0},
         {"start after end", false, settings("viewer", "", now() + 2 * kDay, now() + kDay),
@@ -228,9 +230,8 @@ TEST_F(ShareLinksTest, SettingsThatBreakTheLinkRulesAreRefused) {
     for (const auto& c : cases) {
         const ShareLinkNode& link = c.onFile ? fileLink : folderLink;
         ShareLinkNode out;
-        EXPECT_EQ(c.expected,
-                  share()->setShareLink(c.onFile ? fileId_ : folderId_, link.linkCode,
-                                        c.settings, out))
+        EXPECT_EQ(c.expected, share()->setShareLink(c.onFile ? fileId_ : folderId_, link.linkCode,
+                                                    c.settings, out))
             << c.what;
     }
 }
@@ -271,8 +272,8 @@ TEST_F(ShareLinksTest, OnlyThoseWhoManageTheNodeSeeItsLinks) {
 TEST_F(ShareLinksTest, AccessCodesAreStoredEncrypted) {
     ShareLinkNode link = pendingLink(folderId_);
     ShareLinkNode saved;
-    ASSERT_EQ(0, share()->setShareLink(folderId_, link.linkCode, settings("viewer", "Secret42"),
-                                       saved));
+    ASSERT_EQ(
+        0, share()->setShareLink(folderId_, link.linkCode, settings("viewer", "Secret42"), saved));
     EXPECT_EQ("Secret42", saved.plainAccessCode);
     std::string stored = storedCode(link.linkCode);
     EXPECT_FALSE(stored.empty());
@@ -286,8 +287,9 @@ TEST_F(ShareLinksTest, AccessCodesAreStoredEncrypted) {
     ASSERT_EQ(1u, outbox().size());
     EXPECT_EQ("Secret42", outbox()[0].accessCode);
     cloud::CloudStore::Lock lock(*store_);
-    cloud::SqlStatement raw(lock.db(), "SELECT COUNT(*) FROM mail_outbox WHERE access_code"
-                                       " LIKE '%Secret42%'");
+    cloud::SqlStatement raw(lock.db(),
+                            "SELECT COUNT(*) FROM mail_outbox WHERE access_code"
+                            " LIKE '%Secret42%'");
     ASSERT_TRUE(raw.step());
     EXPECT_EQ(0, raw.int64At(0)) << "the outbox keeps the code encrypted too";
 }
@@ -334,8 +336,8 @@ TEST_F(ShareLinksTest, AMailTakesCodeAndValidityFromTheStoredLink) {
 TEST_F(ShareLinksTest, ADynamicCodeIsMadeByTheCloudForOneAddress) {
     ShareLinkNode link = pendingLink(folderId_, "mail");
     ShareLinkNode saved;
-    ASSERT_EQ(0, share()->setShareLink(folderId_, link.linkCode,
-                                       mailSettings({"dan@example.com"}), saved));
+    ASSERT_EQ(0, share()->setShareLink(folderId_, link.linkCode, mailSettings({"dan@example.com"}),
+                                       saved));
     EXPECT_EQ("mail", saved.accessCodeMode);
     EXPECT_TRUE(saved.plainAccessCode.empty()) << "a mailed code is not shown";
     EXPECT_EQ(std::vector<std::string>{"dan@example.com"}, saved.emails);
@@ -349,8 +351,8 @@ TEST_F(ShareLinksTest, ADynamicCodeIsMadeByTheCloudForOneAddress) {
     EXPECT_TRUE(mails[1].accessCode.empty()) << "the code goes to its own address only";
 
     // Saving again for the same address keeps the code already mailed.
-    ASSERT_EQ(0, share()->setShareLink(folderId_, link.linkCode,
-                                       mailSettings({"dan@example.com"}), saved));
+    ASSERT_EQ(0, share()->setShareLink(folderId_, link.linkCode, mailSettings({"dan@example.com"}),
+                                       saved));
     ASSERT_EQ(0, share()->sendEmail(mailFor(saved, "dan@example.com")));
     EXPECT_EQ(mails[0].accessCode, outbox()[2].accessCode);
 }

@@ -38,9 +38,9 @@ protected:
 TEST_F(ShareMembersTest, MembersAreListedWithTheirNamesAndRoles) {
     ShareNodeEx byLogin = member(0, "editor");
     byLogin.name = "carol";
-    ASSERT_EQ(0, shareWith(folderId_, {member(bob_.id, "viewer"), byLogin,
-                                       member(bob_.id, "editor")},
-                           "have a look"));
+    ASSERT_EQ(0,
+              shareWith(folderId_, {member(bob_.id, "viewer"), byLogin, member(bob_.id, "editor")},
+                        "have a look"));
 
     std::vector<ShareNode> list = members(folderId_);
     ASSERT_EQ(2u, list.size()) << "the later duplicate of bob is ignored";
@@ -87,8 +87,10 @@ TEST_F(ShareMembersTest, RefusesMembersThatBreakTheRules) {
         {"unknown member type", folderId_, {member(bob_.id, "viewer", "team")}, kBadArgument},
         {"the root", 0, {member(bob_.id, "viewer")}, kBadArgument},
         {"a missing node", 987654, {member(bob_.id, "viewer")}, kNodeMissing},
-        {"one bad entry among good ones", folderId_,
-         {member(carol_.id, "viewer"), member(bob_.id, "owner")}, kBadArgument},
+        {"one bad entry among good ones",
+         folderId_,
+         {member(carol_.id, "viewer"), member(bob_.id, "owner")},
+         kBadArgument},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.expected, shareWith(c.node, c.entries)) << c.what;
@@ -184,8 +186,8 @@ TEST_F(ShareMembersTest, MembersAreToldWhenSharedAndWhenTheShareEnds) {
     cloud::GroupRow group;
     ASSERT_EQ(0, groups.create("Ops", "", "private", carol_.id, group));
 
-    ASSERT_EQ(0, shareWith(folderId_, {member(bob_.id, "viewer"),
-                                       member(group.id, "viewer", "group")}));
+    ASSERT_EQ(
+        0, shareWith(folderId_, {member(bob_.id, "viewer"), member(group.id, "viewer", "group")}));
     ASSERT_EQ(0, shareWith(folderId_, {member(bob_.id, "lister")}));
     EXPECT_EQ(std::vector<int32_t>{cloud::kMessageShare}, messageKinds(bob_.id))
         << "a role change is no new share";
