@@ -32,6 +32,9 @@ const char* const kTaskKeys[] = {"SameParentConflict",
                                  "save",
                                  "delete"};
 
+// Texts of the upgrade notice.
+const char* const kUpgradeKeys[] = {"UpdateMsg"};
+
 // Result codes of the cloud that reach the user.
 constexpr int kCloudCodes[] = {-1008, -1404, -2006, -9008, -9009, -9022,
                                -9301, -9402, -9403, -9421, -9450, -9460};
@@ -81,11 +84,14 @@ int conversions(const std::wstring& format) {
     return count;
 }
 
-TEST(LanguageFiles, TaskKeysHaveTextsInBothLanguages) {
+TEST(LanguageFiles, TaskAndUpgradeKeysHaveTextsInBothLanguages) {
     InstallFolder install;
     for (int language : kLanguages) {
         SCOPED_TRACE(language);
         LangText text(language);
+        for (const char* key : kUpgradeKeys) {
+            EXPECT_FALSE(text.getMsgDescFormat(wide(key)).empty()) << key;
+        }
         for (const char* key : kTaskKeys) {
             const std::wstring format = text.getMsgDescFormat(wide(key));
             EXPECT_FALSE(format.empty()) << key;

@@ -1,5 +1,6 @@
 // orvane-cloud-admin commands for what the cloud publishes to every user:
-//   publish-update UPDATE_FILE PACKAGE [--name NAME]   (host paths; NAME defaults to the
+//   publish-update UPDATE_FILE PACKAGE [--name NAME]   (host paths; the update file is UTF-8
+//       with [VERSION] "Version" of digits and dots; NAME defaults to the
 //       package's file name) - the client update that RestClient::getUpdateInfo offers
 //   withdraw-update | show-update
 //   announce [--from NAME] [TITLE]   (TITLE, else all of standard input) - a system
@@ -63,6 +64,40 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    const size_t last = text.find_last_not_of(" \t\r");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+bool equalsIgnoringCase(const std::string& a, const char* b) {
+    return lowerCase(a) == lowerCase(b);
+}
+
+// [VERSION] "Version" of an update file, which clients compare with their own: digits and
+// dots only. Empty when there is none such.
+std::string clientVersionOf(const std::string& updateText) {
+    std::istringstream lines(updateText);
+    std::string line;
+    bool inVersion = false;
+    while (std::getline(lines, line)) {
+        line = trimmed(line);
+        if (!line.empty() && line[0] == '[') {
+            inVersion = equalsIgnoringCase(line, "[VERSION]");
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (!inVersion || equals == std::string::npos ||
+            !equalsIgnoringCase(trimmed(line.substr(0, equals)), "Version")) {
+            continue;
+        }
+        const std::string version = trimmed(line.substr(equals + 1));
+        const bool digitsAndDots = version.find_first_not_of("0123456789.") == std::string::npos;
+        return digitsAndDots ? version : std::string();
+    }
+    return std::string();
+}
+
 // The caller keeps the store; the tables only borrow it.
 std::shared_ptr<CloudStore> borrow(CloudStore& store) {
     return std::shared_ptr<CloudStore>(&store, [](CloudStore*) {});
@@ -88,6 +123,11 @@ int publishUpdate(CloudStore& store, const std::vector<std::string>& operands, C
         io.err << "cannot read the update file \"" << files[0] << "\" (or it is empty)\n";
         return kExitFailure;
     }
+    const std::string version = clientVersionOf(text);
+    if (version.empty()) {
+        io.err << "the update file holds no [VERSION] Version of digits and dots\n";
+        return kExitFailure;
+    }
     if (!hasName) {
         name = baseName(files[1]);
     }
@@ -102,8 +142,8 @@ int publishUpdate(CloudStore& store, const std::vector<std::string>& operands, C
         io.err << "cannot publish the package \"" << files[1] << "\" (" << result << ")\n";
         return kExitFailure;
     }
-    io.out << "published " << published.package << " (" << published.size << " bytes, sha256 "
-           << published.digest << ")\n";
+    io.out << "published " << published.package << " for version " << version << " ("
+           << published.size << " bytes, sha256 " << published.digest << ")\n";
     return kExitOk;
 }
 

@@ -79,7 +79,8 @@ TEST_F(ReleaseCommandsTest, PublishedUpdateRoundTripsToTheClient) {
     Sha256 hash;
     hash.update("package bytes", 13);
     const std::string digest = hash.finishHex();
-    EXPECT_EQ("published Setup-5.zip (13 bytes, sha256 " + digest + ")\n", published.out);
+    EXPECT_EQ("published Setup-5.zip for version 5.0.0.1 (13 bytes, sha256 " + digest + ")\n",
+              published.out);
 
     const UpdateInfo info = offer();
     EXPECT_EQ("[VERSION]\r\nVersion=5.0.0.1\r\n", info.content);
@@ -111,6 +112,9 @@ TEST_F(ReleaseCommandsTest, PackageNameCanBeGiven) {
 TEST_F(ReleaseCommandsTest, BadPublicationsFailWithAReasonAndKeepTheOffer) {
     writeFile(files_.file("update.ini"), "[VERSION]\r\nVersion=5\r\n");
     writeFile(files_.file("empty.ini"), "");
+    writeFile(files_.file("noversion.ini"),
+              "[OTHER]\r\nVersion=5\r\n[VERSION]\r\nUpdateType=0\r\n");
+    writeFile(files_.file("badversion.ini"), "[VERSION]\r\nVersion=5.0-beta\r\n");
     writeFile(files_.file("p.zip"), "x");
     ASSERT_EQ(cloudadmin::kExitOk,
               admin({"publish-update", files_.file("update.ini"), files_.file("p.zip")}).code);
@@ -127,6 +131,10 @@ TEST_F(ReleaseCommandsTest, BadPublicationsFailWithAReasonAndKeepTheOffer) {
         {{"publish-update", files_.file("missing.ini"), files_.file("p.zip")},
          cloudadmin::kExitFailure},
         {{"publish-update", files_.file("empty.ini"), files_.file("p.zip")},
+         cloudadmin::kExitFailure},
+        {{"publish-update", files_.file("noversion.ini"), files_.file("p.zip")},
+         cloudadmin::kExitFailure},
+        {{"publish-update", files_.file("badversion.ini"), files_.file("p.zip")},
          cloudadmin::kExitFailure},
         {{"publish-update", files_.file("update.ini"), files_.file("missing.zip")},
          cloudadmin::kExitFailure},
