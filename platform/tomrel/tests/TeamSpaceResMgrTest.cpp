@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/tomrel/PathMgr.h"
@@ -276,6 +278,43 @@ TEST_F(TeamSpaceTest, AnUploadIsAnnouncedToTheOtherMembers) {
     for (const cloud::MessageRow& row : messagesOf(account().id)) {
         EXPECT_NE(cloud::kMessageTeamSpaceUpload, row.kind);
     }
+}
+
+TEST_F(TeamSpaceTest, ListingWhileMembershipsChangeOnOtherThreads) {
+    int64_t teamId = team("Busy", bob_.id);
+    int64_t folder = teamFolder(teamId, L"Shared");
+    UserContext* context = teamContext(teamId);
+    std::atomic<bool> stop{false};
+    std::thread changer([&] {
+        TeamSpaceTable table(openStore());  // a second connection, as the admin command has
+        for (int round = 0; round < 20; ++round) {
+            bool added = false;
+            EXPECT_EQ(0, table.setMember(teamId, account().id, "member",
+                                         round % 2 == 0 ? "viewer" : "editor", added));
+            EXPECT_EQ(0, table.removeMember(teamId, account().id));
+        }
+        stop = true;
+    });
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 3; ++i) {
+        readers.emplace_back([&] {
+            while (!stop) {
+                std::vector<UserTeamSpaceNodeInfo> spaces;
+                PageParam page;
+                int result = ctx()->getTeamSpaceMgr()->listTeamSpaces(spaces, page);
+                EXPECT_EQ(0, result);
+                EXPECT_LE(spaces.size(), 1u);
+                int rights = -1;
+                EXPECT_EQ(0, rightsIn(context, folder, rights));
+                EXPECT_TRUE(rights == 0 || rights == 0x07 || rights == 0x7F) << rights;
+            }
+        });
+    }
+    changer.join();
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    EXPECT_TRUE(list().empty());
 }
 
 TEST_F(TeamSpaceTest, TableRefusals) {
