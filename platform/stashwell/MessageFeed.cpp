@@ -13,11 +13,10 @@ constexpr int kNewMessageCommand = 300;
 
 NotifyCommand announcement(const tomrel::cloud::MessageRow& row) {
     const bool isAnnouncement = row.kind == tomrel::cloud::kMessageAnnouncement;
-    return NotifyCommand(kNewMessageCommand, std::to_wstring(row.kind),
-                         win32::fromUtf8(row.senderName),
-                         win32::fromUtf8(isAnnouncement ? row.title : row.nodeName),
-                         std::to_wstring(row.nodeType), win32::fromUtf8(row.spaceName),
-                         win32::fromUtf8(row.roleName), std::to_wstring(row.id));
+    return NotifyCommand(
+        kNewMessageCommand, std::to_wstring(row.kind), win32::fromUtf8(row.senderName),
+        win32::fromUtf8(isAnnouncement ? row.title : row.nodeName), std::to_wstring(row.nodeType),
+        win32::fromUtf8(row.spaceName), win32::fromUtf8(row.roleName), std::to_wstring(row.id));
 }
 
 class CloudMessageFeed final : public MessageFeed {

@@ -1,19 +1,29 @@
 #include "platform/stashwell/ProxyMgrImpl.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "platform/stashwell/CloudAccess.h"
+#include "platform/stashwell/PageOrder.h"
+#include "platform/stashwell/ShareListing.h"
+#include "platform/tomrel/PathMgr.h"
+#include "platform/tomrel/ShareResMgr.h"
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
 #include "platform/tomrel/cloud/MessageTable.h"
+#include "platform/win32/Unicode.h"
 
 namespace {
 
 constexpr int kNoContext = -1000;
+// Users offered while a name is typed, and looked at when a typed name is resolved.
+constexpr int32_t kTypingSearchLimit = 10;
+constexpr int32_t kResolveSearchLimit = 100;
 
 std::mutex& instancesMutex() {
     static std::mutex mutex;
@@ -29,6 +39,57 @@ std::map<UserContext*, std::unique_ptr<ProxyMgr>>& instances() {
 std::wstring withoutTrailingSeparators(const std::wstring& path) {
     const size_t end = path.find_last_not_of(L"\\/");
     return end == std::wstring::npos ? std::wstring() : path.substr(0, end + 1);
+}
+
+ShareNode toShareNode(const FILE_DIR_INFO& child, const ShareQuery& query) {
+    ShareNode row;
+    row.nodeId = child.id;
+    row.nodeType = child.type;
+    row.ownerId = query.ownerId;
+    row.ownerName = query.ownerName;
+    row.nodeName = win32::toUtf8(child.name);
+    row.nodeExtraInt = child.extraInt;
+    row.nodeExtraInt64 = child.extraInt64;
+    row.size = child.size;
+    row.shareTime = query.shareTime;
+    row.extraType = win32::toUtf8(child.extraType);
+    return row;
+}
+
+const std::vector<stashwell::SortField<ShareNode>>& shareFields() {
+    using stashwell::compareText;
+    using stashwell::compareValues;
+    static const std::vector<stashwell::SortField<ShareNode>> fields = {
+        {"name", [](const ShareNode& a,
+                    const ShareNode& b) { return compareText(a.nodeName, b.nodeName); }},
+        {"owner_name", [](const ShareNode& a,
+                          const ShareNode& b) { return compareText(a.ownerName, b.ownerName); }},
+        {"stime", [](const ShareNode& a,
+                     const ShareNode& b) { return compareValues(a.shareTime, b.shareTime); }},
+        {"size",
+         [](const ShareNode& a, const ShareNode& b) { return compareValues(a.size, b.size); }},
+        {"type", [](const ShareNode& a,
+                    const ShareNode& b) { return compareValues(a.nodeType, b.nodeType); }},
+    };
+    return fields;
+}
+
+const std::vector<stashwell::SortField<MyShareNode>>& mineFields() {
+    using stashwell::compareText;
+    using stashwell::compareValues;
+    static const std::vector<stashwell::SortField<MyShareNode>> fields = {
+        {"name",
+         [](const MyShareNode& a, const MyShareNode& b) { return compareText(a.name, b.name); }},
+        {"path",
+         [](const MyShareNode& a, const MyShareNode& b) { return compareText(a.path, b.path); }},
+        {"size",
+         [](const MyShareNode& a, const MyShareNode& b) { return compareValues(a.size, b.size); }},
+        {"linkCount", [](const MyShareNode& a,
+                         const MyShareNode& b) { return compareValues(a.linkCount, b.linkCount); }},
+        {"type",
+         [](const MyShareNode& a, const MyShareNode& b) { return compareValues(a.type, b.type); }},
+    };
+    return fields;
 }
 
 MsgRecord toMsgRecord(const tomrel::cloud::MessageRow& row) {
@@ -69,8 +130,8 @@ void ProxyMgr::releaseInstances() {
 ProxyMgrImpl::ProxyMgrImpl(UserContext* ctx) : ctx_(ctx) {}
 
 int ProxyMgrImpl::listFolderPage(UserContext* ctx, const PathRecord& path,
-                                 std::list<FILE_DIR_INFO>& nodes, PageParam& page,
-                                 int64_t& total, int) {
+                                 std::list<FILE_DIR_INFO>& nodes, PageParam& page, int64_t& total,
+                                 int) {
     nodes.clear();
     UserContext* space = spaceOf(ctx);
     if (!space) {
@@ -97,8 +158,8 @@ int ProxyMgrImpl::listChildren(UserContext* ctx, const PathRecord& path,
     return result;
 }
 
-int ProxyMgrImpl::createFolder(UserContext* ctx, const PathRecord& parent,
-                               const std::wstring& name, FILE_DIR_INFO& node, int kind) {
+int ProxyMgrImpl::createFolder(UserContext* ctx, const PathRecord& parent, const std::wstring& name,
+                               FILE_DIR_INFO& node, int kind) {
     UserContext* space = spaceOf(ctx);
     if (!space) {
         return kNoContext;
@@ -115,8 +176,8 @@ int ProxyMgrImpl::renameNode(UserContext* ctx, const PathRecord& path, const std
     return space->getSyncFileSystemMgr()->renameNode(path, name, kind);
 }
 
-bool ProxyMgrImpl::hasUploadConflict(const std::list<std::wstring>& localPaths,
-                                     UserContext* ctx, int64_t targetFolderId) {
+bool ProxyMgrImpl::hasUploadConflict(const std::list<std::wstring>& localPaths, UserContext* ctx,
+                                     int64_t targetFolderId) {
     if (localPaths.empty()) {
         return false;
     }
@@ -147,11 +208,63 @@ int ProxyMgrImpl::getCurrentUserInfo(LoginUserInfo& info) {
     return ctx_->getUserInfoMgr()->getUserInfo(info);
 }
 
-int ProxyMgrImpl::listShareToMe(UserContext*, const ShareQuery&, std::vector<ShareNode>& nodes,
-                                PageParam&, int64_t& total, int) {
+int ProxyMgrImpl::listShareToMe(UserContext* ctx, const ShareQuery& query,
+                                std::vector<ShareNode>& nodes, PageParam& page, int64_t& total,
+                                int) {
     nodes.clear();
     total = 0;
-    return kTomrelNotAvailable;
+    const int64_t user = stashwell::signedInUser(ctx_);
+    if (user <= 0) {
+        return kNoContext;
+    }
+    const bool atRoot =
+        query.folderId < 0 || (query.folderId == 0 && (query.ownerId < 0 || query.ownerId == user));
+    if (!atRoot) {
+        return listInsideShare(spaceOf(ctx), query, nodes, page, total);
+    }
+    int result = 0;
+    std::shared_ptr<tomrel::cloud::CloudStore> store = stashwell::cloudOf(ctx_, result);
+    std::vector<ShareNode> rows;
+    if (!store || (result = stashwell::sharesToUser(store, user, rows)) != 0) {
+        return result;
+    }
+    std::vector<ShareNode> matching;
+    for (const ShareNode& row : rows) {
+        if (stashwell::containsText(row.nodeName, query.keyword)) {
+            matching.push_back(row);
+        }
+    }
+    return stashwell::orderedPage(matching, page, shareFields(), nodes, total);
+}
+
+int ProxyMgrImpl::listInsideShare(UserContext* space, const ShareQuery& query,
+                                  std::vector<ShareNode>& nodes, PageParam& page, int64_t& total) {
+    if (!space) {
+        return kNoContext;
+    }
+    PathRecord folder = space->getPathMgr()->makePath();
+    folder.id = query.folderId;
+    folder.isFile = 0;
+    std::list<FILE_DIR_INFO> children;
+    SyncFileSystemMgr* files = space->getSyncFileSystemMgr();
+    int result = 0;
+    if (page.limit == 0) {  // every child from the offset
+        result = files->listRemote(folder, children);
+        std::vector<FILE_DIR_INFO> all(children.begin(), children.end());
+        PageParam rest = page;
+        rest.orders.clear();  // the file system's own order
+        result = result != 0 ? result : stashwell::orderedPage(all, rest, {}, children, total);
+    } else {
+        result = files->listRemote(folder, children, page, total);
+    }
+    if (result != 0) {
+        total = 0;
+        return result;
+    }
+    for (const FILE_DIR_INFO& child : children) {
+        nodes.push_back(toShareNode(child, query));
+    }
+    return 0;
 }
 
 int64_t ProxyMgrImpl::getUnreadCount() {
@@ -189,9 +302,8 @@ int ProxyMgrImpl::markMessage(int64_t id, int state) {
 }
 
 int ProxyMgrImpl::deleteMessage(int64_t id) {
-    return withMessages([&](tomrel::cloud::MessageTable& table, int64_t user) {
-        return table.remove(user, id);
-    });
+    return withMessages(
+        [&](tomrel::cloud::MessageTable& table, int64_t user) { return table.remove(user, id); });
 }
 
 int ProxyMgrImpl::withMessages(
@@ -209,31 +321,112 @@ int ProxyMgrImpl::withMessages(
     return action(table, user);
 }
 
-bool ProxyMgrImpl::isMySharesCached() { return false; }
-
-bool ProxyMgrImpl::isMyLinksCached() { return false; }
-
-int ProxyMgrImpl::listMyShares(const std::string&, std::list<MyShareNode>& nodes, PageParam&,
-                               int64_t& total, bool) {
-    nodes.clear();
-    total = 0;
-    return kTomrelNotAvailable;
+bool ProxyMgrImpl::isMySharesCached() {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    return myShares_.loaded;
 }
 
-int ProxyMgrImpl::listMyLinks(const std::string&, std::list<MyShareNode>& nodes, PageParam&,
-                              int64_t& total, bool) {
-    nodes.clear();
-    total = 0;
-    return kTomrelNotAvailable;
+bool ProxyMgrImpl::isMyLinksCached() {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    return myLinks_.loaded;
 }
 
-int ProxyMgrImpl::removeMyShares(const std::list<int64_t>&) { return kTomrelNotAvailable; }
+int ProxyMgrImpl::listMyShares(const std::string& keyword, std::list<MyShareNode>& nodes,
+                               PageParam& page, int64_t& total, bool fresh) {
+    return listMine(myShares_, &stashwell::sharedByUser, keyword, nodes, page, total, fresh);
+}
 
-int ProxyMgrImpl::removeMyLinks(const std::list<int64_t>&) { return kTomrelNotAvailable; }
+int ProxyMgrImpl::listMyLinks(const std::string& keyword, std::list<MyShareNode>& nodes,
+                              PageParam& page, int64_t& total, bool fresh) {
+    return listMine(myLinks_, &stashwell::linkedByUser, keyword, nodes, page, total, fresh);
+}
 
-int ProxyMgrImpl::searchUsers(const std::string&, std::vector<ShareUserInfo>& users, int) {
+int ProxyMgrImpl::removeMyShares(const std::list<int64_t>& ids) { return forget(myShares_, ids); }
+
+int ProxyMgrImpl::removeMyLinks(const std::list<int64_t>& ids) { return forget(myLinks_, ids); }
+
+int ProxyMgrImpl::searchUsers(const std::string& keyword, std::vector<ShareUserInfo>& users,
+                              int flag) {
     users.clear();
-    return kTomrelNotAvailable;
+    ShareResMgr* directory = ctx_ ? ctx_->getShareResMgr() : nullptr;
+    if (!directory) {
+        return kNoContext;
+    }
+    std::list<ShareUserInfo> found;
+    const int result = directory->listDomainUsers(
+        keyword, found, flag != 0 ? kTypingSearchLimit : kResolveSearchLimit);
+    if (result != 0) {
+        return result;
+    }
+    std::vector<ShareUserInfo> exact;
+    for (const ShareUserInfo& user : found) {
+        if (stashwell::compareText(user.loginName, keyword) == 0 ||
+            stashwell::compareText(user.email, keyword) == 0) {
+            exact.push_back(user);
+        }
+    }
+    // A typed name that is someone's login or address means that one person.
+    if (flag == 0 && !exact.empty()) {
+        users = exact;
+    } else {
+        users.assign(found.begin(), found.end());
+    }
+    return 0;
 }
 
-int ProxyMgrImpl::putUserInfo(const ShareUserInfo&) { return kTomrelNotAvailable; }
+int ProxyMgrImpl::putUserInfo(const ShareUserInfo& user) {
+    if (user.id <= 0) {
+        return kNoContext;
+    }
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    knownUsers_[user.id] = user;
+    return 0;
+}
+
+int ProxyMgrImpl::listMine(MineCache& cache, MineLoader load, const std::string& keyword,
+                           std::list<MyShareNode>& nodes, PageParam& page, int64_t& total,
+                           bool fresh) {
+    nodes.clear();
+    total = 0;
+    const int64_t user = stashwell::signedInUser(ctx_);
+    if (user <= 0) {
+        return kNoContext;
+    }
+    std::vector<MyShareNode> items;
+    bool cached = false;
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        if (!fresh && cache.loaded && cache.userId == user) {
+            items = cache.items;
+            cached = true;
+        }
+    }
+    if (!cached) {
+        int result = 0;
+        std::shared_ptr<tomrel::cloud::CloudStore> store = stashwell::cloudOf(ctx_, result);
+        if (!store || (result = load(store, user, stashwell::rootOf(ctx_), items)) != 0) {
+            return result;
+        }
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        cache.items = items;
+        cache.userId = user;
+        cache.loaded = true;
+    }
+    std::vector<MyShareNode> matching;
+    for (const MyShareNode& item : items) {
+        if (stashwell::containsText(item.name, keyword)) {
+            matching.push_back(item);
+        }
+    }
+    return stashwell::orderedPage(matching, page, mineFields(), nodes, total);
+}
+
+int ProxyMgrImpl::forget(MineCache& cache, const std::list<int64_t>& ids) {
+    const std::set<int64_t> gone(ids.begin(), ids.end());
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    cache.items.erase(
+        std::remove_if(cache.items.begin(), cache.items.end(),
+                       [&](const MyShareNode& item) { return gone.count(item.id) != 0; }),
+        cache.items.end());
+    return 0;
+}

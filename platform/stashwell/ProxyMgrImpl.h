@@ -1,11 +1,15 @@
 #pragma once
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "platform/stashwell/ProxyMgr.h"
 
 namespace tomrel::cloud {
+class CloudStore;
 class MessageTable;
-}
+}  // namespace tomrel::cloud
 
 class ProxyMgrImpl final : public ProxyMgr {
 public:
@@ -44,6 +48,20 @@ public:
     int putUserInfo(const ShareUserInfo& user) override;
 
 private:
+    // The user's shares or links as last read from the cloud.
+    struct MineCache {
+        bool loaded = false;
+        int64_t userId = -1;
+        std::vector<MyShareNode> items;
+    };
+    using MineLoader = int (*)(const std::shared_ptr<tomrel::cloud::CloudStore>&, int64_t,
+                               UserContext*, std::vector<MyShareNode>&);
+
+    int listInsideShare(UserContext* space, const ShareQuery& query, std::vector<ShareNode>& nodes,
+                        PageParam& page, int64_t& total);
+    int listMine(MineCache& cache, MineLoader load, const std::string& keyword,
+                 std::list<MyShareNode>& nodes, PageParam& page, int64_t& total, bool fresh);
+    int forget(MineCache& cache, const std::list<int64_t>& ids);
     // Runs `action` on the signed-in user's messages.
     int withMessages(const std::function<int(tomrel::cloud::MessageTable&, int64_t)>& action);
 
@@ -51,4 +69,8 @@ private:
     UserContext* spaceOf(UserContext* ctx) const { return ctx ? ctx : ctx_; }
 
     UserContext* const ctx_;
+    std::mutex cacheMutex_;
+    MineCache myShares_;
+    MineCache myLinks_;
+    std::map<int64_t, ShareUserInfo> knownUsers_;
 };

@@ -10,7 +10,7 @@ struct ShareQuery {
     int64_t folderId = -1;
     int64_t ownerId = -1;
     std::string ownerName;
-    int64_t shareTime = 0;   // FILETIME units
+    int64_t shareTime = 0;  // FILETIME units
     std::string keyword;
 };
 
@@ -22,15 +22,15 @@ struct MsgRecord {
     int64_t id = -1;
     int64_t senderId = -1;
     std::string senderName;
-    int32_t kind = 0;        // 1-12
+    int32_t kind = 0;  // 1-12
     int32_t state = kUnread;
     int64_t time = 0;
     int64_t nodeId = -1;
     std::string nodeName;
-    int32_t nodeType = 1;    // 0 folder, 1 file
+    int32_t nodeType = 1;  // 0 folder, 1 file
     int64_t teamSpaceId = -1;
     std::string teamSpaceName;
-    std::string roleName;    // the new role (kinds 10 and 11)
+    std::string roleName;  // the new role (kinds 10 and 11)
     int64_t announcementId = -1;
-    std::string title;       // the announcement's title (kind 12)
+    std::string title;  // the announcement's title (kind 12)
 };

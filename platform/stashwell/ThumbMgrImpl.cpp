@@ -179,7 +179,8 @@ bool ThumbMgrImpl::make(const ThumbKey& key) {
     // The key's user is the space the node was listed in; a node of another space is not
     // the one the caller saw.
     if (nodes.getNode(key.nodeId, node) != tomrel::cloud::kOk || node.type != 1 ||
-        node.ownerId != key.userId || (nodes.rightsOf(user, node.ownerId, &node) & kReadRights) == 0 ||
+        node.ownerId != key.userId ||
+        (nodes.rightsOf(user, node.ownerId, &node) & kReadRights) == 0 ||
         nodes.resolveContent(key.nodeId, content) != tomrel::cloud::kOk) {
         return false;
     }

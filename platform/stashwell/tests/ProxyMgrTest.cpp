@@ -100,12 +100,12 @@ TEST_F(ProxyMgrTest, CurrentUserComesFromTheInstanceContext) {
     EXPECT_EQ(0, ProxyMgr::getInstance(&main)->refreshNode(&main, folder(0)));
 }
 
-TEST_F(ProxyMgrTest, SharingAndMessageCallsAnswerNotAvailable) {
+TEST_F(ProxyMgrTest, SharingAndMessageCallsFailWithoutACloudAndLeaveNothing) {
     ProxyMgr* proxy = ProxyMgr::getInstance(&main);
     PageParam page;
     int64_t total = 9;
     std::vector<ShareNode> shares(2);
-    EXPECT_EQ(kTomrelNotAvailable, proxy->listShareToMe(&main, ShareQuery(), shares, page, total, 0));
+    EXPECT_NE(0, proxy->listShareToMe(&main, ShareQuery(), shares, page, total, 0));
     EXPECT_TRUE(shares.empty());
     EXPECT_EQ(0, total);
     std::list<MsgRecord> messages(1);
@@ -120,8 +120,8 @@ TEST_F(ProxyMgrTest, SharingAndMessageCallsAnswerNotAvailable) {
     EXPECT_TRUE(mine.empty());
     EXPECT_FALSE(proxy->isMySharesCached());
     EXPECT_FALSE(proxy->isMyLinksCached());
-    EXPECT_NE(0, proxy->removeMyShares({1}));
-    EXPECT_NE(0, proxy->removeMyLinks({1}));
+    EXPECT_EQ(0, proxy->removeMyShares({1}));  // nothing cached, nothing to forget
+    EXPECT_EQ(0, proxy->removeMyLinks({1}));
     std::vector<ShareUserInfo> users(1);
     EXPECT_NE(0, proxy->searchUsers("ada", users, 1));
     EXPECT_TRUE(users.empty());

@@ -1,6 +1,5 @@
 // Thumbnails of pictures stored in a temporary embedded cloud.
 #include <gtest/gtest.h>
-
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -63,7 +62,8 @@ protected:
         stbi_write_png_to_func(
             [](void* context, void* data, int size) {
                 auto* bytes = static_cast<std::vector<char>*>(context);
-                bytes->insert(bytes->end(), static_cast<char*>(data), static_cast<char*>(data) + size);
+                bytes->insert(bytes->end(), static_cast<char*>(data),
+                              static_cast<char*>(data) + size);
             },
             &out, width, height, 3, pixels.data(), width * 3);
         return out;

@@ -219,7 +219,8 @@ int MessageTable::setState(int64_t receiverId, int64_t id, int32_t state) {
         return kInvalidArgument;
     }
     CloudStore::Lock lock(*store_);
-    SqlStatement update(lock.db(), "UPDATE messages SET state = ? WHERE id = ? AND receiver_id = ?");
+    SqlStatement update(lock.db(),
+                        "UPDATE messages SET state = ? WHERE id = ? AND receiver_id = ?");
     if (update.bind(1, state).bind(2, id).bind(3, receiverId).exec() != kOk) {
         return kDatabaseError;
     }

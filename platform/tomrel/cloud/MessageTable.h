@@ -50,15 +50,15 @@ struct MessageRow {
     std::string senderName;
     int32_t kind = 0;
     int32_t state = kMessageUnread;
-    int64_t time = 0;           // 0 on post: now
+    int64_t time = 0;  // 0 on post: now
     int64_t nodeId = -1;
     std::string nodeName;
     int32_t nodeType = 1;
-    int64_t spaceId = -1;       // team space, or group for the group kinds
+    int64_t spaceId = -1;  // team space, or group for the group kinds
     std::string spaceName;
     std::string roleName;
     int64_t announcementId = -1;
-    std::string title;          // the announcement's title (kind 12, read back only)
+    std::string title;  // the announcement's title (kind 12, read back only)
 };
 
 // Longest text kept in a message field; longer ones are cut at a character boundary.

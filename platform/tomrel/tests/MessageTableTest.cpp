@@ -76,7 +76,10 @@ TEST_F(MessageTableTest, RefusedPosts) {
         int32_t kind;
     };
     const Case cases[] = {
-        {"kind 0", 0, 0}, {"kind 13", 0, 13}, {"no receiver", -1, 1}, {"no such account", 9999, 1},
+        {"kind 0", 0, 0},
+        {"kind 13", 0, 13},
+        {"no receiver", -1, 1},
+        {"no such account", 9999, 1},
     };
     for (const Case& c : cases) {
         MessageRow row = share(c.receiver == 0 ? bob.id : c.receiver, "x");
