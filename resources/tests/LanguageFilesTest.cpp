@@ -36,8 +36,8 @@ const char* const kTaskKeys[] = {"SameParentConflict",
 const char* const kUpgradeKeys[] = {"UpdateMsg"};
 
 // Result codes of the cloud that reach the user.
-constexpr int kCloudCodes[] = {-1008, -1404, -2006, -9008, -9009, -9022,
-                               -9301, -9402, -9403, -9421, -9450, -9460};
+constexpr int kCloudCodes[] = {-1008, -1404, -2006, -2007, -9008, -9009, -9022,
+                               -9999, -9301, -9402, -9403, -9421, -9450, -9460};
 
 std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
