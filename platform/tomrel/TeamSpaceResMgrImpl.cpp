@@ -10,7 +10,8 @@ constexpr int kNoCloud = -2007;
 
 UserTeamSpaceNodeInfo toInfo(const cloud::TeamSpaceRow& space, const cloud::TeamMemberRow& member) {
     UserTeamSpaceNodeInfo info;
-    info.id = member.id;
+    // Callers read the team space's id from either of the two ids; both carry it.
+    info.id = space.id;
     info.teamId = space.id;
     info.teamRole = member.teamRole;
     info.role = member.role;

@@ -117,6 +117,7 @@ TEST_F(TeamSpaceTest, ListsTheUsersSpacesWithTeamAndAccessRoles) {
     std::vector<UserTeamSpaceNodeInfo> spaces = list();
     ASSERT_EQ(2u, spaces.size());
     EXPECT_EQ(alpha, spaces[0].teamId);
+    EXPECT_EQ(alpha, spaces[0].id);
     EXPECT_EQ(alpha, spaces[0].teamSpace.id);
     EXPECT_EQ("Alpha", spaces[0].teamSpace.name);
     EXPECT_EQ("about Alpha", spaces[0].teamSpace.description);
