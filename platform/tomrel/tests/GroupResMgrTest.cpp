@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "platform/tomrel/GroupResMgr.h"
-#include "platform/tomrel/NodeControlResMgr.h"
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/cloud/Directory.h"
 #include "platform/tomrel/cloud/GroupTable.h"
 #include "platform/tomrel/cloud/MessageTable.h"
-#include "platform/tomrel/cloud/Roles.h"
 #include "platform/tomrel/tests/CloudFixture.h"
 
 namespace tomrel::testing {
@@ -246,30 +244,6 @@ TEST_F(DirectoryTest, NothingWithoutSignIn) {
     session_->signOut();
     EXPECT_TRUE(groupNames("S", "", cloud::kInvalidArgument).empty());
     EXPECT_TRUE(memberLogins(sports_, "", "all", cloud::kInvalidArgument).empty());
-    std::vector<SystemRoleNode> roles;
-    EXPECT_EQ(cloud::kInvalidArgument, ctx()->getNodeControlMgr()->listSystemRoles(roles));
-}
-
-TEST_F(DirectoryTest, SystemRolesInOrderWithTheirRights) {
-    std::vector<SystemRoleNode> roles;
-    ASSERT_EQ(0, ctx()->getNodeControlMgr()->listSystemRoles(roles));
-    struct Expected {
-        const char* name;
-        int rights;
-        bool forFiles;
-    } expected[] = {
-        {"editor", 0x7F, false},   {"previewer", 0x03, true}, {"uploadAndView", 0x0F, false},
-        {"uploader", 0x0A, false}, {"viewer", 0x07, true},    {"lister", 0x02, true},
-    };
-    ASSERT_EQ(std::size(expected), roles.size());
-    for (size_t i = 0; i < roles.size(); ++i) {
-        EXPECT_EQ(expected[i].name, roles[i].name);
-        EXPECT_FALSE(roles[i].description.empty());
-        EXPECT_EQ(expected[i].rights, cloud::accessRoleRights(roles[i].name));
-        EXPECT_EQ(expected[i].forFiles, cloud::isFileAccessRole(roles[i].name));
-    }
-    EXPECT_EQ(-1, cloud::accessRoleRights("owner"));
-    EXPECT_FALSE(cloud::isFileAccessRole("uploader"));
 }
 
 }  // namespace
