@@ -569,6 +569,9 @@ private:
         member.sharedUserType = row.memberType;
         member.nodeName = wideToUtf8(node.name);
         member.roleName = row.role;
+        member.size = node.size;
+        member.shareTime = cloud::fileTimeOfMs(row.created);
+        member.extraType = wideToUtf8(node.extraType);
         if (row.memberType == cloud::kMemberGroup) {
             cloud::GroupRow group;
             if (cloud::GroupTable(actor.store).get(row.memberId, group) == 0) {

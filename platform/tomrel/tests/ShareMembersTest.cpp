@@ -53,6 +53,7 @@ TEST_F(ShareMembersTest, MembersAreListedWithTheirNamesAndRoles) {
     EXPECT_EQ("alice", list[0].ownerName);
     EXPECT_EQ("Projects", list[0].nodeName);
     EXPECT_EQ(0, list[0].nodeType);
+    EXPECT_LT(0, list[0].shareTime);
     EXPECT_EQ(carol_.id, list[1].sharedUserId);
     EXPECT_EQ("editor", list[1].roleName);
 
