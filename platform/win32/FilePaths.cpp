@@ -11,6 +11,7 @@
 #include "platform/win32/Files.h"
 #include "platform/win32/HostFiles.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/VolumeHandles.h"
 #include "platform/win32/Unicode.h"
 
 using namespace win32;
@@ -148,6 +149,8 @@ BOOL renameTo(const PathTarget& source, const PathTarget& target, DWORD flags) {
 }  // namespace
 
 DWORD GetFileAttributesW(LPCWSTR fileName) {
+    DWORD routed;
+    if (routeFileAttributes(fileName, routed)) return routed;
     PathTarget target;
     if (!resolve(fileName, target)) return INVALID_FILE_ATTRIBUTES;
     if (!target.exists) {

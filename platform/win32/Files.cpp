@@ -11,6 +11,7 @@
 #include "platform/win32/DriveTable.h"
 #include "platform/win32/HostFiles.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/VolumeHandles.h"
 
 namespace win32 {
 
@@ -135,8 +136,12 @@ void splitSize(uint64_t value, DWORD& high, DWORD& low) {
 
 }  // namespace
 
-HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
+HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
+    HANDLE routed;
+    if (routeCreateFile(fileName, desiredAccess, shareMode, creationDisposition,
+                        flagsAndAttributes, routed))
+        return routed;
     std::string hostPath;
     if (!host::translatePath(fileName, hostPath)) return INVALID_HANDLE_VALUE;
     DWORD serial = volumeSerialOf(fileName);
@@ -294,6 +299,8 @@ BOOL SetFileTime(HANDLE handle, const FILETIME*, const FILETIME* lastAccess,
 }
 
 BOOL GetFileInformationByHandle(HANDLE handle, LPBY_HANDLE_FILE_INFORMATION info) {
+    if (auto source = findHandleAs<FileInformationSource>(handle))
+        return info ? source->fileInformation(*info) : failWith(ERROR_INVALID_PARAMETER);
     std::shared_ptr<FileObject> file = fileOf(handle);
     if (!file) return FALSE;
     if (!info) return failWith(ERROR_INVALID_PARAMETER);

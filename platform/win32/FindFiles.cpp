@@ -11,6 +11,7 @@
 #include "platform/win32/Files.h"
 #include "platform/win32/HostFiles.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/VolumeHandles.h"
 #include "platform/win32/Unicode.h"
 
 using namespace win32;
@@ -132,6 +133,23 @@ bool listFolder(const std::string& folder, bool root, const std::wstring& patter
     return true;
 }
 
+// A volume stand-in's listing narrowed to pattern, with "." and ".." as a host folder has.
+void keepMatching(std::vector<WIN32_FIND_DATAW>& entries, bool root, const std::wstring& pattern) {
+    std::vector<WIN32_FIND_DATAW> kept;
+    if (!root) {
+        for (const wchar_t* dots : {L".", L".."}) {
+            if (!matches(pattern, dots)) continue;
+            WIN32_FIND_DATAW data{};
+            data.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
+            std::wcscpy(data.cFileName, dots);
+            kept.push_back(data);
+        }
+    }
+    for (const WIN32_FIND_DATAW& entry : entries)
+        if (matches(pattern, entry.cFileName)) kept.push_back(entry);
+    entries.swap(kept);
+}
+
 HANDLE failFind(DWORD error) {
     SetLastError(error);
     return INVALID_HANDLE_VALUE;
@@ -148,13 +166,19 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
     std::wstring full;
     std::string hostFolder;
     DWORD result = fullWindowsPath(folder.empty() ? L"." : folder, full);
-    if (result == ERROR_SUCCESS) result = toHostPath(full, hostFolder);
-    if (result != ERROR_SUCCESS) return failFind(result);
-    host::FileStat st;
-    if (!host::statPath(hostFolder, st) || !st.isDirectory) return failFind(ERROR_PATH_NOT_FOUND);
     std::vector<WIN32_FIND_DATAW> entries;
-    if (!listFolder(hostFolder, full.size() == 3, pattern, entries))
-        return failFind(errorFromErrno(errno));
+    if (result == ERROR_SUCCESS && routeListFolder(full, entries, result)) {
+        if (result != ERROR_SUCCESS) return failFind(result);
+        keepMatching(entries, full.size() == 3, pattern);
+    } else {
+        if (result == ERROR_SUCCESS) result = toHostPath(full, hostFolder);
+        if (result != ERROR_SUCCESS) return failFind(result);
+        host::FileStat st;
+        if (!host::statPath(hostFolder, st) || !st.isDirectory)
+            return failFind(ERROR_PATH_NOT_FOUND);
+        if (!listFolder(hostFolder, full.size() == 3, pattern, entries))
+            return failFind(errorFromErrno(errno));
+    }
     if (entries.empty()) return failFind(ERROR_FILE_NOT_FOUND);
     *findData = entries.front();
     entries.erase(entries.begin());
