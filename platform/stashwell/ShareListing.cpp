@@ -7,6 +7,7 @@
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/cloud/GroupTable.h"
+#include "platform/tomrel/cloud/LinkRules.h"
 #include "platform/tomrel/cloud/LinkTable.h"
 #include "platform/tomrel/cloud/NodeTable.h"
 #include "platform/tomrel/cloud/ShareTable.h"
@@ -16,11 +17,6 @@ namespace stashwell {
 namespace {
 
 using namespace tomrel::cloud;
-
-// 1970-01-01 in FILETIME units.
-constexpr int64_t kUnixEpochFileTime = 116444736000000000LL;
-
-int64_t fileTimeOfMs(int64_t ms) { return ms * 10000 + kUnixEpochFileTime; }
 
 // The groups the user is a member of.
 std::vector<int64_t> groupsOf(const std::shared_ptr<CloudStore>& store, int64_t userId) {
