@@ -189,10 +189,13 @@ bool ThumbMgrImpl::make(const ThumbKey& key) {
     if (target.empty()) {
         return false;
     }
-    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), error);
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    std::filesystem::create_directories(folder, error);
     if (error) {
         return false;
     }
+    // Pictures of the user's files, like the cloud's content store: the owner's alone.
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
     return stashwell::writeThumbnail(store->blobPath(content.blobId), target, kBoxes[key.size]);
 }
 

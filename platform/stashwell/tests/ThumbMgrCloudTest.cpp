@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <vector>
@@ -101,6 +102,10 @@ TEST_F(ThumbMgrCloudTest, PictureGetsSmallAndLargeThumbnailsAnnouncedByKey) {
     ASSERT_FALSE(small.empty());
     EXPECT_EQ(win32::fromUtf8(small), thumbs->getThumbPath(me, picture, ThumbMgr::kSmall));
     expectPicture(small, 32, 16);
+    std::string host;
+    ASSERT_EQ(0u, win32::toHostPath(win32::fromUtf8(small), host));
+    EXPECT_EQ(std::filesystem::perms::owner_all,
+              std::filesystem::status(std::filesystem::path(host).parent_path()).permissions());
     expectPicture(thumbs->requestThumb(key(me, picture, 1)), 96, 48);
 
     // A small picture is kept at its size.
