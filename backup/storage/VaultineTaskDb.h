@@ -10,6 +10,9 @@
 //       usn INTEGER NOT NULL DEFAULT 0, status INTEGER NOT NULL DEFAULT 0)
 //       status 0 new (full scan due), 1 scanned, 2 removed; a negative usn marks a full
 //       scan that has not finished
+//   tb_vaultineJournal(volume VARCHAR PRIMARY KEY NOT NULL, journal_id INTEGER NOT NULL)
+//       the id of the change journal that the volume's usn belongs to; a position read
+//       from another journal is worthless
 //   tb_vaultinePath(local_path VARCHAR PRIMARY KEY NOT NULL,
 //       local_id INTEGER NOT NULL DEFAULT -1, type INTEGER NOT NULL)  0 included, else
 //       excluded
@@ -83,11 +86,14 @@ public:
     virtual int getVolumeInfo(std::map<std::wstring, int64_t>& volumes, int status) = 0;
     // volume -> usn of every volume not removed.
     virtual int getVolumeInfo(std::map<std::wstring, int64_t>& volumes) = 0;
-    // The full scan finished: a negative usn turns positive and the status becomes 1; a
-    // volume whose usn is not negative is left alone.
+    // The full scan finished: a negative usn turns positive and the status becomes 1, as
+    // does a new volume whose usn is 0 (its journal was empty); other volumes are left alone.
     virtual int updateVolumeUsn(const std::wstring& volume) = 0;
     // Stores usn as given (negative while a full scan from -usn runs).
     virtual int updateVolumeUsn(const std::wstring& volume, int64_t usn) = 0;
+    // The id of the journal the volume's usn was read from; -9301 when none is stored.
+    virtual int getVolumeJournal(const std::wstring& volume, int64_t& journalId) = 0;
+    virtual int updateVolumeJournal(const std::wstring& volume, int64_t journalId) = 0;
 
     // --- the selection ---
     // Adds path -> type for path itself and every stored path below it ("C:\a" matches

@@ -20,6 +20,7 @@ const char* const kFileName = "vaultineTaskInfo.db";
 const char* const kTaskInfo = "tb_vaultineTaskInfo";
 const char* const kVolume = "tb_vaultineVolume";
 const char* const kPath = "tb_vaultinePath";
+const char* const kJournal = "tb_vaultineJournal";
 const std::string kFiveTabs = "\t\t\t\t\t";
 const std::string kNineTabs = "\t\t\t\t\t\t\t\t\t";
 
@@ -36,6 +37,7 @@ const char* const kIsFilterChange = "is_filter_change";
 
 const char* const kVolumeName = "volume";
 const char* const kUsn = "usn";
+const char* const kJournalId = "journal_id";
 const char* const kLocalPath = "local_path";
 const char* const kLocalId = "local_id";
 
@@ -99,7 +101,7 @@ void VaultineTaskDbImpl::createBackupTaskTable(const std::wstring& folder) {
             throw CppSQLite3Exception(CPPSQLITE_ERROR, "the database folder is not a local path");
         }
         db_.open(file.c_str());
-        for (const char* table : {kTaskInfo, kVolume, kPath}) createMissingTable(table);
+        for (const char* table : {kTaskInfo, kVolume, kPath, kJournal}) createMissingTable(table);
         return 0;
     });
 }
@@ -125,6 +127,9 @@ void VaultineTaskDbImpl::createMissingTable(const char* table) {
                                    t + "%s INTEGER NOT NULL DEFAULT %d," + t +
                                    "%s INTEGER NOT NULL DEFAULT %d);";
         sql.format(format.c_str(), kVolume, kVolumeName, kUsn, 0, kStatus, 0);
+    } else if (table == kJournal) {
+        sql.format("CREATE TABLE %s (%s VARCHAR PRIMARY KEY NOT NULL, %s INTEGER NOT NULL);",
+                   kJournal, kVolumeName, kJournalId);
     } else {
         const std::string& t = kNineTabs;
         const std::string format = "CREATE TABLE %s (%s VARCHAR PRIMARY KEY NOT NULL," + t +
@@ -283,8 +288,9 @@ int VaultineTaskDbImpl::updateVolumeUsn(const std::wstring& volume) {
     const char* function = "VaultineTaskDbImpl::updateVolumeUsn";
     return locked(function, [&] {
         CppSQLite3Buffer sql;
-        sql.format("UPDATE %s SET %s=-%s, %s=%d WHERE %s='%s' AND %s<0", kVolume, kUsn, kUsn,
-                   kStatus, VAULTINE_VOLUME_SCANNED, kVolumeName, quoted(volume).c_str(), kUsn);
+        sql.format("UPDATE %s SET %s=-%s, %s=%d WHERE %s='%s' AND (%s<0 OR (%s=0 AND %s=%d))",
+                   kVolume, kUsn, kUsn, kStatus, VAULTINE_VOLUME_SCANNED, kVolumeName,
+                   quoted(volume).c_str(), kUsn, kUsn, kStatus, VAULTINE_VOLUME_NEW);
         return execWrite(function, sqlText(sql), true);
     });
 }
@@ -295,6 +301,28 @@ int VaultineTaskDbImpl::updateVolumeUsn(const std::wstring& volume, int64_t usn)
         CppSQLite3Buffer sql;
         sql.format("UPDATE %s SET %s=%lld WHERE %s='%s'", kVolume, kUsn,
                    static_cast<long long>(usn), kVolumeName, quoted(volume).c_str());
+        return execWrite(function, sqlText(sql), true);
+    });
+}
+
+int VaultineTaskDbImpl::getVolumeJournal(const std::wstring& volume, int64_t& journalId) {
+    return locked("VaultineTaskDbImpl::getVolumeJournal", [&] {
+        CppSQLite3Buffer sql;
+        sql.format("SELECT %s FROM %s WHERE %s='%s'", kJournalId, kJournal, kVolumeName,
+                   quoted(volume).c_str());
+        CppSQLite3Query q = db_.execQuery(sqlText(sql));
+        if (q.eof()) return int(VAULTINE_DB_NOT_FOUND);
+        journalId = q.getInt64Field(0, 0);
+        return 0;
+    });
+}
+
+int VaultineTaskDbImpl::updateVolumeJournal(const std::wstring& volume, int64_t journalId) {
+    const char* function = "VaultineTaskDbImpl::updateVolumeJournal";
+    return locked(function, [&] {
+        CppSQLite3Buffer sql;
+        sql.format("INSERT OR REPLACE INTO %s(%s,%s) VALUES('%s',%lld)", kJournal, kVolumeName,
+                   kJournalId, quoted(volume).c_str(), static_cast<long long>(journalId));
         return execWrite(function, sqlText(sql), true);
     });
 }

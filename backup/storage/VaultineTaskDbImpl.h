@@ -27,6 +27,8 @@ public:
     int getVolumeInfo(std::map<std::wstring, int64_t>& volumes) override;
     int updateVolumeUsn(const std::wstring& volume) override;
     int updateVolumeUsn(const std::wstring& volume, int64_t usn) override;
+    int getVolumeJournal(const std::wstring& volume, int64_t& journalId) override;
+    int updateVolumeJournal(const std::wstring& volume, int64_t journalId) override;
     int getPathInfo(const std::wstring& path, std::map<std::wstring, int>& paths) override;
     int getPathInfo(std::map<std::wstring, int>& paths, unsigned& maxLength) override;
     int getPathInfo(std::map<std::wstring, int64_t>& included,

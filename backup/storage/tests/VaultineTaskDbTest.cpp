@@ -94,10 +94,12 @@ TEST_F(TaskDbTest, NewFileHasTheStoredSchemaAndNoRows) {
         {"tb_vaultinePath",
          {Column{"local_path", "VARCHAR", 1, "", 1}, Column{"local_id", "INTEGER", 1, "-1", 0},
           Column{"type", "INTEGER", 1, "", 0}}},
+        {"tb_vaultineJournal",
+         {Column{"volume", "VARCHAR", 1, "", 1}, Column{"journal_id", "INTEGER", 1, "", 0}}},
     };
     CppSQLite3DB raw;
     raw.open(file().c_str());
-    EXPECT_EQ(3, raw.execScalar("SELECT count(*) FROM sqlite_master WHERE type='table'"));
+    EXPECT_EQ(4, raw.execScalar("SELECT count(*) FROM sqlite_master WHERE type='table'"));
     for (const auto& table : expected) {
         std::vector<Column> columns;
         const std::string sql = "PRAGMA table_info(" + table.first + ")";
@@ -213,16 +215,18 @@ TEST_F(TaskDbTest, TaskRowIsWrittenFieldByFieldAndReadBack) {
 
 // ---------------------------------------------------------------- volumes
 
-TEST_F(TaskDbTest, FinishedFullScanFlipsOnlyANegativeUsn) {
+TEST_F(TaskDbTest, FinishedFullScanFlipsANegativeUsnOrANewVolumeAtUsnZero) {
     exec(
         "INSERT INTO tb_vaultineVolume VALUES('C:', -500, 0), ('D:', 0, 0), ('E:', 700, 0), "
-        "('F:', -9, 0)");
+        "('F:', -9, 0), ('G:', 0, 2)");
     struct Case {
         std::wstring volume;
         int64_t usn;
         int status;
     };
-    const Case cases[] = {{L"C:", 500, 1}, {L"D:", 0, 0}, {L"E:", 700, 0}};
+    // D: started on an empty journal (next USN 0): it is scanned all the same, else every
+    // run would scan it in full again. A removed volume stays removed.
+    const Case cases[] = {{L"C:", 500, 1}, {L"D:", 0, 1}, {L"E:", 700, 0}, {L"G:", 0, 2}};
     for (const Case& c : cases) {
         EXPECT_EQ(0, db_->updateVolumeUsn(c.volume));
         EXPECT_EQ(0, db_->updateVolumeUsn(c.volume));  // a second call changes nothing
@@ -247,6 +251,22 @@ TEST_F(TaskDbTest, FullScanStoresItsStartAsANegativeUsn) {
     ASSERT_EQ(0, db_->updateVolumeUsn(L"C:", 2000));  // the incremental scan moves on
     ASSERT_EQ(0, db_->getVolumeInfo(volumes));
     EXPECT_EQ((Volumes{{L"C:", 2000}}), volumes);
+}
+
+TEST_F(TaskDbTest, JournalIdIsKeptPerVolume) {
+    int64_t id = 77;
+    EXPECT_EQ(VAULTINE_DB_NOT_FOUND, db_->getVolumeJournal(L"C:", id));
+    EXPECT_EQ(77, id);
+    ASSERT_EQ(0, db_->updateVolumeJournal(L"C:", 0x1D9F00AA11223344LL));
+    ASSERT_EQ(0, db_->updateVolumeJournal(L"D:", 5));
+    ASSERT_EQ(0, db_->updateVolumeJournal(L"C:", 0x1D9F00AA11223345LL));  // re-created
+    ASSERT_EQ(0, db_->getVolumeJournal(L"C:", id));
+    EXPECT_EQ(0x1D9F00AA11223345LL, id);
+    ASSERT_EQ(0, db_->getVolumeJournal(L"D:", id));
+    EXPECT_EQ(5, id);
+    ASSERT_EQ(0, db_->updateVolumeJournal(L"it's", 6));  // quoted as any text
+    ASSERT_EQ(0, db_->getVolumeJournal(L"it's", id));
+    EXPECT_EQ(6, id);
 }
 
 TEST_F(TaskDbTest, VolumeListIsRebuiltAsAWhole) {
