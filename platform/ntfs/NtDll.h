@@ -109,7 +109,8 @@ NTSTATUS NtQueryInformationFile(HANDLE fileHandle, PIO_STATUS_BLOCK ioStatusBloc
                                 PVOID fileInformation, ULONG length,
                                 FILE_INFORMATION_CLASS fileInformationClass);
 
-typedef LONG_PTR (*FARPROC)();
+// void (*)(void), the form compilers accept as a stand-in for any function pointer.
+typedef void (*FARPROC)(void);
 // Answers "NtCreateFile" and "NtQueryInformationFile" for any module handle (the stand-in
 // has one module); null with ERROR_PROC_NOT_FOUND (127) for other names.
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);

@@ -47,7 +47,8 @@ public:
     // V3, V4, auxiliary and unknown records.
     USN appendRaw(std::vector<BYTE> record);
 
-    // Forgets the records below usn (rounded to a record start): reads below fail with 1181.
+    // Forgets the records below usn; the first USN becomes the first record kept (the next
+    // USN when none is left): reads below it fail with 1181.
     void truncateBefore(USN usn);
     // Drops every record, leaves the journal not active (FSCTL_DELETE_USN_JOURNAL's end).
     void remove();
@@ -64,13 +65,20 @@ public:
 
     // The record bytes for change in version 2 or 3, with the given USN.
     static std::vector<BYTE> encode(const UsnChange& change, WORD majorVersion, USN usn);
+    // A version-4 range record, for appendRaw.
+    static std::vector<BYTE> encodeV4(uint64_t fileId, uint64_t parentId, DWORD reason,
+                                      const std::vector<USN_RECORD_EXTENT>& extents);
 
 private:
     struct Record {
         USN usn;
         DWORD reason;
-        std::vector<BYTE> bytes;
+        WORD version;
+        bool raw;  // ready-made bytes, returned whatever the reason mask
+        UsnChange change;
+        std::vector<BYTE> rawBytes;
     };
+    static WORD encodedVersion(const Record& record, const READ_USN_JOURNAL_DATA_V1& in);
 
     mutable std::mutex mutex_;
     State state_;

@@ -60,8 +60,10 @@ public:
     virtual DWORD openCheck(uint64_t fileId, DWORD access) = 0;
 
     // True when path calls on the drive are answered by the volume (in-memory); false
-    // leaves them to the host folder of the drive table (host volume), whose file
-    // handles then carry the inode as file index.
+    // leaves them to the host folder of the drive table (host volume). Host file handles
+    // report the inode as file index, and the listing and open-by-id calls hand that
+    // index to entryById / listFolder / pathById, so such a volume must accept it (for the
+    // root as well as for NTFS_ROOT_FILE_REFERENCE).
     virtual bool servesPaths() const = 0;
 };
 
@@ -70,5 +72,19 @@ public:
 void mountVolume(wchar_t letter, std::shared_ptr<Volume> volume);
 void unmountVolume(wchar_t letter);
 std::shared_ptr<Volume> mountedVolume(wchar_t letter);
+
+// Mounts a volume for a scope (a test), unmounting it at the end.
+class ScopedMount {
+public:
+    ScopedMount(wchar_t letter, std::shared_ptr<Volume> volume) : letter_(letter) {
+        mountVolume(letter, std::move(volume));
+    }
+    ~ScopedMount() { unmountVolume(letter_); }
+    ScopedMount(const ScopedMount&) = delete;
+    ScopedMount& operator=(const ScopedMount&) = delete;
+
+private:
+    wchar_t letter_;
+};
 
 }  // namespace ntfs
