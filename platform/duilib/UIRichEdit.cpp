@@ -57,34 +57,10 @@ void CRichEditUI::DoInit() {
 }
 
 bool CRichEditUI::HandleKeyDown(TCHAR key) {
-    const bool shift = keyboard::isKeyDown(VK_SHIFT);
-    const bool ctrl = keyboard::isKeyDown(VK_CONTROL);
-    switch (key) {
-    case VK_BACK:
-        if (m_model.Backspace()) TextChanged();
-        return true;
-    case VK_DELETE:
-        if (m_model.DeleteForward()) TextChanged();
-        return true;
-    case VK_LEFT:
-        m_model.MoveLeft(shift);
-        return true;
-    case VK_RIGHT:
-        m_model.MoveRight(shift);
-        return true;
-    case VK_HOME:
-        m_model.MoveHome(shift);
-        return true;
-    case VK_END:
-        m_model.MoveEnd(shift);
-        return true;
-    default:
-        if (ctrl && (key == L'A' || key == L'a')) {
-            m_model.SetSel(0, -1);
-            return true;
-        }
-        return false;
-    }
+    bool changed = false;
+    const bool taken = m_model.ApplyEditKey(key, keyboard::isKeyDown(VK_SHIFT), keyboard::isKeyDown(VK_CONTROL), changed);
+    if (changed) TextChanged();
+    return taken;
 }
 
 HRESULT CRichEditUI::TxSendMessage(UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {

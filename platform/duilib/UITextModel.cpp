@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/duilib/UIServices.h"
+
 namespace DuiLib {
 
 void CTextModel::SetText(LPCTSTR text) {
@@ -92,5 +94,35 @@ void CTextModel::MoveRight(bool extend) {
 void CTextModel::MoveHome(bool extend) { placeCaret(0, extend); }
 
 void CTextModel::MoveEnd(bool extend) { placeCaret(Length(), extend); }
+
+bool CTextModel::ApplyEditKey(TCHAR key, bool shift, bool ctrl, bool& changed) {
+    changed = false;
+    switch (key) {
+    case VK_BACK:
+        changed = Backspace();
+        return true;
+    case VK_DELETE:
+        changed = DeleteForward();
+        return true;
+    case VK_LEFT:
+        MoveLeft(shift);
+        return true;
+    case VK_RIGHT:
+        MoveRight(shift);
+        return true;
+    case VK_HOME:
+        MoveHome(shift);
+        return true;
+    case VK_END:
+        MoveEnd(shift);
+        return true;
+    default:
+        if (ctrl && (key == L'A' || key == L'a')) {
+            SetSel(0, -1);
+            return true;
+        }
+        return false;
+    }
+}
 
 }  // namespace DuiLib

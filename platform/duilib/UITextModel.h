@@ -37,6 +37,10 @@ public:
     void MoveHome(bool extend);
     void MoveEnd(bool extend);
 
+    // Back, Delete, the arrows, Home, End and Ctrl+A, as both edit controls take them.
+    // Answers whether the key was one of these; changed tells whether the text changed.
+    bool ApplyEditKey(TCHAR key, bool shift, bool ctrl, bool& changed);
+
 private:
     void placeCaret(int pos, bool extend);
 
