@@ -171,6 +171,19 @@ public:
 protected:
     void RememberAttribute(LPCTSTR name, LPCTSTR value);
 
+    // With the mouse off, a mouse event goes to the parent, or to `own` (the base class's
+    // handling) when there is none. Answers whether the event was taken that way.
+    template <class Own>
+    bool PassOnDisabledMouse(TEventUI& event, Own own) {
+        if (IsMouseEnabled() || !IsMouseEvent(event.Type)) return false;
+        if (m_pParent != nullptr) {
+            m_pParent->DoEvent(event);
+        } else {
+            own();
+        }
+        return true;
+    }
+
     CPaintManagerUI* m_pManager = nullptr;
     CControlUI* m_pParent = nullptr;
     CDuiString m_sVirtualWnd;

@@ -56,20 +56,14 @@ bool CEditUI::HandleKey(TCHAR key) {
         return true;
     }
     bool changed = false;
-    const bool taken = m_model.ApplyEditKey(key, keyboard::isKeyDown(VK_SHIFT), keyboard::isKeyDown(VK_CONTROL), changed);
+    const bool taken = m_model.ApplyEditKey(key, keyboard::isKeyDown(VK_SHIFT),
+                                            keyboard::isKeyDown(VK_CONTROL), changed);
     if (changed) TextChanged();
     return taken;
 }
 
 void CEditUI::DoEvent(TEventUI& event) {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
-        if (m_pParent != nullptr) {
-            m_pParent->DoEvent(event);
-        } else {
-            CLabelUI::DoEvent(event);
-        }
-        return;
-    }
+    if (PassOnDisabledMouse(event, [&] { CLabelUI::DoEvent(event); })) return;
     switch (event.Type) {
     case UIEVENT_SETFOCUS:
         if (IsEnabled()) {

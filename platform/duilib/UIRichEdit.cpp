@@ -58,7 +58,8 @@ void CRichEditUI::DoInit() {
 
 bool CRichEditUI::HandleKeyDown(TCHAR key) {
     bool changed = false;
-    const bool taken = m_model.ApplyEditKey(key, keyboard::isKeyDown(VK_SHIFT), keyboard::isKeyDown(VK_CONTROL), changed);
+    const bool taken = m_model.ApplyEditKey(key, keyboard::isKeyDown(VK_SHIFT),
+                                            keyboard::isKeyDown(VK_CONTROL), changed);
     if (changed) TextChanged();
     return taken;
 }
@@ -104,14 +105,7 @@ LRESULT CRichEditUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, bool
 }
 
 void CRichEditUI::DoEvent(TEventUI& event) {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
-        if (m_pParent != nullptr) {
-            m_pParent->DoEvent(event);
-        } else {
-            CContainerUI::DoEvent(event);
-        }
-        return;
-    }
+    if (PassOnDisabledMouse(event, [&] { CContainerUI::DoEvent(event); })) return;
     switch (event.Type) {
     case UIEVENT_SETFOCUS:
         m_bFocused = true;
