@@ -111,6 +111,17 @@ void CloudStore::registerSchema(const std::string& name, SchemaHook hook) {
     schemaHooks()[name] = std::move(hook);
 }
 
+void CloudStore::registerTables(const std::string& name, std::vector<const char*> statements) {
+    registerSchema(name, [statements = std::move(statements)](sqlite3* db) {
+        for (const char* sql : statements) {
+            if (SqlStatement(db, sql).exec() != kOk) {
+                return kDatabaseError;
+            }
+        }
+        return kOk;
+    });
+}
+
 std::string CloudStore::resolveFolder(const std::wstring& configured) {
     const char* fromEnv = std::getenv("ORVANE_CLOUD_DIR");
     if (fromEnv != nullptr && *fromEnv != '\0') {

@@ -66,6 +66,8 @@ public:
     // Runs once per new connection, inside the schema transaction, to create a part's tables.
     using SchemaHook = std::function<int(sqlite3* db)>;
     static void registerSchema(const std::string& name, SchemaHook hook);
+    // Registers a part whose tables are made by plain statements, run in order.
+    static void registerTables(const std::string& name, std::vector<const char*> statements);
 
     // Opens (creating the database when missing) the cloud in an existing folder.
     // kFolderMissing when the folder is missing, kCannotOpen when the database fails.

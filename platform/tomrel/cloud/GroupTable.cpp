@@ -13,26 +13,18 @@ namespace {
 
 constexpr int kGroupSpaceKind = 3;
 
-int createGroupTables(sqlite3* db) {
-    static const char* const statements[] = {
-        "CREATE TABLE IF NOT EXISTS user_groups (id INTEGER PRIMARY KEY, name TEXT NOT NULL"
-        " UNIQUE COLLATE NOCASE, description TEXT NOT NULL DEFAULT '', kind TEXT NOT NULL,"
-        " owner_id INTEGER NOT NULL, created INTEGER NOT NULL DEFAULT 0)",
-        "CREATE TABLE IF NOT EXISTS group_members (group_id INTEGER NOT NULL, user_id INTEGER"
-        " NOT NULL, role TEXT NOT NULL, joined INTEGER NOT NULL DEFAULT 0,"
-        " PRIMARY KEY(group_id, user_id))",
-        "CREATE INDEX IF NOT EXISTS group_members_by_user ON group_members (user_id)",
-    };
-    for (const char* sql : statements) {
-        if (SqlStatement(db, sql).exec() != kOk) {
-            return kDatabaseError;
-        }
-    }
-    return kOk;
-}
-
 [[maybe_unused]] const bool kSchemaRegistered = [] {
-    CloudStore::registerSchema("user_groups", createGroupTables);
+    CloudStore::registerTables(
+        "user_groups",
+        {
+            "CREATE TABLE IF NOT EXISTS user_groups (id INTEGER PRIMARY KEY, name TEXT NOT NULL"
+            " UNIQUE COLLATE NOCASE, description TEXT NOT NULL DEFAULT '', kind TEXT NOT NULL,"
+            " owner_id INTEGER NOT NULL, created INTEGER NOT NULL DEFAULT 0)",
+            "CREATE TABLE IF NOT EXISTS group_members (group_id INTEGER NOT NULL, user_id INTEGER"
+            " NOT NULL, role TEXT NOT NULL, joined INTEGER NOT NULL DEFAULT 0,"
+            " PRIMARY KEY(group_id, user_id))",
+            "CREATE INDEX IF NOT EXISTS group_members_by_user ON group_members (user_id)",
+        });
     return true;
 }();
 

@@ -13,27 +13,18 @@ const char* const kLinkColumns =
     "code, node_id, owner_id, creator_id, role, access_mode, access_code, email,"
     " effective_at, expire_at, created_at, reachable";
 
-int createLinkTables(sqlite3* db) {
-    static const char* const statements[] = {
-        "CREATE TABLE IF NOT EXISTS links (code TEXT PRIMARY KEY, node_id INTEGER NOT NULL,"
-        " owner_id INTEGER NOT NULL, creator_id INTEGER NOT NULL, role TEXT NOT NULL,"
-        " access_mode TEXT NOT NULL, access_code TEXT NOT NULL DEFAULT '', email TEXT NOT"
-        " NULL DEFAULT '', effective_at INTEGER NOT NULL DEFAULT 0, expire_at INTEGER NOT"
-        " NULL DEFAULT 0, created_at INTEGER NOT NULL, reachable INTEGER NOT NULL DEFAULT 0)",
-        "CREATE INDEX IF NOT EXISTS links_by_node ON links (node_id, created_at)",
-        "CREATE INDEX IF NOT EXISTS links_by_creator ON links (creator_id, created_at)",
-    };
-    for (const char* sql : statements) {
-        SqlStatement statement(db, sql);
-        if (statement.exec() != kOk) {
-            return kDatabaseError;
-        }
-    }
-    return kOk;
-}
-
 [[maybe_unused]] const bool kSchemaRegistered = [] {
-    CloudStore::registerSchema("links", createLinkTables);
+    CloudStore::registerTables(
+        "links",
+        {
+            "CREATE TABLE IF NOT EXISTS links (code TEXT PRIMARY KEY, node_id INTEGER NOT NULL,"
+            " owner_id INTEGER NOT NULL, creator_id INTEGER NOT NULL, role TEXT NOT NULL,"
+            " access_mode TEXT NOT NULL, access_code TEXT NOT NULL DEFAULT '', email TEXT NOT"
+            " NULL DEFAULT '', effective_at INTEGER NOT NULL DEFAULT 0, expire_at INTEGER NOT"
+            " NULL DEFAULT 0, created_at INTEGER NOT NULL, reachable INTEGER NOT NULL DEFAULT 0)",
+            "CREATE INDEX IF NOT EXISTS links_by_node ON links (node_id, created_at)",
+            "CREATE INDEX IF NOT EXISTS links_by_creator ON links (creator_id, created_at)",
+        });
     return true;
 }();
 

@@ -14,29 +14,20 @@ const char* const kMailColumns =
     "id, sender_id, sender_name, recipient, kind, node_id, file_name, message, link_url,"
     " access_code, effective_at, expire_at, created";
 
-int createMailTables(sqlite3* db) {
-    static const char* const statements[] = {
-        "CREATE TABLE IF NOT EXISTS mail_outbox (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " sender_id INTEGER NOT NULL, sender_name TEXT NOT NULL DEFAULT '', recipient TEXT"
-        " NOT NULL, kind TEXT NOT NULL, node_id INTEGER NOT NULL DEFAULT -1, file_name TEXT"
-        " NOT NULL DEFAULT '', message TEXT NOT NULL DEFAULT '', link_url TEXT NOT NULL"
-        " DEFAULT '', access_code TEXT NOT NULL DEFAULT '', effective_at INTEGER NOT NULL"
-        " DEFAULT 0, expire_at INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL)",
-        "CREATE TABLE IF NOT EXISTS mail_messages (user_id INTEGER NOT NULL, node_id INTEGER"
-        " NOT NULL, kind TEXT NOT NULL, message TEXT NOT NULL, PRIMARY KEY (user_id, node_id,"
-        " kind))",
-    };
-    for (const char* sql : statements) {
-        SqlStatement statement(db, sql);
-        if (statement.exec() != kOk) {
-            return kDatabaseError;
-        }
-    }
-    return kOk;
-}
-
 [[maybe_unused]] const bool kSchemaRegistered = [] {
-    CloudStore::registerSchema("mail", createMailTables);
+    CloudStore::registerTables(
+        "mail",
+        {
+            "CREATE TABLE IF NOT EXISTS mail_outbox (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " sender_id INTEGER NOT NULL, sender_name TEXT NOT NULL DEFAULT '', recipient TEXT"
+            " NOT NULL, kind TEXT NOT NULL, node_id INTEGER NOT NULL DEFAULT -1, file_name TEXT"
+            " NOT NULL DEFAULT '', message TEXT NOT NULL DEFAULT '', link_url TEXT NOT NULL"
+            " DEFAULT '', access_code TEXT NOT NULL DEFAULT '', effective_at INTEGER NOT NULL"
+            " DEFAULT 0, expire_at INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL)",
+            "CREATE TABLE IF NOT EXISTS mail_messages (user_id INTEGER NOT NULL, node_id INTEGER"
+            " NOT NULL, kind TEXT NOT NULL, message TEXT NOT NULL, PRIMARY KEY (user_id, node_id,"
+            " kind))",
+        });
     return true;
 }();
 

@@ -16,30 +16,21 @@ const char* const kMessageColumns =
 const char* const kMessageFrom =
     " FROM messages m LEFT JOIN announcements a ON a.id = m.announcement_id";
 
-int createMessageTables(sqlite3* db) {
-    static const char* const statements[] = {
-        "CREATE TABLE IF NOT EXISTS messages (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " receiver_id INTEGER NOT NULL, sender_id INTEGER NOT NULL, sender_name TEXT NOT NULL,"
-        " kind INTEGER NOT NULL, state INTEGER NOT NULL DEFAULT 1, time INTEGER NOT NULL,"
-        " node_id INTEGER NOT NULL DEFAULT -1, node_name TEXT NOT NULL DEFAULT '',"
-        " node_type INTEGER NOT NULL DEFAULT 1, space_id INTEGER NOT NULL DEFAULT -1,"
-        " space_name TEXT NOT NULL DEFAULT '', role_name TEXT NOT NULL DEFAULT '',"
-        " announcement_id INTEGER NOT NULL DEFAULT -1)",
-        "CREATE INDEX IF NOT EXISTS messages_by_receiver ON messages (receiver_id, id)",
-        "CREATE TABLE IF NOT EXISTS announcements (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " title TEXT NOT NULL, time INTEGER NOT NULL)",
-    };
-    for (const char* sql : statements) {
-        SqlStatement statement(db, sql);
-        if (statement.exec() != kOk) {
-            return kDatabaseError;
-        }
-    }
-    return kOk;
-}
-
 [[maybe_unused]] const bool kSchemaRegistered = [] {
-    CloudStore::registerSchema("messages", createMessageTables);
+    CloudStore::registerTables(
+        "messages",
+        {
+            "CREATE TABLE IF NOT EXISTS messages (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " receiver_id INTEGER NOT NULL, sender_id INTEGER NOT NULL, sender_name TEXT NOT NULL,"
+            " kind INTEGER NOT NULL, state INTEGER NOT NULL DEFAULT 1, time INTEGER NOT NULL,"
+            " node_id INTEGER NOT NULL DEFAULT -1, node_name TEXT NOT NULL DEFAULT '',"
+            " node_type INTEGER NOT NULL DEFAULT 1, space_id INTEGER NOT NULL DEFAULT -1,"
+            " space_name TEXT NOT NULL DEFAULT '', role_name TEXT NOT NULL DEFAULT '',"
+            " announcement_id INTEGER NOT NULL DEFAULT -1)",
+            "CREATE INDEX IF NOT EXISTS messages_by_receiver ON messages (receiver_id, id)",
+            "CREATE TABLE IF NOT EXISTS announcements (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " title TEXT NOT NULL, time INTEGER NOT NULL)",
+        });
     return true;
 }();
 

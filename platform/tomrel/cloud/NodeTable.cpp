@@ -1,13 +1,13 @@
 #include "platform/tomrel/cloud/NodeTable.h"
 
-#include "platform/win32/Time.h"
-
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cwctype>
 #include <mutex>
 #include <set>
+
+#include "platform/win32/Time.h"
 
 namespace tomrel::cloud {
 namespace {
@@ -20,39 +20,30 @@ const char* const kNodeColumns =
     "id, owner_id, parent_id, name, type, size, ctime, mtime, version, flags, extra_type, "
     "blob_id";
 
-int createNodeTables(sqlite3* db) {
-    static const char* const statements[] = {
-        "CREATE TABLE IF NOT EXISTS node_ids (id INTEGER PRIMARY KEY AUTOINCREMENT)",
-        "CREATE TABLE IF NOT EXISTS nodes (id INTEGER PRIMARY KEY, owner_id INTEGER NOT NULL,"
-        " parent_id INTEGER NOT NULL, name TEXT NOT NULL, ext TEXT NOT NULL DEFAULT '',"
-        " type INTEGER NOT NULL, size INTEGER NOT NULL DEFAULT 0, ctime INTEGER NOT NULL"
-        " DEFAULT 0, mtime INTEGER NOT NULL DEFAULT 0, version INTEGER NOT NULL DEFAULT 0,"
-        " flags INTEGER NOT NULL DEFAULT 0, extra_type TEXT NOT NULL DEFAULT '',"
-        " blob_id INTEGER NOT NULL DEFAULT -1)",
-        "CREATE UNIQUE INDEX IF NOT EXISTS nodes_by_name ON nodes (owner_id, parent_id,"
-        " name COLLATE NOCASE)",
-        "CREATE INDEX IF NOT EXISTS nodes_by_type ON nodes (owner_id, parent_id, type,"
-        " name COLLATE NOCASE)",
-        "CREATE INDEX IF NOT EXISTS nodes_by_size ON nodes (owner_id, parent_id, size)",
-        "CREATE INDEX IF NOT EXISTS nodes_by_mtime ON nodes (owner_id, parent_id, mtime)",
-        "CREATE INDEX IF NOT EXISTS nodes_by_parent ON nodes (parent_id, owner_id)",
-        "CREATE TABLE IF NOT EXISTS node_versions (id INTEGER PRIMARY KEY, node_id INTEGER"
-        " NOT NULL, size INTEGER NOT NULL DEFAULT 0, time INTEGER NOT NULL DEFAULT 0,"
-        " blob_id INTEGER NOT NULL)",
-        "CREATE INDEX IF NOT EXISTS versions_by_node ON node_versions (node_id)",
-        "CREATE INDEX IF NOT EXISTS versions_by_blob ON node_versions (blob_id)",
-    };
-    for (const char* sql : statements) {
-        SqlStatement statement(db, sql);
-        if (statement.exec() != kOk) {
-            return kDatabaseError;
-        }
-    }
-    return kOk;
-}
-
 [[maybe_unused]] const bool kSchemaRegistered = [] {
-    CloudStore::registerSchema("nodes", createNodeTables);
+    CloudStore::registerTables(
+        "nodes",
+        {
+            "CREATE TABLE IF NOT EXISTS node_ids (id INTEGER PRIMARY KEY AUTOINCREMENT)",
+            "CREATE TABLE IF NOT EXISTS nodes (id INTEGER PRIMARY KEY, owner_id INTEGER NOT NULL,"
+            " parent_id INTEGER NOT NULL, name TEXT NOT NULL, ext TEXT NOT NULL DEFAULT '',"
+            " type INTEGER NOT NULL, size INTEGER NOT NULL DEFAULT 0, ctime INTEGER NOT NULL"
+            " DEFAULT 0, mtime INTEGER NOT NULL DEFAULT 0, version INTEGER NOT NULL DEFAULT 0,"
+            " flags INTEGER NOT NULL DEFAULT 0, extra_type TEXT NOT NULL DEFAULT '',"
+            " blob_id INTEGER NOT NULL DEFAULT -1)",
+            "CREATE UNIQUE INDEX IF NOT EXISTS nodes_by_name ON nodes (owner_id, parent_id,"
+            " name COLLATE NOCASE)",
+            "CREATE INDEX IF NOT EXISTS nodes_by_type ON nodes (owner_id, parent_id, type,"
+            " name COLLATE NOCASE)",
+            "CREATE INDEX IF NOT EXISTS nodes_by_size ON nodes (owner_id, parent_id, size)",
+            "CREATE INDEX IF NOT EXISTS nodes_by_mtime ON nodes (owner_id, parent_id, mtime)",
+            "CREATE INDEX IF NOT EXISTS nodes_by_parent ON nodes (parent_id, owner_id)",
+            "CREATE TABLE IF NOT EXISTS node_versions (id INTEGER PRIMARY KEY, node_id INTEGER"
+            " NOT NULL, size INTEGER NOT NULL DEFAULT 0, time INTEGER NOT NULL DEFAULT 0,"
+            " blob_id INTEGER NOT NULL)",
+            "CREATE INDEX IF NOT EXISTS versions_by_node ON node_versions (node_id)",
+            "CREATE INDEX IF NOT EXISTS versions_by_blob ON node_versions (blob_id)",
+        });
     return true;
 }();
 
@@ -168,8 +159,8 @@ int checkFolder(sqlite3* db, int64_t ownerId, int64_t folderId) {
     }
     NodeRow folder;
     int result = selectNode(db, folderId, folder);
-    if (result == kNodeMissing || (result == kOk && (folder.type != 0 ||
-                                                     folder.ownerId != ownerId))) {
+    if (result == kNodeMissing ||
+        (result == kOk && (folder.type != 0 || folder.ownerId != ownerId))) {
         return kParentMissing;
     }
     return result;
@@ -259,8 +250,8 @@ int newestVersion(sqlite3* db, int64_t nodeId, VersionRow& version) {
     return statement.result() == SQLITE_DONE ? kNoSuchRow : kDatabaseError;
 }
 
-int copyNode(sqlite3* db, const NodeRow& source, int64_t ownerId, int64_t parentId,
-             int64_t time, NodeRow& copy) {
+int copyNode(sqlite3* db, const NodeRow& source, int64_t ownerId, int64_t parentId, int64_t time,
+             NodeRow& copy) {
     copy = source;
     copy.ownerId = ownerId;
     copy.parentId = parentId;
@@ -283,8 +274,8 @@ int copyChildren(sqlite3* db, int64_t sourceFolder, int64_t ownerId, int64_t tar
     }
     std::vector<NodeRow> children;
     {
-        std::string sql = std::string("SELECT ") + kNodeColumns +
-                          " FROM nodes WHERE parent_id=?1 ORDER BY id";
+        std::string sql =
+            std::string("SELECT ") + kNodeColumns + " FROM nodes WHERE parent_id=?1 ORDER BY id";
         SqlStatement statement(db, sql.c_str());
         statement.bind(1, sourceFolder);
         while (statement.step()) {
@@ -487,18 +478,18 @@ int NodeTable::freeName(int64_t ownerId, int64_t parentId, std::wstring& name) {
 int NodeTable::listChildren(int64_t ownerId, int64_t parentId, const PageParam& page,
                             std::list<NodeRow>& rows, int64_t& total) {
     CloudStore::Lock lock(*store_);
-    return pageRows(lock.db(), "owner_id=?1 AND parent_id=?2", page,
-                    [&](SqlStatement& s) { s.bind(1, ownerId).bind(2, parentId); }, rows,
-                    total);
+    return pageRows(
+        lock.db(), "owner_id=?1 AND parent_id=?2", page,
+        [&](SqlStatement& s) { s.bind(1, ownerId).bind(2, parentId); }, rows, total);
 }
 
 int NodeTable::search(int64_t ownerId, const std::wstring& keyword, const PageParam& page,
                       std::list<NodeRow>& rows, int64_t& total) {
     std::wstring pattern = likePattern(keyword);
     CloudStore::Lock lock(*store_);
-    return pageRows(lock.db(), "owner_id=?1 AND name LIKE ?2 ESCAPE '\\'", page,
-                    [&](SqlStatement& s) { s.bind(1, ownerId).bind(2, pattern); }, rows,
-                    total);
+    return pageRows(
+        lock.db(), "owner_id=?1 AND name LIKE ?2 ESCAPE '\\'", page,
+        [&](SqlStatement& s) { s.bind(1, ownerId).bind(2, pattern); }, rows, total);
 }
 
 int NodeTable::ancestors(int64_t id, std::vector<NodeRow>& rows) {
@@ -648,8 +639,8 @@ int NodeTable::removeTree(int64_t id) {
     return result;
 }
 
-int NodeTable::copyTree(int64_t id, int64_t ownerId, int64_t parentId, int64_t time,
-                        bool freeName, NodeRow& copy) {
+int NodeTable::copyTree(int64_t id, int64_t ownerId, int64_t parentId, int64_t time, bool freeName,
+                        NodeRow& copy) {
     return store_->transaction([&](sqlite3* db) -> int {
         NodeRow source;
         int code = selectNode(db, id, source);
@@ -755,8 +746,7 @@ int NodeTable::removeVersion(int64_t versionId) {
         SqlStatement select(db, "SELECT node_id, blob_id FROM node_versions WHERE id=?1");
         select.bind(1, versionId);
         if (!select.step()) {
-            return select.result() == SQLITE_DONE ? kNodeMissing
-                                                  : kDatabaseError;
+            return select.result() == SQLITE_DONE ? kNodeMissing : kDatabaseError;
         }
         int64_t nodeId = select.int64At(0);
         blobs.insert(select.int64At(1));
@@ -805,8 +795,8 @@ int NodeTable::resolveContent(int64_t id, ContentRef& content) {
     if (result != kOk) {
         return result;
     }
-    content = {node.id, version.id, node.ownerId, node.parentId, node.name, version.size,
-               version.blobId};
+    content = {node.id,   version.id,   node.ownerId,  node.parentId,
+               node.name, version.size, version.blobId};
     return kOk;
 }
 

@@ -14,26 +14,17 @@ constexpr int kMaxDepth = 4096;
 const char* const kShareColumns =
     "node_id, owner_id, sharer_id, member_type, member_id, role, created";
 
-int createShareTables(sqlite3* db) {
-    static const char* const statements[] = {
-        "CREATE TABLE IF NOT EXISTS shares (node_id INTEGER NOT NULL, owner_id INTEGER NOT"
-        " NULL, sharer_id INTEGER NOT NULL, member_type TEXT NOT NULL, member_id INTEGER NOT"
-        " NULL, role TEXT NOT NULL, created INTEGER NOT NULL, PRIMARY KEY (node_id,"
-        " member_type, member_id))",
-        "CREATE INDEX IF NOT EXISTS shares_by_member ON shares (member_type, member_id)",
-        "CREATE INDEX IF NOT EXISTS shares_by_owner ON shares (owner_id)",
-    };
-    for (const char* sql : statements) {
-        SqlStatement statement(db, sql);
-        if (statement.exec() != kOk) {
-            return kDatabaseError;
-        }
-    }
-    return kOk;
-}
-
 [[maybe_unused]] const bool kSchemaRegistered = [] {
-    CloudStore::registerSchema("shares", createShareTables);
+    CloudStore::registerTables(
+        "shares",
+        {
+            "CREATE TABLE IF NOT EXISTS shares (node_id INTEGER NOT NULL, owner_id INTEGER NOT"
+            " NULL, sharer_id INTEGER NOT NULL, member_type TEXT NOT NULL, member_id INTEGER NOT"
+            " NULL, role TEXT NOT NULL, created INTEGER NOT NULL, PRIMARY KEY (node_id,"
+            " member_type, member_id))",
+            "CREATE INDEX IF NOT EXISTS shares_by_member ON shares (member_type, member_id)",
+            "CREATE INDEX IF NOT EXISTS shares_by_owner ON shares (owner_id)",
+        });
     return true;
 }();
 

@@ -14,23 +14,6 @@ namespace {
 constexpr int kTeamSpaceKind = 2;
 constexpr int kAllRights = 0x7F;
 
-int createTeamTables(sqlite3* db) {
-    static const char* const statements[] = {
-        "CREATE TABLE IF NOT EXISTS team_spaces (id INTEGER PRIMARY KEY, description TEXT NOT"
-        " NULL DEFAULT '', owner_id INTEGER NOT NULL, created INTEGER NOT NULL DEFAULT 0)",
-        "CREATE TABLE IF NOT EXISTS team_members (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " team_id INTEGER NOT NULL, user_id INTEGER NOT NULL, team_role TEXT NOT NULL,"
-        " role TEXT NOT NULL, UNIQUE(team_id, user_id))",
-        "CREATE INDEX IF NOT EXISTS team_members_by_user ON team_members (user_id)",
-    };
-    for (const char* sql : statements) {
-        if (SqlStatement(db, sql).exec() != kOk) {
-            return kDatabaseError;
-        }
-    }
-    return kOk;
-}
-
 int teamRightsOf(sqlite3* db, int64_t userId, const NodeRow& node) {
     SqlStatement select(db,
                         "SELECT team_role, role FROM team_members WHERE team_id=?1 AND"
@@ -43,7 +26,16 @@ int teamRightsOf(sqlite3* db, int64_t userId, const NodeRow& node) {
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
-    CloudStore::registerSchema("team_spaces", createTeamTables);
+    CloudStore::registerTables(
+        "team_spaces",
+        {
+            "CREATE TABLE IF NOT EXISTS team_spaces (id INTEGER PRIMARY KEY, description TEXT NOT"
+            " NULL DEFAULT '', owner_id INTEGER NOT NULL, created INTEGER NOT NULL DEFAULT 0)",
+            "CREATE TABLE IF NOT EXISTS team_members (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " team_id INTEGER NOT NULL, user_id INTEGER NOT NULL, team_role TEXT NOT NULL,"
+            " role TEXT NOT NULL, UNIQUE(team_id, user_id))",
+            "CREATE INDEX IF NOT EXISTS team_members_by_user ON team_members (user_id)",
+        });
     registerRightsSource("team_spaces", teamRightsOf);
     return true;
 }();
