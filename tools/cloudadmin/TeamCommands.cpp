@@ -111,24 +111,81 @@ int reported(int result, const std::string& what, std::ostream& err) {
     return kExitFailure;
 }
 
-int groupCreate(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
+// Parses "NAME --owner LOGIN [options]" and finds the owner; kExitOk or the exit code.
+int readCreateOperands(CloudStore& store, const std::vector<std::string>& operands,
+                       const std::vector<std::string>& offered, std::string& name, Values& values,
+                       AccountRecord& owner, std::ostream& err) {
     std::vector<std::string> names;
-    Values values;
-    if (!parseOperands(operands, 1, {"--owner", "--kind", "--description"}, names, values,
-                       io.err) ||
-        values.count("--owner") == 0) {
+    if (!parseOperands(operands, 1, offered, names, values, err) || values.count("--owner") == 0) {
         return kExitUsage;
     }
-    AccountRecord owner;
-    if (!findAccount(store, values["--owner"], owner, io.err)) {
+    if (!findAccount(store, values["--owner"], owner, err)) {
         return kExitFailure;
+    }
+    name = names[0];
+    return kExitOk;
+}
+
+template <typename Space>
+using FindSpace = bool (*)(CloudStore&, const std::string&, Space&, std::ostream&);
+
+// The group or team space and the account named by "SPACE LOGIN [options]".
+template <typename Space>
+struct MemberOperands {
+    Space space;
+    AccountRecord account;
+    std::string login;  // as typed, for messages
+    Values values;
+};
+
+template <typename Space>
+int readMemberOperands(CloudStore& store, const std::vector<std::string>& operands,
+                       const std::vector<std::string>& offered, FindSpace<Space> findSpace,
+                       MemberOperands<Space>& found, std::ostream& err) {
+    std::vector<std::string> names;
+    if (!parseOperands(operands, 2, offered, names, found.values, err)) {
+        return kExitUsage;
+    }
+    if (!findSpace(store, names[0], found.space, err) ||
+        !findAccount(store, names[1], found.account, err)) {
+        return kExitFailure;
+    }
+    found.login = names[1];
+    return kExitOk;
+}
+
+template <typename Space>
+int memberReported(int result, const MemberOperands<Space>& found, std::ostream& err) {
+    return reported(result, "member \"" + found.login + "\"", err);
+}
+
+// The group or team space named by the only operand.
+template <typename Space>
+int readSpaceOperand(CloudStore& store, const std::vector<std::string>& operands,
+                     FindSpace<Space> findSpace, Space& space, std::ostream& err) {
+    std::vector<std::string> names;
+    Values values;
+    if (!parseOperands(operands, 1, {}, names, values, err)) {
+        return kExitUsage;
+    }
+    return findSpace(store, names[0], space, err) ? kExitOk : kExitFailure;
+}
+
+int groupCreate(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
+    std::string name;
+    Values values;
+    AccountRecord owner;
+    int code = readCreateOperands(store, operands, {"--owner", "--kind", "--description"}, name,
+                                  values, owner, io.err);
+    if (code != kExitOk) {
+        return code;
     }
     GroupRow group;
     int result =
         GroupTable(borrowed(store))
-            .create(names[0], valueOr(values, "--description", ""),
+            .create(name, valueOr(values, "--description", ""),
                     valueOr(values, "--kind", tomrel::cloud::kGroupPrivate), owner.id, group);
-    if (reported(result, "group \"" + names[0] + "\"", io.err) != kExitOk) {
+    if (reported(result, "group \"" + name + "\"", io.err) != kExitOk) {
         return kExitFailure;
     }
     io.out << "created group " << group.name << " (id " << group.id << ", " << group.kind << ")\n";
@@ -136,45 +193,34 @@ int groupCreate(CloudStore& store, const std::vector<std::string>& operands, Com
 }
 
 int groupAdd(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
-    std::vector<std::string> names;
-    Values values;
-    if (!parseOperands(operands, 2, {"--role"}, names, values, io.err)) {
-        return kExitUsage;
+    MemberOperands<GroupRow> found;
+    int code = readMemberOperands<GroupRow>(store, operands, {"--role"}, findGroup, found, io.err);
+    if (code != kExitOk) {
+        return code;
     }
-    GroupRow group;
-    AccountRecord account;
-    if (!findGroup(store, names[0], group, io.err) ||
-        !findAccount(store, names[1], account, io.err)) {
-        return kExitFailure;
-    }
-    std::string role = valueOr(values, "--role", tomrel::cloud::kPersonRoleMember);
+    std::string role = valueOr(found.values, "--role", tomrel::cloud::kPersonRoleMember);
     bool added = false;
-    int result = GroupTable(borrowed(store)).setMember(group.id, account.id, role, added);
-    if (reported(result, "member \"" + names[1] + "\"", io.err) != kExitOk) {
+    int result =
+        GroupTable(borrowed(store)).setMember(found.space.id, found.account.id, role, added);
+    if (memberReported(result, found, io.err) != kExitOk) {
         return kExitFailure;
     }
-    io.out << (added ? "added " : "changed ") << account.login << " in " << group.name << " as "
-           << role << "\n";
+    io.out << (added ? "added " : "changed ") << found.account.login << " in " << found.space.name
+           << " as " << role << "\n";
     return kExitOk;
 }
 
 int groupRemove(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
-    std::vector<std::string> names;
-    Values values;
-    if (!parseOperands(operands, 2, {}, names, values, io.err)) {
-        return kExitUsage;
+    MemberOperands<GroupRow> found;
+    int code = readMemberOperands<GroupRow>(store, operands, {}, findGroup, found, io.err);
+    if (code != kExitOk) {
+        return code;
     }
-    GroupRow group;
-    AccountRecord account;
-    if (!findGroup(store, names[0], group, io.err) ||
-        !findAccount(store, names[1], account, io.err)) {
+    int result = GroupTable(borrowed(store)).removeMember(found.space.id, found.account.id);
+    if (memberReported(result, found, io.err) != kExitOk) {
         return kExitFailure;
     }
-    int result = GroupTable(borrowed(store)).removeMember(group.id, account.id);
-    if (reported(result, "member \"" + names[1] + "\"", io.err) != kExitOk) {
-        return kExitFailure;
-    }
-    io.out << "removed " << account.login << " from " << group.name << "\n";
+    io.out << "removed " << found.account.login << " from " << found.space.name << "\n";
     return kExitOk;
 }
 
@@ -195,14 +241,10 @@ int groupList(CloudStore& store, const std::vector<std::string>& operands, Comma
 }
 
 int groupMembers(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
-    std::vector<std::string> names;
-    Values values;
     GroupRow group;
-    if (!parseOperands(operands, 1, {}, names, values, io.err)) {
-        return kExitUsage;
-    }
-    if (!findGroup(store, names[0], group, io.err)) {
-        return kExitFailure;
+    int code = readSpaceOperand<GroupRow>(store, operands, findGroup, group, io.err);
+    if (code != kExitOk) {
+        return code;
     }
     std::vector<tomrel::cloud::GroupMemberRow> members;
     int64_t total = 0;
@@ -222,20 +264,18 @@ int groupMembers(CloudStore& store, const std::vector<std::string>& operands, Co
 }
 
 int teamCreate(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
-    std::vector<std::string> names;
+    std::string name;
     Values values;
-    if (!parseOperands(operands, 1, {"--owner", "--description"}, names, values, io.err) ||
-        values.count("--owner") == 0) {
-        return kExitUsage;
-    }
     AccountRecord owner;
-    if (!findAccount(store, values["--owner"], owner, io.err)) {
-        return kExitFailure;
+    int code = readCreateOperands(store, operands, {"--owner", "--description"}, name, values,
+                                  owner, io.err);
+    if (code != kExitOk) {
+        return code;
     }
     TeamSpaceRow team;
     int result = TeamSpaceTable(borrowed(store))
-                     .create(names[0], valueOr(values, "--description", ""), owner.id, team);
-    if (reported(result, "team space \"" + names[0] + "\"", io.err) != kExitOk) {
+                     .create(name, valueOr(values, "--description", ""), owner.id, team);
+    if (reported(result, "team space \"" + name + "\"", io.err) != kExitOk) {
         return kExitFailure;
     }
     io.out << "created team space " << team.name << " (id " << team.id << ")\n";
@@ -243,47 +283,36 @@ int teamCreate(CloudStore& store, const std::vector<std::string>& operands, Comm
 }
 
 int teamAdd(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
-    std::vector<std::string> names;
-    Values values;
-    if (!parseOperands(operands, 2, {"--team-role", "--role"}, names, values, io.err)) {
-        return kExitUsage;
+    MemberOperands<TeamSpaceRow> found;
+    int code = readMemberOperands<TeamSpaceRow>(store, operands, {"--team-role", "--role"},
+                                                findTeam, found, io.err);
+    if (code != kExitOk) {
+        return code;
     }
-    TeamSpaceRow team;
-    AccountRecord account;
-    if (!findTeam(store, names[0], team, io.err) ||
-        !findAccount(store, names[1], account, io.err)) {
-        return kExitFailure;
-    }
-    std::string teamRole = valueOr(values, "--team-role", tomrel::cloud::kPersonRoleMember);
-    std::string role = valueOr(values, "--role", "viewer");
+    std::string teamRole = valueOr(found.values, "--team-role", tomrel::cloud::kPersonRoleMember);
+    std::string role = valueOr(found.values, "--role", "viewer");
     bool added = false;
-    int result =
-        TeamSpaceTable(borrowed(store)).setMember(team.id, account.id, teamRole, role, added);
-    if (reported(result, "member \"" + names[1] + "\"", io.err) != kExitOk) {
+    int result = TeamSpaceTable(borrowed(store))
+                     .setMember(found.space.id, found.account.id, teamRole, role, added);
+    if (memberReported(result, found, io.err) != kExitOk) {
         return kExitFailure;
     }
-    io.out << (added ? "added " : "changed ") << account.login << " in " << team.name << " as "
-           << teamRole << " (" << role << ")\n";
+    io.out << (added ? "added " : "changed ") << found.account.login << " in " << found.space.name
+           << " as " << teamRole << " (" << role << ")\n";
     return kExitOk;
 }
 
 int teamRemove(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
-    std::vector<std::string> names;
-    Values values;
-    if (!parseOperands(operands, 2, {}, names, values, io.err)) {
-        return kExitUsage;
+    MemberOperands<TeamSpaceRow> found;
+    int code = readMemberOperands<TeamSpaceRow>(store, operands, {}, findTeam, found, io.err);
+    if (code != kExitOk) {
+        return code;
     }
-    TeamSpaceRow team;
-    AccountRecord account;
-    if (!findTeam(store, names[0], team, io.err) ||
-        !findAccount(store, names[1], account, io.err)) {
+    int result = TeamSpaceTable(borrowed(store)).removeMember(found.space.id, found.account.id);
+    if (memberReported(result, found, io.err) != kExitOk) {
         return kExitFailure;
     }
-    int result = TeamSpaceTable(borrowed(store)).removeMember(team.id, account.id);
-    if (reported(result, "member \"" + names[1] + "\"", io.err) != kExitOk) {
-        return kExitFailure;
-    }
-    io.out << "removed " << account.login << " from " << team.name << "\n";
+    io.out << "removed " << found.account.login << " from " << found.space.name << "\n";
     return kExitOk;
 }
 
@@ -305,14 +334,10 @@ int teamList(CloudStore& store, const std::vector<std::string>& operands, Comman
 }
 
 int teamMembers(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
-    std::vector<std::string> names;
-    Values values;
     TeamSpaceRow team;
-    if (!parseOperands(operands, 1, {}, names, values, io.err)) {
-        return kExitUsage;
-    }
-    if (!findTeam(store, names[0], team, io.err)) {
-        return kExitFailure;
+    int code = readSpaceOperand<TeamSpaceRow>(store, operands, findTeam, team, io.err);
+    if (code != kExitOk) {
+        return code;
     }
     std::vector<tomrel::cloud::TeamMemberRow> members;
     if (reported(TeamSpaceTable(borrowed(store)).listMembers(team.id, members), "members",
