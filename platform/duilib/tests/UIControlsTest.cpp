@@ -163,6 +163,47 @@ TEST(RichEdit, WithoutATextHostTheHookAnswersOne) {
     EXPECT_EQ(edit.GetText(), L"");
 }
 
+TEST(RichEdit, TakesAndLosesTheFocus) {
+    CRichEditUI edit;
+    TEventUI event;
+    event.Type = UIEVENT_SETFOCUS;
+    edit.DoEvent(event);
+    EXPECT_TRUE(edit.IsFocused());
+    event.Type = UIEVENT_KILLFOCUS;
+    edit.DoEvent(event);
+    EXPECT_FALSE(edit.IsFocused());
+}
+
+namespace {
+
+class MouseCountingContainer : public CContainerUI {
+public:
+    void DoEvent(TEventUI& event) override {
+        if (IsMouseEvent(event.Type)) ++mouseEvents;
+        CContainerUI::DoEvent(event);
+    }
+    int mouseEvents = 0;
+};
+
+}  // namespace
+
+TEST(MouseOff, ControlsHandMouseEventsToTheirParent) {
+    MouseCountingContainer parent;
+    CControlUI* controls[] = {new CButtonUI(), new CEditUI(), new CRichEditUI()};
+    for (CControlUI* control : controls) {
+        ASSERT_TRUE(parent.Add(control));
+        TEventUI event;
+        event.Type = UIEVENT_BUTTONDOWN;
+        event.pSender = control;
+        const int before = parent.mouseEvents;
+        control->DoEvent(event);
+        EXPECT_EQ(parent.mouseEvents, before) << control->GetClass();
+        control->SetMouseEnabled(false);
+        control->DoEvent(event);
+        EXPECT_EQ(parent.mouseEvents, before + 1) << control->GetClass();
+    }
+}
+
 TEST_F(Controls, ATabLayoutShowsOnePageAndReportsTheChange) {
     CTabLayoutUI* pages = find<CTabLayoutUI>(L"pages", L"TabLayout");
     ASSERT_EQ(pages->GetCurSel(), 1);
