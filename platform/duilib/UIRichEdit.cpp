@@ -106,15 +106,8 @@ LRESULT CRichEditUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, bool
 
 void CRichEditUI::DoEvent(TEventUI& event) {
     if (PassOnDisabledMouse(event, [&] { CContainerUI::DoEvent(event); })) return;
+    // Focus changes take the control's own handling further down.
     switch (event.Type) {
-    case UIEVENT_SETFOCUS:
-        m_bFocused = true;
-        Invalidate();
-        return;
-    case UIEVENT_KILLFOCUS:
-        m_bFocused = false;
-        Invalidate();
-        return;
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_BUTTONUP:
     case UIEVENT_DBLCLICK:
