@@ -65,7 +65,8 @@ HANDLE DriveProvider::createFile(const std::wstring& path, DWORD access, DWORD,
     result = volume_->openCheck(entry.fileId, access);
     if (result != ERROR_SUCCESS) return failOpen(result);
     HANDLE handle = win32::addHandle(std::make_shared<VolumeFile>(letter_, volume_, entry.fileId));
-    bool reportsExisting = creationDisposition == OPEN_ALWAYS || creationDisposition == CREATE_ALWAYS;
+    bool reportsExisting =
+        creationDisposition == OPEN_ALWAYS || creationDisposition == CREATE_ALWAYS;
     SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return handle;
 }

@@ -124,8 +124,8 @@ struct MemoryVolume::Tree {
         node.info.name = name;
         node.info.attributes = attributes;
         LONGLONG now = tick();
-        node.info.creationTime = node.info.accessTime = node.info.writeTime =
-            node.info.changeTime = now;
+        node.info.creationTime = node.info.accessTime = node.info.writeTime = node.info.changeTime =
+            now;
         uint64_t id = node.info.fileId;
         parent.children[upper(name)] = id;
         return nodes[id] = std::move(node);
@@ -259,7 +259,8 @@ DWORD MemoryVolume::removeTree(const std::wstring& path) {
             stack.pop_back();
             order.push_back(itemPath);
             for (const auto& child : tree_->find(id)->children)
-                stack.emplace_back(child.second, itemPath + L"\\" + tree_->find(child.second)->info.name);
+                stack.emplace_back(child.second,
+                                   itemPath + L"\\" + tree_->find(child.second)->info.name);
         }
     }
     std::reverse(order.begin(), order.end());

@@ -20,13 +20,20 @@ constexpr NTSTATUS kStatusNotADirectory = static_cast<NTSTATUS>(0xC0000103L);
 
 NTSTATUS statusOf(DWORD error) {
     switch (error) {
-    case ERROR_SUCCESS: return STATUS_SUCCESS;
-    case ERROR_ACCESS_DENIED: return STATUS_ACCESS_DENIED;
-    case ERROR_SHARING_VIOLATION: return STATUS_SHARING_VIOLATION;
-    case ERROR_FILE_NOT_FOUND: return STATUS_OBJECT_NAME_NOT_FOUND;
-    case ERROR_PATH_NOT_FOUND: return STATUS_OBJECT_PATH_NOT_FOUND;
-    case ERROR_INVALID_HANDLE: return STATUS_INVALID_HANDLE;
-    default: return STATUS_INVALID_PARAMETER;
+        case ERROR_SUCCESS:
+            return STATUS_SUCCESS;
+        case ERROR_ACCESS_DENIED:
+            return STATUS_ACCESS_DENIED;
+        case ERROR_SHARING_VIOLATION:
+            return STATUS_SHARING_VIOLATION;
+        case ERROR_FILE_NOT_FOUND:
+            return STATUS_OBJECT_NAME_NOT_FOUND;
+        case ERROR_PATH_NOT_FOUND:
+            return STATUS_OBJECT_PATH_NOT_FOUND;
+        case ERROR_INVALID_HANDLE:
+            return STATUS_INVALID_HANDLE;
+        default:
+            return STATUS_INVALID_PARAMETER;
     }
 }
 
@@ -98,7 +105,8 @@ NTSTATUS NtCreateFile(PHANDLE fileHandle, ACCESS_MASK desiredAccess,
     uint64_t id = 0;
     if (!(createOptions & FILE_OPEN_BY_FILE_ID) || createDisposition != FILE_OPEN)
         return finish(ioStatusBlock, STATUS_NOT_IMPLEMENTED, 0);
-    if (!requestedId(objectAttributes, id)) return finish(ioStatusBlock, STATUS_INVALID_PARAMETER, 0);
+    if (!requestedId(objectAttributes, id))
+        return finish(ioStatusBlock, STATUS_INVALID_PARAMETER, 0);
     auto device = win32::findHandleAs<VolumeDevice>(objectAttributes->RootDirectory);
     if (!device) return finish(ioStatusBlock, STATUS_INVALID_HANDLE, 0);
     Volume& volume = device->volume();
@@ -108,12 +116,14 @@ NTSTATUS NtCreateFile(PHANDLE fileHandle, ACCESS_MASK desiredAccess,
     NTSTATUS status = checkKind(entry, createOptions);
     if (!NT_SUCCESS(status)) return finish(ioStatusBlock, status, 0);
     if (!volume.servesPaths()) {
-        status = openHostFile(device->letter(), volume, id, desiredAccess, shareAccess, *fileHandle);
+        status =
+            openHostFile(device->letter(), volume, id, desiredAccess, shareAccess, *fileHandle);
         return finish(ioStatusBlock, status, NT_SUCCESS(status) ? kFileOpened : 0);
     }
     status = statusOf(volume.openCheck(id, desiredAccess));
     if (!NT_SUCCESS(status)) return finish(ioStatusBlock, status, 0);
-    *fileHandle = win32::addHandle(std::make_shared<VolumeFile>(device->letter(), device->shared(), id));
+    *fileHandle =
+        win32::addHandle(std::make_shared<VolumeFile>(device->letter(), device->shared(), id));
     return finish(ioStatusBlock, STATUS_SUCCESS, kFileOpened);
 }
 
@@ -139,8 +149,7 @@ NTSTATUS NtQueryInformationFile(HANDLE fileHandle, PIO_STATUS_BLOCK ioStatusBloc
 }
 
 FARPROC GetProcAddress(HMODULE, LPCSTR procName) {
-    if (procName && std::strcmp(procName, "NtCreateFile") == 0)
-        return asFarProc(&NtCreateFile);
+    if (procName && std::strcmp(procName, "NtCreateFile") == 0) return asFarProc(&NtCreateFile);
     if (procName && std::strcmp(procName, "NtQueryInformationFile") == 0)
         return asFarProc(&NtQueryInformationFile);
     SetLastError(127);

@@ -87,22 +87,21 @@ struct FILE_NAME_INFORMATION {
 };
 
 typedef NTSTATUS (*PFN_NtCreateFile)(PHANDLE fileHandle, ACCESS_MASK desiredAccess,
-                                      POBJECT_ATTRIBUTES objectAttributes,
-                                      PIO_STATUS_BLOCK ioStatusBlock,
-                                      PLARGE_INTEGER allocationSize, ULONG fileAttributes,
-                                      ULONG shareAccess, ULONG createDisposition,
-                                      ULONG createOptions, PVOID eaBuffer, ULONG eaLength);
+                                     POBJECT_ATTRIBUTES objectAttributes,
+                                     PIO_STATUS_BLOCK ioStatusBlock, PLARGE_INTEGER allocationSize,
+                                     ULONG fileAttributes, ULONG shareAccess,
+                                     ULONG createDisposition, ULONG createOptions, PVOID eaBuffer,
+                                     ULONG eaLength);
 typedef NTSTATUS (*PFN_NtQueryInformationFile)(HANDLE fileHandle, PIO_STATUS_BLOCK ioStatusBlock,
-                                                PVOID fileInformation, ULONG length,
-                                                FILE_INFORMATION_CLASS fileInformationClass);
+                                               PVOID fileInformation, ULONG length,
+                                               FILE_INFORMATION_CLASS fileInformationClass);
 
 // Only opening an existing file or folder by id (FILE_OPEN_BY_FILE_ID, FILE_OPEN) relative
 // to a volume handle is supported; the handle is closed with CloseHandle.
 NTSTATUS NtCreateFile(PHANDLE fileHandle, ACCESS_MASK desiredAccess,
                       POBJECT_ATTRIBUTES objectAttributes, PIO_STATUS_BLOCK ioStatusBlock,
                       PLARGE_INTEGER allocationSize, ULONG fileAttributes, ULONG shareAccess,
-                      ULONG createDisposition, ULONG createOptions, PVOID eaBuffer,
-                      ULONG eaLength);
+                      ULONG createDisposition, ULONG createOptions, PVOID eaBuffer, ULONG eaLength);
 // FileNameInformation only. STATUS_BUFFER_OVERFLOW when the name is cut to fit length
 // (FileNameLength still tells the full length).
 NTSTATUS NtQueryInformationFile(HANDLE fileHandle, PIO_STATUS_BLOCK ioStatusBlock,

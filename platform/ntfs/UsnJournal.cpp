@@ -164,12 +164,12 @@ DWORD UsnJournal::read(const READ_USN_JOURNAL_DATA_V1& in, BYTE* out, DWORD outS
     for (; it != records_.end(); ++it) {
         const Record& record = *it;
         // Change records are written in a version the reader takes; raw ones are as made.
-        bool wanted = record.raw ? versionWanted(record.version, in)
-                                 : (record.reason & in.ReasonMask) != 0;
+        bool wanted =
+            record.raw ? versionWanted(record.version, in) : (record.reason & in.ReasonMask) != 0;
         if (!wanted) continue;
-        std::vector<BYTE> bytes = record.raw
-                                      ? record.rawBytes
-                                      : encode(record.change, encodedVersion(record, in), record.usn);
+        std::vector<BYTE> bytes =
+            record.raw ? record.rawBytes
+                       : encode(record.change, encodedVersion(record, in), record.usn);
         size_t length = align8(bytes.size());
         if (used + length > outSize) {
             if (used == sizeof(USN)) return ERROR_INSUFFICIENT_BUFFER;
@@ -228,7 +228,8 @@ std::vector<BYTE> UsnJournal::encode(const UsnChange& change, WORD majorVersion,
 std::vector<BYTE> UsnJournal::encodeV4(uint64_t fileId, uint64_t parentId, DWORD reason,
                                        const std::vector<USN_RECORD_EXTENT>& extents) {
     size_t count = std::max<size_t>(extents.size(), 1);
-    std::vector<BYTE> bytes(offsetof(USN_RECORD_V4, Extents) + count * sizeof(USN_RECORD_EXTENT), 0);
+    std::vector<BYTE> bytes(offsetof(USN_RECORD_V4, Extents) + count * sizeof(USN_RECORD_EXTENT),
+                            0);
     put(bytes, 0, static_cast<DWORD>(bytes.size()));
     put(bytes, 4, static_cast<WORD>(4));
     putId128(bytes, offsetof(USN_RECORD_V4, FileReferenceNumber), fileId);

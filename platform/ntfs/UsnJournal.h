@@ -60,8 +60,7 @@ public:
     // Creates the journal when it is not active (USNs go on from the last next USN);
     // an active journal only takes the new sizes; 1178 while being deleted.
     DWORD create(const CREATE_USN_JOURNAL_DATA& in, uint64_t newJournalId);
-    DWORD read(const READ_USN_JOURNAL_DATA_V1& in, BYTE* out, DWORD outSize,
-               DWORD& returned) const;
+    DWORD read(const READ_USN_JOURNAL_DATA_V1& in, BYTE* out, DWORD outSize, DWORD& returned) const;
 
     // The record bytes for change in version 2 or 3, with the given USN.
     static std::vector<BYTE> encode(const UsnChange& change, WORD majorVersion, USN usn);

@@ -17,12 +17,12 @@ namespace ntfs {
 
 // What the volume knows of one file or folder.
 struct EntryInfo {
-    uint64_t fileId = 0;    // file reference: sequence number << 48 | record number
-    uint64_t parentId = 0;  // the root is its own parent
-    std::wstring name;      // as stored, case kept; empty for the root
-    DWORD attributes = 0;   // FILE_ATTRIBUTE_*; FILE_ATTRIBUTE_DIRECTORY for folders
-    DWORD reparseTag = 0;   // with FILE_ATTRIBUTE_REPARSE_POINT
-    uint64_t size = 0;      // end of file; 0 for folders
+    uint64_t fileId = 0;        // file reference: sequence number << 48 | record number
+    uint64_t parentId = 0;      // the root is its own parent
+    std::wstring name;          // as stored, case kept; empty for the root
+    DWORD attributes = 0;       // FILE_ATTRIBUTE_*; FILE_ATTRIBUTE_DIRECTORY for folders
+    DWORD reparseTag = 0;       // with FILE_ATTRIBUTE_REPARSE_POINT
+    uint64_t size = 0;          // end of file; 0 for folders
     LONGLONG creationTime = 0;  // FILETIME values
     LONGLONG accessTime = 0;
     LONGLONG writeTime = 0;

@@ -73,20 +73,21 @@ BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, LPVOID inBuffer, DWORD 
     DWORD returned = 0;
     DWORD result = ERROR_INVALID_FUNCTION;
     switch (ioControlCode) {
-    case FSCTL_GET_NTFS_VOLUME_DATA:
-        result = volumeData(volume, outBuffer, outBufferSize, returned);
-        break;
-    case FSCTL_QUERY_USN_JOURNAL:
-        result = queryJournal(volume, outBuffer, outBufferSize, returned);
-        break;
-    case FSCTL_CREATE_USN_JOURNAL:
-        result = createJournal(volume, inBuffer, inBufferSize);
-        break;
-    case FSCTL_READ_USN_JOURNAL:
-        result = readJournal(volume, inBuffer, inBufferSize, outBuffer, outBufferSize, returned);
-        break;
-    default:
-        break;
+        case FSCTL_GET_NTFS_VOLUME_DATA:
+            result = volumeData(volume, outBuffer, outBufferSize, returned);
+            break;
+        case FSCTL_QUERY_USN_JOURNAL:
+            result = queryJournal(volume, outBuffer, outBufferSize, returned);
+            break;
+        case FSCTL_CREATE_USN_JOURNAL:
+            result = createJournal(volume, inBuffer, inBufferSize);
+            break;
+        case FSCTL_READ_USN_JOURNAL:
+            result =
+                readJournal(volume, inBuffer, inBufferSize, outBuffer, outBufferSize, returned);
+            break;
+        default:
+            break;
     }
     return answer(result, bytesReturned, returned);
 }

@@ -22,5 +22,5 @@ BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, LPVOID inBuffer, DWORD 
 // ERROR_MORE_DATA when not even one entry fits; FileIdBothDirectoryRestartInfo starts over.
 // Works on folders of a mounted volume, opened through CreateFileW with
 // FILE_FLAG_BACKUP_SEMANTICS or through NtCreateFile.
-BOOL GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS infoClass,
-                                  LPVOID info, DWORD bufferSize);
+BOOL GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS infoClass, LPVOID info,
+                                  DWORD bufferSize);

@@ -38,7 +38,8 @@ size_t writeEntry(const EntryInfo& entry, BYTE* out, size_t room) {
     info.EaSize = entry.reparseTag;  // NTFS reports the reparse tag here for reparse points
     info.FileId = large(static_cast<LONGLONG>(entry.fileId));
     std::memcpy(out, &info, offsetof(FILE_ID_BOTH_DIR_INFO, FileName));
-    if (nameBytes) std::memcpy(out + offsetof(FILE_ID_BOTH_DIR_INFO, FileName), name.data(), nameBytes);
+    if (nameBytes)
+        std::memcpy(out + offsetof(FILE_ID_BOTH_DIR_INFO, FileName), name.data(), nameBytes);
     return size;
 }
 
@@ -87,7 +88,9 @@ DWORD DirectoryCursor::next(Volume& volume, uint64_t folderId, bool restart, BYT
     while (position_ < entries_.size()) {
         size_t written = writeEntry(entries_[position_], buffer + used, size - used);
         if (written == 0) break;
-        if (previous) previous->NextEntryOffset = static_cast<DWORD>(buffer + used - reinterpret_cast<BYTE*>(previous));
+        if (previous)
+            previous->NextEntryOffset =
+                static_cast<DWORD>(buffer + used - reinterpret_cast<BYTE*>(previous));
         previous = reinterpret_cast<FILE_ID_BOTH_DIR_INFO*>(buffer + used);
         used += written;
         ++position_;

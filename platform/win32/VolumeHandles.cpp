@@ -27,8 +27,7 @@ bool startsWith(const std::wstring& text, const wchar_t* prefix) {
 
 // "\\.\X:" (either separator): the drive letter of a volume device name, else 0.
 wchar_t volumeDeviceLetter(const std::wstring& name) {
-    if (name.size() != 6 || !(startsWith(name, L"\\\\.\\") || startsWith(name, L"//./")))
-        return 0;
+    if (name.size() != 6 || !(startsWith(name, L"\\\\.\\") || startsWith(name, L"//./"))) return 0;
     if (name[5] != L':' || !std::iswalpha(name[4])) return 0;
     return static_cast<wchar_t>(std::towupper(name[4]));
 }

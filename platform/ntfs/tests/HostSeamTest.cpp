@@ -29,7 +29,9 @@ public:
     DWORD readJournal(const READ_USN_JOURNAL_DATA_V1&, BYTE*, DWORD, DWORD&) override {
         return ERROR_JOURNAL_NOT_ACTIVE;
     }
-    DWORD entryByPath(const std::wstring&, ntfs::EntryInfo&) override { return ERROR_FILE_NOT_FOUND; }
+    DWORD entryByPath(const std::wstring&, ntfs::EntryInfo&) override {
+        return ERROR_FILE_NOT_FOUND;
+    }
     DWORD entryById(uint64_t id, ntfs::EntryInfo& out) override {
         out = ntfs::EntryInfo{};
         out.fileId = id;
@@ -82,7 +84,8 @@ TEST_F(HostSeam, HostFolderHandlesListThroughTheVolume) {
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     ASSERT_NE(folder, INVALID_HANDLE_VALUE);
     alignas(8) BYTE buffer[1024];
-    ASSERT_TRUE(GetFileInformationByHandleEx(folder, FileIdBothDirectoryInfo, buffer, sizeof buffer));
+    ASSERT_TRUE(
+        GetFileInformationByHandleEx(folder, FileIdBothDirectoryInfo, buffer, sizeof buffer));
     EXPECT_EQ(volume->listedId, indexOf(folder));
     FILE_ID_BOTH_DIR_INFO info;
     DWORD at = 0;
@@ -93,7 +96,8 @@ TEST_F(HostSeam, HostFolderHandlesListThroughTheVolume) {
     std::memcpy(&info, buffer + at, sizeof info);
     EXPECT_EQ(info.FileId.QuadPart, 77);
     EXPECT_EQ(info.NextEntryOffset, 0u);
-    EXPECT_FALSE(GetFileInformationByHandleEx(folder, FileIdBothDirectoryInfo, buffer, sizeof buffer));
+    EXPECT_FALSE(
+        GetFileInformationByHandleEx(folder, FileIdBothDirectoryInfo, buffer, sizeof buffer));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
     CloseHandle(folder);
 }

@@ -1,12 +1,11 @@
 // The in-memory volume seen through the Win32 and ntdll calls the backup engine makes.
-#include "platform/ntfs/MemoryVolume.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
 #include <thread>
 
+#include "platform/ntfs/MemoryVolume.h"
 #include "platform/ntfs/NtDll.h"
 #include "platform/ntfs/VolumeCalls.h"
 #include "platform/ntfs/tests/JournalRecords.h"
@@ -32,8 +31,8 @@ protected:
     ntfs::ScopedMount mount{L'M', volume};
 
     static HANDLE openVolume() {
-        return CreateFileW(L"\\\\.\\M:", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_ALWAYS, 0, nullptr);
+        return CreateFileW(L"\\\\.\\M:", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_ALWAYS, 0, nullptr);
     }
     static HANDLE openPath(const std::wstring& path) {
         return CreateFileW((L"\\\\?\\M:\\" + path).c_str(), GENERIC_READ,
@@ -43,8 +42,8 @@ protected:
     static USN_JOURNAL_DATA_V1 query(HANDLE device) {
         USN_JOURNAL_DATA_V1 data{};
         DWORD returned = 0;
-        EXPECT_TRUE(DeviceIoControl(device, FSCTL_QUERY_USN_JOURNAL, nullptr, 0, &data,
-                                    sizeof data, &returned, nullptr));
+        EXPECT_TRUE(DeviceIoControl(device, FSCTL_QUERY_USN_JOURNAL, nullptr, 0, &data, sizeof data,
+                                    &returned, nullptr));
         EXPECT_EQ(returned, sizeof data);
         return data;
     }
@@ -56,8 +55,8 @@ protected:
         while (in.StartUsn < journal.NextUsn) {
             DWORD returned = 0;
             EXPECT_TRUE(DeviceIoControl(device, FSCTL_READ_USN_JOURNAL, &in, sizeof in,
-                                        buffer.data(), static_cast<DWORD>(buffer.size()),
-                                        &returned, nullptr));
+                                        buffer.data(), static_cast<DWORD>(buffer.size()), &returned,
+                                        nullptr));
             if (returned <= 8) break;
             auto batch = ntfs::testing::parseRecords(buffer.data(), returned, in.StartUsn);
             records.insert(records.end(), batch.begin(), batch.end());
@@ -68,7 +67,8 @@ protected:
     static std::vector<Listed> list(HANDLE folder) {
         std::vector<Listed> entries;
         alignas(8) BYTE buffer[1024];
-        while (GetFileInformationByHandleEx(folder, FileIdBothDirectoryInfo, buffer, sizeof buffer)) {
+        while (
+            GetFileInformationByHandleEx(folder, FileIdBothDirectoryInfo, buffer, sizeof buffer)) {
             for (DWORD at = 0;;) {
                 FILE_ID_BOTH_DIR_INFO info;
                 std::memcpy(&info, buffer + at, offsetof(FILE_ID_BOTH_DIR_INFO, FileName));
@@ -103,8 +103,8 @@ TEST_F(MemoryVolumeCalls, VolumeDataAndJournalThroughDeviceIoControl) {
                                  sizeof journal, &returned, nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_JOURNAL_NOT_ACTIVE));
     CREATE_USN_JOURNAL_DATA create{0x800000, 0x100000};
-    EXPECT_TRUE(DeviceIoControl(device, FSCTL_CREATE_USN_JOURNAL, &create, sizeof create,
-                                nullptr, 0, &returned, nullptr));
+    EXPECT_TRUE(DeviceIoControl(device, FSCTL_CREATE_USN_JOURNAL, &create, sizeof create, nullptr,
+                                0, &returned, nullptr));
     USN_JOURNAL_DATA_V1 created = query(device);
     EXPECT_NE(created.UsnJournalID, 1u);  // a new journal
 
@@ -238,7 +238,8 @@ TEST_F(MemoryVolumeCalls, PathCallsFindNamesWithoutCaseAndKeepTheirCase) {
     EXPECT_EQ(CreateFileW(L"M:\\Docs", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
               INVALID_HANDLE_VALUE);  // a folder needs backup semantics
     EXPECT_EQ(volume->createFile(L"Docs\\bad:name", 1, 0), static_cast<DWORD>(ERROR_INVALID_NAME));
-    EXPECT_EQ(volume->createFile(L"docs\\REPORT.txt", 1, 0), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(volume->createFile(L"docs\\REPORT.txt", 1, 0),
+              static_cast<DWORD>(ERROR_ALREADY_EXISTS));
 }
 
 TEST_F(MemoryVolumeCalls, OpenFailuresReachOpensAndListings) {
@@ -267,8 +268,8 @@ TEST_F(MemoryVolumeCalls, OpenByIdAndNameThroughNtdll) {
     volume->createFile(L"Docs\\été.txt", 1, 0, &id);
     HMODULE ntdll = nullptr;
     auto create = reinterpret_cast<PFN_NtCreateFile>(GetProcAddress(ntdll, "NtCreateFile"));
-    auto queryName =
-        reinterpret_cast<PFN_NtQueryInformationFile>(GetProcAddress(ntdll, "NtQueryInformationFile"));
+    auto queryName = reinterpret_cast<PFN_NtQueryInformationFile>(
+        GetProcAddress(ntdll, "NtQueryInformationFile"));
     ASSERT_TRUE(create && queryName);
     EXPECT_EQ(GetProcAddress(ntdll, "NtOther"), nullptr);
 
@@ -279,9 +280,9 @@ TEST_F(MemoryVolumeCalls, OpenByIdAndNameThroughNtdll) {
         InitializeObjectAttributes(&attributes, &idName, OBJ_CASE_INSENSITIVE, device, nullptr);
         IO_STATUS_BLOCK io{};
         HANDLE file = INVALID_HANDLE_VALUE;
-        NTSTATUS status = create(&file, GENERIC_READ, &attributes, &io, nullptr, 0,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN,
-                                 FILE_OPEN_BY_FILE_ID, nullptr, 0);
+        NTSTATUS status =
+            create(&file, GENERIC_READ, &attributes, &io, nullptr, 0,
+                   FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN, FILE_OPEN_BY_FILE_ID, nullptr, 0);
         if (NT_SUCCESS(status)) {
             alignas(8) BYTE buffer[1024];
             status = queryName(file, &io, buffer, sizeof buffer, FileNameInformation);
@@ -324,9 +325,9 @@ TEST_F(MemoryVolumeCalls, ReusedRecordNumbersGetANewSequence) {
 }
 
 TEST_F(MemoryVolumeCalls, UnmountedDrivesAreNotVolumes) {
-    EXPECT_EQ(CreateFileW(L"\\\\.\\Q:", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0,
-                          nullptr),
-              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(
+        CreateFileW(L"\\\\.\\Q:", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr),
+        INVALID_HANDLE_VALUE);
 }
 
 TEST_F(MemoryVolumeCalls, ChangesWhileAScanReads) {

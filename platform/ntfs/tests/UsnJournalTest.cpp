@@ -1,10 +1,9 @@
-#include "platform/ntfs/UsnJournal.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "platform/ntfs/UsnJournal.h"
 #include "platform/ntfs/tests/JournalRecords.h"
 
 using ntfs::UsnChange;
