@@ -7,43 +7,20 @@
 #include "platform/tomrel/UserInfoMgr.h"
 #include "testing/TestEnvironment.h"
 #include "tools/cloudadmin/CloudAdmin.h"
+#include "tools/cloudadmin/tests/AdminFixture.h"
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using cloudadmin::testing::Outcome;
 
-class CloudAdminTest : public ::testing::Test {
+class CloudAdminTest : public cloudadmin::testing::AdminFixture {
 protected:
-    void SetUp() override { orvane::testing::setEnv("ORVANE_CLOUD_DIR", dir_.path().c_str()); }
-    void TearDown() override {
-        UserContextMgr::releaseInstance();
-        orvane::testing::setEnv("ORVANE_CLOUD_DIR", nullptr);
-    }
-
-    Outcome admin(std::vector<std::string> args, const std::string& input = "") {
-        args.insert(args.begin(), {"--cloud-dir", dir_.path()});
-        std::istringstream in(input);
-        std::ostringstream out;
-        std::ostringstream err;
-        Outcome outcome;
-        outcome.code = cloudadmin::run(args, in, out, err);
-        outcome.out = out.str();
-        outcome.err = err.str();
-        return outcome;
-    }
-
     int login(const std::wstring& name, const std::wstring& password) {
         UserContext* ctx = UserContextMgr::getInstance()->createUserContext(1);
         int result = ctx->getUserInfoMgr()->login(name, password);
         ctx->getUserInfoMgr()->logout();
         return result;
     }
-
-    orvane::testing::TempDir dir_{"cloud"};
 };
 
 TEST_F(CloudAdminTest, AccountRoundTrip) {

@@ -12,6 +12,7 @@
 #include "platform/wirenta/RestClient.h"
 #include "testing/TestEnvironment.h"
 #include "tools/cloudadmin/CloudAdmin.h"
+#include "tools/cloudadmin/tests/AdminFixture.h"
 
 using orvane::testing::readFile;
 using orvane::testing::sandboxDir;
@@ -20,32 +21,10 @@ using orvane::testing::writeFile;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using cloudadmin::testing::Outcome;
 
-class ReleaseCommandsTest : public ::testing::Test {
+class ReleaseCommandsTest : public cloudadmin::testing::AdminFixture {
 protected:
-    void SetUp() override { orvane::testing::setEnv("ORVANE_CLOUD_DIR", dir_.path().c_str()); }
-    void TearDown() override {
-        UserContextMgr::releaseInstance();
-        orvane::testing::setEnv("ORVANE_CLOUD_DIR", nullptr);
-    }
-
-    Outcome admin(std::vector<std::string> args, const std::string& input = "") {
-        args.insert(args.begin(), {"--cloud-dir", dir_.path()});
-        std::istringstream in(input);
-        std::ostringstream out;
-        std::ostringstream err;
-        Outcome outcome;
-        outcome.code = cloudadmin::run(args, in, out, err);
-        outcome.out = out.str();
-        outcome.err = err.str();
-        return outcome;
-    }
-
     std::shared_ptr<tomrel::cloud::CloudStore> store() {
         int result = 0;
         return tomrel::cloud::CloudStore::open(dir_.path(), result);
@@ -66,7 +45,6 @@ protected:
         return guard.client()->downloadClient(address, target);
     }
 
-    TempDir dir_{"cloud"};
     TempDir files_{"files"};
 };
 

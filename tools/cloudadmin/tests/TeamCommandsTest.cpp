@@ -10,39 +10,20 @@
 #include "platform/tomrel/UserInfoMgr.h"
 #include "testing/TestEnvironment.h"
 #include "tools/cloudadmin/CloudAdmin.h"
+#include "tools/cloudadmin/tests/AdminFixture.h"
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using cloudadmin::testing::Outcome;
 
-class TeamCommandsTest : public ::testing::Test {
+class TeamCommandsTest : public cloudadmin::testing::AdminFixture {
 protected:
     void SetUp() override {
-        orvane::testing::setEnv("ORVANE_CLOUD_DIR", dir_.path().c_str());
+        AdminFixture::SetUp();
         for (const char* login : {"bob", "alice"}) {
             ASSERT_EQ(cloudadmin::kExitOk,
                       admin({"create", login}, "pass of " + std::string(login) + "\n").code);
         }
-    }
-    void TearDown() override {
-        UserContextMgr::releaseInstance();
-        orvane::testing::setEnv("ORVANE_CLOUD_DIR", nullptr);
-    }
-
-    Outcome admin(std::vector<std::string> args, const std::string& input = "") {
-        args.insert(args.begin(), {"--cloud-dir", dir_.path()});
-        std::istringstream in(input);
-        std::ostringstream out;
-        std::ostringstream err;
-        Outcome outcome;
-        outcome.code = cloudadmin::run(args, in, out, err);
-        outcome.out = out.str();
-        outcome.err = err.str();
-        return outcome;
     }
 
     UserContext* signIn(const std::wstring& login) {
@@ -50,8 +31,6 @@ protected:
         EXPECT_EQ(0, ctx->getUserInfoMgr()->login(login, L"pass of " + login));
         return ctx;
     }
-
-    orvane::testing::TempDir dir_{"cloud"};
 };
 
 TEST_F(TeamCommandsTest, TeamSpaceSetUpReachesTheMember) {
