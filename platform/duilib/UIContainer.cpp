@@ -144,6 +144,15 @@ RECT CContainerUI::ClientRect(const RECT& rc) const {
 void CContainerUI::SetPos(RECT rc, bool needInvalidate) {
     CControlUI::SetPos(rc, needInvalidate);
     const RECT client = ClientRect(m_rcItem);
+    ForEachFlowChild([&](CControlUI* child) {
+        const RECT padding = child->GetPadding();
+        child->SetPos(MakeRect(client.left + padding.left, client.top + padding.top, client.right - padding.right,
+                               client.bottom - padding.bottom),
+                      false);
+    });
+}
+
+void CContainerUI::ForEachFlowChild(const std::function<void(CControlUI*)>& place) {
     for (int i = 0; i < GetCount(); ++i) {
         CControlUI* child = GetItemAt(i);
         if (!child->IsVisible()) continue;
@@ -151,10 +160,7 @@ void CContainerUI::SetPos(RECT rc, bool needInvalidate) {
             SetFloatPos(i);
             continue;
         }
-        const RECT padding = child->GetPadding();
-        child->SetPos(MakeRect(client.left + padding.left, client.top + padding.top, client.right - padding.right,
-                               client.bottom - padding.bottom),
-                      false);
+        place(child);
     }
 }
 
@@ -360,13 +366,7 @@ void CContainerUI::LayoutStacked(bool vertical) {
     const LONG start = at;
     int sharing = 0;
     LONG maxCross = 0;
-    for (int i = 0; i < GetCount(); ++i) {
-        CControlUI* child = GetItemAt(i);
-        if (!child->IsVisible()) continue;
-        if (child->IsFloat()) {
-            SetFloatPos(i);
-            continue;
-        }
+    ForEachFlowChild([&](CControlUI* child) {
         const SIZE sz = child->EstimateSize(available);
         const RECT pad = child->GetPadding();
         LONG length = axis.main(sz);
@@ -384,7 +384,7 @@ void CContainerUI::LayoutStacked(bool vertical) {
         child->SetPos(axis.make(mainStart, mainStart + length, crossStart, crossStart + breadth), false);
         at = mainStart + length + axis.mainAfter(pad) + m_iChildPadding;
         maxCross = std::max(maxCross, breadth + axis.crossBefore(pad) + axis.crossAfter(pad));
-    }
+    });
     const LONG used = std::max<LONG>(0, at - start - (placed > 0 ? m_iChildPadding : 0));
     SetContentSize(vertical ? SIZE{maxCross, used} : SIZE{used, maxCross}, client);
 }

@@ -2,6 +2,8 @@
 // IContainerUI and CContainerUI: a control that owns child controls. A container deletes
 // its children when it is deleted or when they are removed, unless auto-destroy is off
 // or the caller asks to keep them. Children get the container's manager when added.
+#include <functional>
+
 #include "platform/duilib/UIControl.h"
 
 namespace DuiLib {
@@ -89,6 +91,9 @@ protected:
     // Stacks the visible children top to bottom (or left to right): fixed or estimated
     // sizes first, the rest shares what is left; child padding between them.
     void LayoutStacked(bool vertical);
+    // Calls place for each visible child in the layout flow, in order; floating children
+    // go to their fixed spot on the way.
+    void ForEachFlowChild(const std::function<void(CControlUI*)>& place);
 
     CStdPtrArray m_items;
     RECT m_rcInset{0, 0, 0, 0};

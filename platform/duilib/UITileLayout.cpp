@@ -33,15 +33,7 @@ void CTileLayoutUI::SetPos(RECT rc, bool needInvalidate) {
 
     // Rows of visible, non-floating children; each row as high as needed.
     std::vector<CControlUI*> tiles;
-    for (int i = 0; i < GetCount(); ++i) {
-        CControlUI* child = GetItemAt(i);
-        if (!child->IsVisible()) continue;
-        if (child->IsFloat()) {
-            SetFloatPos(i);
-            continue;
-        }
-        tiles.push_back(child);
-    }
+    ForEachFlowChild([&](CControlUI* child) { tiles.push_back(child); });
     LONG y = client.top - m_szScrollPos.cy;
     const LONG top = y;
     for (size_t first = 0; first < tiles.size(); first += columns) {
