@@ -324,10 +324,27 @@ TEST_F(MemoryVolumeCalls, ReusedRecordNumbersGetANewSequence) {
     EXPECT_EQ(volume->remove(L"a"), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
 }
 
-TEST_F(MemoryVolumeCalls, UnmountedDrivesAreNotVolumes) {
+TEST_F(MemoryVolumeCalls, VolumeNamesAndMountLifetime) {
+    for (const wchar_t* name : {L"\\\\.\\m:", L"//./M:"}) {
+        HANDLE device =
+            CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
+        EXPECT_NE(device, INVALID_HANDLE_VALUE);
+        CloseHandle(device);
+    }
     EXPECT_EQ(
         CreateFileW(L"\\\\.\\Q:", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr),
         INVALID_HANDLE_VALUE);
+
+    // Handles opened before an unmount keep answering from their volume.
+    volume->createFolder(L"kept");
+    HANDLE device = openVolume();
+    HANDLE folder = openPath(L"kept");
+    ntfs::unmountVolume(L'M');
+    EXPECT_EQ(openPath(L"kept"), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(query(device).UsnJournalID, 1u);
+    EXPECT_EQ(list(folder).size(), 2u);
+    CloseHandle(folder);
+    CloseHandle(device);
 }
 
 TEST_F(MemoryVolumeCalls, ChangesWhileAScanReads) {
