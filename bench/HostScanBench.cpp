@@ -137,8 +137,8 @@ void FileIdListing(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Find)->Name("HostScan/Find")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(VolumeListing)->Name("HostScan/VolumeListing")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(FileIdListing)->Name("HostScan/FileIdListing")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Find)->Name("HostScan/Find")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(VolumeListing)->Name("HostScan/VolumeListing")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(FileIdListing)->Name("HostScan/FileIdListing")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -227,7 +227,7 @@ DWORD HostVolume::listFolder(uint64_t folderId, std::vector<EntryInfo>& out) {
     std::string hostPath;
     hostPathOf(folderId, hostPath);
     // Watched before it is read: a change made meanwhile is in the listing or the journal.
-    watch(folderId, hostPath);
+    watch(folderId, hostPath, false);
     return readFolder(folderId, hostPath, out);
 }
 
@@ -336,13 +336,18 @@ DWORD HostVolume::readFolder(uint64_t folderId, const std::string& hostPath,
             out.push_back(std::move(entry));
     }
     ::closedir(dir);
-    std::sort(out.begin(), out.end(), [](const EntryInfo& a, const EntryInfo& b) {
-        return upper(a.name) < upper(b.name);
-    });
+    std::vector<std::pair<std::wstring, size_t>> order;
+    order.reserve(out.size());
+    for (size_t i = 0; i < out.size(); ++i) order.emplace_back(upper(out[i].name), i);
+    std::sort(order.begin(), order.end());
+    std::vector<EntryInfo> sorted;
+    sorted.reserve(out.size());
+    for (const auto& key : order) sorted.push_back(std::move(out[key.second]));
+    out.swap(sorted);
     return ERROR_SUCCESS;
 }
 
-void HostVolume::watch(uint64_t folderId, const std::string& hostPath) {
+void HostVolume::watch(uint64_t folderId, const std::string& hostPath, bool indexChildren) {
     if (watches_.count(folderId)) return;
     int handle = watcher_.addWatch(hostPath);
     if (handle < 0) {
@@ -355,12 +360,13 @@ void HostVolume::watch(uint64_t folderId, const std::string& hostPath) {
     watchedFolders_[handle] = folderId;
     watches_[folderId] = handle;
     // Children are known from now on, so their deletes and renames can be told by id.
+    if (!indexChildren) return;
     std::vector<EntryInfo> children;
     readFolder(folderId, hostPath, children);
 }
 
 void HostVolume::watchNewTree(uint64_t folderId, const std::string& hostPath) {
-    watch(folderId, hostPath);
+    watch(folderId, hostPath, false);
     std::vector<EntryInfo> children;
     readFolder(folderId, hostPath, children);
     for (const EntryInfo& child : children) {

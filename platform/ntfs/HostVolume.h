@@ -60,7 +60,9 @@ private:
     DWORD hostPathOf(uint64_t fileId, std::string& hostPath);
     DWORD findChild(const std::string& folder, const std::wstring& name, std::string& onDisk);
     DWORD readFolder(uint64_t folderId, const std::string& hostPath, std::vector<EntryInfo>& out);
-    void watch(uint64_t folderId, const std::string& hostPath);
+    // indexChildren: read the folder so that its children are known (callers that read
+    // it themselves right after pass false).
+    void watch(uint64_t folderId, const std::string& hostPath, bool indexChildren = true);
     void watchNewTree(uint64_t folderId, const std::string& hostPath);
     void takeEvents();
     void handle(const HostVolumeWatcher::Event& event, Pending& moved);
