@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "platform/duilib/UILib.h"
 #include "platform/duilib/UITestDriver.h"
 #include "platform/duilib/tests/SkinFixtures.h"
@@ -304,6 +306,47 @@ TEST(Canvas, RecordsWhatAWindowPaints) {
     EXPECT_TRUE(sawBackground);
     EXPECT_EQ(texts, (std::vector<std::wstring>{L"OK", L"Cancel"}));
     ::DestroyWindow(window->GetHWND());
+}
+
+TEST(Canvas, RecordsEachPaintHelperWithItsValues) {
+    CRecordingCanvas canvas;
+    const RECT rc = MakeRect(1, 2, 30, 40);
+    CRenderEngine::DrawColor(canvas.Handle(), rc, 0xFF112233);
+    CRenderEngine::DrawGradient(canvas.Handle(), rc, 0xFF000001, 0xFF000002, true, 3);
+    CRenderEngine::DrawLine(canvas.Handle(), rc, 2, 0xFF000003);
+    CRenderEngine::DrawRect(canvas.Handle(), rc, 4, 0xFF000004);
+    CRenderEngine::DrawText(canvas.Handle(), rc, L"hi", 0xFF000005, 6, DT_SINGLELINE);
+    CRenderEngine::DrawImage(canvas.Handle(), rc, L"file='a.png'");
+    CRenderEngine::DrawColor(nullptr, rc, 0xFF112233);  // no canvas, nothing recorded
+    struct Expected {
+        const wchar_t* kind;
+        DWORD color;
+        DWORD color2;
+        const wchar_t* text;
+        int font;
+        UINT style;
+    };
+    const Expected expected[] = {
+        {L"color", 0xFF112233, 0, L"", -1, 0},
+        {L"gradient", 0xFF000001, 0xFF000002, L"", -1, 1u | (3u << 1)},
+        {L"line", 0xFF000003, 0, L"", -1, 2},
+        {L"border", 0xFF000004, 0, L"", -1, 4},
+        {L"text", 0xFF000005, 0, L"hi", 6, DT_SINGLELINE},
+        {L"image", 0, 0, L"file='a.png'", -1, 0},
+    };
+    const std::vector<TPaintCall>& calls = canvas.Calls();
+    ASSERT_EQ(calls.size(), std::size(expected));
+    for (size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(expected[i].kind);
+        EXPECT_EQ(calls[i].kind, expected[i].kind);
+        EXPECT_EQ(calls[i].rect.left, rc.left);
+        EXPECT_EQ(calls[i].rect.bottom, rc.bottom);
+        EXPECT_EQ(calls[i].color, expected[i].color);
+        EXPECT_EQ(calls[i].color2, expected[i].color2);
+        EXPECT_EQ(calls[i].text, expected[i].text);
+        EXPECT_EQ(calls[i].font, expected[i].font);
+        EXPECT_EQ(calls[i].style, expected[i].style);
+    }
 }
 
 }  // namespace
