@@ -180,52 +180,47 @@ void record(HDC dc, const TPaintCall& call) {
     if (CRecordingCanvas* canvas = CanvasOf(dc)) canvas->Record(call);
 }
 
+TPaintCall paintCall(LPCTSTR kind, const RECT& rc, DWORD color = 0) {
+    TPaintCall call;
+    call.kind = kind;
+    call.rect = rc;
+    call.color = color;
+    return call;
+}
+
+// Lines and borders: a stroke of the given width.
+void recordStroke(HDC dc, LPCTSTR kind, const RECT& rc, int size, DWORD color) {
+    TPaintCall call = paintCall(kind, rc, color);
+    call.style = static_cast<UINT>(size);
+    record(dc, call);
+}
+
 }  // namespace
 
 DWORD CRenderEngine::AdjustColor(DWORD color, short, short, short) { return color; }
 
 void CRenderEngine::DrawColor(HDC dc, const RECT& rc, DWORD color) {
-    TPaintCall call;
-    call.kind = L"color";
-    call.rect = rc;
-    call.color = color;
-    record(dc, call);
+    record(dc, paintCall(L"color", rc, color));
 }
 
 void CRenderEngine::DrawGradient(HDC dc, const RECT& rc, DWORD first, DWORD second, bool vertical,
                                  int steps) {
-    TPaintCall call;
-    call.kind = L"gradient";
-    call.rect = rc;
-    call.color = first;
+    TPaintCall call = paintCall(L"gradient", rc, first);
     call.color2 = second;
     call.style = (vertical ? 1u : 0u) | (static_cast<UINT>(steps) << 1);
     record(dc, call);
 }
 
 void CRenderEngine::DrawLine(HDC dc, const RECT& rc, int size, DWORD color) {
-    TPaintCall call;
-    call.kind = L"line";
-    call.rect = rc;
-    call.color = color;
-    call.style = static_cast<UINT>(size);
-    record(dc, call);
+    recordStroke(dc, L"line", rc, size, color);
 }
 
 void CRenderEngine::DrawRect(HDC dc, const RECT& rc, int size, DWORD color) {
-    TPaintCall call;
-    call.kind = L"border";
-    call.rect = rc;
-    call.color = color;
-    call.style = static_cast<UINT>(size);
-    record(dc, call);
+    recordStroke(dc, L"border", rc, size, color);
 }
 
 void CRenderEngine::DrawText(HDC dc, const RECT& rc, LPCTSTR text, DWORD color, int font, UINT style) {
-    TPaintCall call;
-    call.kind = L"text";
-    call.rect = rc;
-    call.color = color;
+    TPaintCall call = paintCall(L"text", rc, color);
     call.text = text;
     call.font = font;
     call.style = style;
@@ -233,9 +228,7 @@ void CRenderEngine::DrawText(HDC dc, const RECT& rc, LPCTSTR text, DWORD color, 
 }
 
 void CRenderEngine::DrawImage(HDC dc, const RECT& rc, LPCTSTR image) {
-    TPaintCall call;
-    call.kind = L"image";
-    call.rect = rc;
+    TPaintCall call = paintCall(L"image", rc);
     call.text = image;
     record(dc, call);
 }
