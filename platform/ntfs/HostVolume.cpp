@@ -282,6 +282,7 @@ DWORD HostVolume::describeKnown(uint64_t fileId, EntryInfo& out) {
     if (fileId == rootId()) return describe(hostRoot_ + "/.", rootId(), "", out);
     std::vector<std::string> names;
     uint64_t parent = 0;
+    if (!index_.contains(fileId)) learnFromOpenFiles(fileId);
     if (!index_.namesOf(fileId, names) || !index_.parentOf(fileId, parent))
         return ERROR_FILE_NOT_FOUND;
     std::string hostPath = hostRoot_;
@@ -292,6 +293,43 @@ DWORD HostVolume::describeKnown(uint64_t fileId, EntryInfo& out) {
         return ERROR_FILE_NOT_FOUND;
     }
     return result;
+}
+
+void HostVolume::learnFromOpenFiles(uint64_t fileId) {
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds) return;
+    std::string found;
+    while (const dirent* raw = ::readdir(fds)) {
+        std::string link = std::string("/proc/self/fd/") + raw->d_name;
+        struct stat st {};
+        if (raw->d_name[0] == '.' || ::stat(link.c_str(), &st) != 0) continue;
+        if (st.st_ino != fileId || st.st_dev != rootDevice_) continue;
+        char target[PATH_MAX];
+        ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (length <= 0) continue;
+        found.assign(target, static_cast<size_t>(length));
+        break;
+    }
+    ::closedir(fds);
+    if (found.size() <= hostRoot_.size() + 1 || found.compare(0, hostRoot_.size() + 1, hostRoot_ + "/") != 0)
+        return;  // not open, or outside the mapped folder
+    // Each folder on the way becomes known, as a lookup by path would make it.
+    uint64_t parent = rootId();
+    std::string hostPath = hostRoot_;
+    size_t start = hostRoot_.size() + 1;
+    while (start < found.size()) {
+        size_t end = found.find('/', start);
+        if (end == std::string::npos) end = found.size();
+        std::string name = found.substr(start, end - start);
+        start = end + 1;
+        EntryInfo entry;
+        hostPath = win32::host::joinPath(hostPath, name);
+        if (!acceptedName(name) || describe(hostPath, parent, name, entry) != ERROR_SUCCESS) return;
+        if (end < found.size() && !(entry.isDirectory() && !(entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT)))
+            return;
+        if (end < found.size()) watch(entry.fileId, hostPath);
+        parent = entry.fileId;
+    }
 }
 
 DWORD HostVolume::hostPathOf(uint64_t fileId, std::string& hostPath) {

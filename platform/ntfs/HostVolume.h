@@ -57,6 +57,10 @@ private:
                    EntryInfo& out);
     // An entry known to the index, checked to be still the same file.
     DWORD describeKnown(uint64_t fileId, EntryInfo& out);
+    // A file id that only the host knows, because a caller opened its path through the
+    // Win32 calls and asks by the handle's file index: learnt from this process's open
+    // descriptors.
+    void learnFromOpenFiles(uint64_t fileId);
     DWORD hostPathOf(uint64_t fileId, std::string& hostPath);
     DWORD findChild(const std::string& folder, const std::wstring& name, std::string& onDisk);
     DWORD readFolder(uint64_t folderId, const std::string& hostPath, std::vector<EntryInfo>& out);

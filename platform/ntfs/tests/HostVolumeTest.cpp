@@ -253,6 +253,26 @@ TEST_F(HostVolumeTest, FolderHandlesListByFileIdThroughTheWin32Calls) {
     EXPECT_EQ(inodeOf(root.file("Docs/Report.txt")), reportId);
 }
 
+TEST_F(HostVolumeTest, AFolderOpenedByPathListsByIdWithoutAnEarlierLookup) {
+    ::mkdir(root.file("Docs/Deep").c_str(), 0755);
+    writeFile(root.file("Docs/Deep/leaf.txt"), "leaf");
+    HANDLE folder = CreateFileW(L"T:\\Docs\\Deep", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, folder);
+    alignas(8) BYTE buffer[1024];
+    ASSERT_TRUE(GetFileInformationByHandleEx(folder, FileIdBothDirectoryInfo, buffer, sizeof buffer));
+    CloseHandle(folder);
+    std::wstring path;
+    EXPECT_EQ(ERROR_SUCCESS, volume->pathById(inodeOf(root.file("Docs/Deep/leaf.txt")), path));
+    EXPECT_EQ(L"\\Docs\\Deep\\leaf.txt", path);
+
+    // Its place is watched now too: a rename of the folder is seen.
+    USN_JOURNAL_DATA_V1 before = query();
+    ASSERT_EQ(0, ::rename(root.file("Docs/Deep").c_str(), root.file("Docs/Deeper").c_str()));
+    std::vector<Change> changes = changesSince(before);
+    EXPECT_TRUE(find(changes, USN_REASON_RENAME_NEW_NAME, L"Deeper"));
+}
+
 TEST_F(HostVolumeTest, JournalHoldsChangesMadeAfterTheFolderWasListed) {
     uint64_t docs = entry(L"Docs").fileId;
     std::vector<EntryInfo> listed;
