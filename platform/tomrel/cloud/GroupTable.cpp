@@ -178,11 +178,7 @@ int GroupTable::listAll(std::vector<GroupRow>& rows) {
     CloudStore::Lock lock(*store_);
     std::string sql = std::string("SELECT ") + kGroupColumns + " ORDER BY g.id";
     SqlStatement select(lock.db(), sql.c_str());
-    while (select.step()) {
-        rows.emplace_back();
-        readGroup(select, rows.back());
-    }
-    return select.result() == SQLITE_DONE ? kOk : kDatabaseError;
+    return readRows(select, rows, readGroup);
 }
 
 int GroupTable::setMember(int64_t groupId, int64_t userId, const std::string& role, bool& added) {
@@ -293,11 +289,7 @@ int GroupTable::search(int64_t userId, const std::string& keyword, const std::st
     SqlStatement select(lock.db(), sql.c_str());
     bind(select);
     select.bind(4, boundedLimit(page.limit, kMaxGroupPage)).bind(5, page.offset);
-    while (select.step()) {
-        rows.emplace_back();
-        readGroup(select, rows.back());
-    }
-    return select.result() == SQLITE_DONE ? kOk : kDatabaseError;
+    return readRows(select, rows, readGroup);
 }
 
 int GroupTable::listMembers(int64_t groupId, const std::string& keyword, const std::string& role,
@@ -333,11 +325,7 @@ int GroupTable::listMembers(int64_t groupId, const std::string& keyword, const s
     SqlStatement select(lock.db(), sql.c_str());
     bind(select);
     select.bind(4, boundedLimit(page.limit, kMaxGroupPage)).bind(5, page.offset);
-    while (select.step()) {
-        members.emplace_back();
-        readMember(select, members.back());
-    }
-    return select.result() == SQLITE_DONE ? kOk : kDatabaseError;
+    return readRows(select, members, readMember);
 }
 
 }  // namespace tomrel::cloud

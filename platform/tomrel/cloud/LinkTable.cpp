@@ -58,14 +58,6 @@ void readLink(const SqlStatement& statement, LinkRow& row) {
     row.reachable = statement.int64At(11) != 0;
 }
 
-int collectLinks(SqlStatement& statement, std::vector<LinkRow>& rows) {
-    while (statement.step()) {
-        rows.emplace_back();
-        readLink(statement, rows.back());
-    }
-    return statement.result() == SQLITE_DONE ? kOk : kDatabaseError;
-}
-
 int countOfNode(sqlite3* db, int64_t nodeId, int64_t& count) {
     SqlStatement statement(db, "SELECT COUNT(*) FROM links WHERE node_id=?1");
     statement.bind(1, nodeId);
@@ -168,7 +160,7 @@ int LinkTable::listOfNode(int64_t nodeId, bool reachableOnly, int64_t offset, in
     SqlStatement statement(lock.db(), sql.c_str());
     statement.bind(1, nodeId).bind(2, reachableOnly ? 1 : 0);
     statement.bind(3, limit == 0 ? int64_t(-1) : limit).bind(4, offset);
-    return collectLinks(statement, rows);
+    return readRows(statement, rows, readLink);
 }
 
 int LinkTable::listOfCreator(int64_t creatorId, std::vector<LinkRow>& rows) {
@@ -178,7 +170,7 @@ int LinkTable::listOfCreator(int64_t creatorId, std::vector<LinkRow>& rows) {
                       " (SELECT id FROM nodes) ORDER BY created_at DESC, rowid DESC";
     SqlStatement statement(lock.db(), sql.c_str());
     statement.bind(1, creatorId);
-    return collectLinks(statement, rows);
+    return readRows(statement, rows, readLink);
 }
 
 int LinkTable::update(const LinkRow& row) {

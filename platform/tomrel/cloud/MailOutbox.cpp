@@ -89,11 +89,7 @@ int MailOutbox::list(const std::string& recipient, std::vector<OutboxMail>& mail
                       " FROM mail_outbox WHERE ?1='' OR recipient=?1 ORDER BY id";
     SqlStatement statement(lock.db(), sql.c_str());
     statement.bind(1, recipient);
-    while (statement.step()) {
-        mails.emplace_back();
-        readMail(statement, mails.back());
-    }
-    return statement.result() == SQLITE_DONE ? kOk : kDatabaseError;
+    return readRows(statement, mails, readMail);
 }
 
 int MailOutbox::getMessage(int64_t userId, int64_t nodeId, const std::string& kind,

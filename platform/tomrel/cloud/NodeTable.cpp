@@ -419,11 +419,7 @@ int pageRows(sqlite3* db, const std::string& where, const PageParam& page,
     bindWhere(statement);
     statement.bind(8, page.limit < 0 ? int64_t(-1) : int64_t(page.limit));
     statement.bind(9, page.offset);
-    while (statement.step()) {
-        rows.emplace_back();
-        readNode(statement, rows.back());
-    }
-    return statement.result() == SQLITE_DONE ? kOk : kDatabaseError;
+    return readRows(statement, rows, readNode);
 }
 
 }  // namespace

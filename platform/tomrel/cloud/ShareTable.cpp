@@ -38,20 +38,12 @@ void readShare(const SqlStatement& statement, ShareRow& row) {
     row.created = statement.int64At(6);
 }
 
-int collectShares(SqlStatement& statement, std::vector<ShareRow>& rows) {
-    while (statement.step()) {
-        rows.emplace_back();
-        readShare(statement, rows.back());
-    }
-    return statement.result() == SQLITE_DONE ? kOk : kDatabaseError;
-}
-
 int selectMembers(sqlite3* db, int64_t nodeId, std::vector<ShareRow>& rows) {
     std::string sql = std::string("SELECT ") + kShareColumns +
                       " FROM shares WHERE node_id=?1 ORDER BY created, rowid";
     SqlStatement statement(db, sql.c_str());
     statement.bind(1, nodeId);
-    return collectShares(statement, rows);
+    return readRows(statement, rows, readShare);
 }
 
 int selectRole(sqlite3* db, int64_t nodeId, const std::string& memberType, int64_t memberId,
@@ -197,7 +189,7 @@ int ShareTable::sharesOf(const std::string& memberType, int64_t memberId,
                            " n.id = s.node_id WHERE s.member_type=?1 AND s.member_id=?2 ORDER"
                            " BY s.created DESC, s.rowid DESC");
     statement.bind(1, memberType).bind(2, memberId);
-    return collectShares(statement, rows);
+    return readRows(statement, rows, readShare);
 }
 
 int ShareTable::sharedNodesOf(int64_t ownerId, std::vector<int64_t>& nodeIds) {

@@ -68,8 +68,10 @@ int SqlStatement::exec() {
     }
     while (step()) {
     }
-    return result_ == SQLITE_DONE ? 0 : -9300;
+    return endResult();
 }
+
+int SqlStatement::endResult() const { return result_ == SQLITE_DONE ? 0 : -9300; }
 
 void SqlStatement::reset() {
     if (stmt_ != nullptr) {

@@ -37,6 +37,8 @@ public:
 
     // SQLITE_OK, SQLITE_DONE or the error of the last step.
     int result() const { return result_; }
+    // After the last row: 0 when the rows ran out, -9300 when a step failed.
+    int endResult() const;
 
     int64_t int64At(int column) const;
     int intAt(int column) const { return static_cast<int>(int64At(column)); }
@@ -49,5 +51,16 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     int result_ = 0;
 };
+
+// Appends every remaining row to a vector or list, each filled by read(statement, row);
+// endResult().
+template <typename Rows, typename Read>
+int readRows(SqlStatement& statement, Rows& rows, Read read) {
+    while (statement.step()) {
+        rows.emplace_back();
+        read(statement, rows.back());
+    }
+    return statement.endResult();
+}
 
 }  // namespace tomrel::cloud

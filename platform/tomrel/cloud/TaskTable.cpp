@@ -177,12 +177,7 @@ int TaskTable::listTasks(int32_t typeMask, int64_t offset, int64_t limit,
                            " AND status != 4 ORDER BY seq LIMIT ? OFFSET ?");
     SqlStatement s(db_, text.c_str());
     s.bind(1, account_).bind(2, typeMask).bind(3, sqlLimit(limit)).bind(4, offset);
-    while (s.step()) {
-        TaskRow row;
-        readTask(s, row);
-        rows.push_back(std::move(row));
-    }
-    return s.result() == SQLITE_DONE ? kOk : kDatabaseError;
+    return readRows(s, rows, readTask);
 }
 
 int TaskTable::countTasks(int32_t typeMask, int64_t& count) {
@@ -233,12 +228,7 @@ int TaskTable::unexpandedTasks(int64_t limit, std::vector<TaskRow>& rows) {
                            " AND status IN (1, 2) ORDER BY seq LIMIT ?");
     SqlStatement s(db_, text.c_str());
     s.bind(1, account_).bind(2, sqlLimit(limit));
-    while (s.step()) {
-        TaskRow row;
-        readTask(s, row);
-        rows.push_back(std::move(row));
-    }
-    return s.result() == SQLITE_DONE ? kOk : kDatabaseError;
+    return readRows(s, rows, readTask);
 }
 
 int TaskTable::deleteTask(const std::wstring& group) {
@@ -350,12 +340,7 @@ int TaskTable::listItems(const std::wstring& group, int32_t status, int64_t offs
     s.bind(1, account_).bind(2, group);
     bindStatuses(s, 3, status);
     s.bind(8, sqlLimit(limit)).bind(9, offset);
-    while (s.step()) {
-        ItemRow row;
-        readItem(s, row);
-        rows.push_back(std::move(row));
-    }
-    return s.result() == SQLITE_DONE ? kOk : kDatabaseError;
+    return readRows(s, rows, readItem);
 }
 
 int TaskTable::setItemsStatus(const std::wstring& group, int32_t from, int32_t to) {
@@ -416,12 +401,7 @@ int TaskTable::listComplete(int64_t offset, int64_t limit,
                            " ORDER BY seq DESC LIMIT ? OFFSET ?");
     SqlStatement s(db_, text.c_str());
     s.bind(1, account_).bind(2, sqlLimit(limit)).bind(3, offset);
-    while (s.step()) {
-        st_AsyncTransCompleteNode node;
-        readComplete(s, node);
-        rows.push_back(std::move(node));
-    }
-    return s.result() == SQLITE_DONE ? kOk : kDatabaseError;
+    return readRows(s, rows, readComplete);
 }
 
 int TaskTable::deleteComplete(const std::wstring& group) {

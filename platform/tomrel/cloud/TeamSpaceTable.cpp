@@ -195,11 +195,7 @@ int TeamSpaceTable::listAll(std::vector<TeamSpaceRow>& rows) {
     CloudStore::Lock lock(*store_);
     std::string sql = std::string("SELECT ") + kSpaceColumns + kSpaceTables + " ORDER BY t.id";
     SqlStatement select(lock.db(), sql.c_str());
-    while (select.step()) {
-        rows.emplace_back();
-        readSpace(select, rows.back());
-    }
-    return select.result() == SQLITE_DONE ? kOk : kDatabaseError;
+    return readRows(select, rows, [](const SqlStatement& row, auto& out) { readSpace(row, out); });
 }
 
 int TeamSpaceTable::setMember(int64_t teamId, int64_t userId, const std::string& teamRole,
@@ -277,11 +273,8 @@ int TeamSpaceTable::listMembers(int64_t teamId, std::vector<TeamMemberRow>& memb
                       " WHERE m.team_id=?1 ORDER BY m.id";
     SqlStatement select(lock.db(), sql.c_str());
     select.bind(1, teamId);
-    while (select.step()) {
-        members.emplace_back();
-        readMember(select, members.back());
-    }
-    return select.result() == SQLITE_DONE ? kOk : kDatabaseError;
+    return readRows(select, members,
+                    [](const SqlStatement& row, auto& out) { readMember(row, out); });
 }
 
 int TeamSpaceTable::listForUser(int64_t userId, const PageParam& page,
