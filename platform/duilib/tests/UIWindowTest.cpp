@@ -156,12 +156,24 @@ protected:
     CDuiString GetSkinFile() override { return L"<Ticking name=\"tick\"/>"; }
 };
 
-TEST(ControlTimers, FireOnTheVirtualClock) {
+// A one-control window on a manual clock.
+class ControlTimers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32::setClock(&clock);
+        ASSERT_NE(window.Create(nullptr, L"timers", WS_POPUP | WS_VISIBLE, 0), nullptr);
+    }
+    void TearDown() override {
+        if (::IsWindow(window.GetHWND())) ::DestroyWindow(window.GetHWND());
+        win32::resetClock();
+    }
+
     win32::ManualClock clock;
-    win32::setClock(&clock);
     CUITestDriver driver;
     OneControlWindow window;
-    ASSERT_NE(window.Create(nullptr, L"timers", WS_POPUP | WS_VISIBLE, 0), nullptr);
+};
+
+TEST_F(ControlTimers, FireOnTheVirtualClock) {
     ASSERT_NE(window.label, nullptr);
     CPaintManagerUI* manager = window.GetPaintManager();
     ASSERT_TRUE(manager->SetTimer(window.label, 7, 100));
@@ -184,16 +196,9 @@ TEST(ControlTimers, FireOnTheVirtualClock) {
     EXPECT_TRUE(driver.FireTimer(window.label, 8));
     EXPECT_FALSE(driver.FireTimer(window.label, 9));
     EXPECT_EQ(window.label->ticks, (std::vector<WPARAM>{7, 7, 8}));
-    ::DestroyWindow(window.GetHWND());
-    win32::resetClock();
 }
 
-TEST(ControlTimers, DieWithTheirControl) {
-    win32::ManualClock clock;
-    win32::setClock(&clock);
-    CUITestDriver driver;
-    OneControlWindow window;
-    ASSERT_NE(window.Create(nullptr, L"timers", WS_POPUP | WS_VISIBLE, 0), nullptr);
+TEST_F(ControlTimers, DieWithTheirControl) {
     CPaintManagerUI* manager = window.GetPaintManager();
     auto* extra = new TickingLabel();
     manager->InitControls(extra);
@@ -203,8 +208,6 @@ TEST(ControlTimers, DieWithTheirControl) {
     EXPECT_FALSE(win32::timerPending(window.GetHWND(), windowTimer));
     clock.advanceMs(50);
     driver.Pump();  // must not reach the deleted control
-    ::DestroyWindow(window.GetHWND());
-    win32::resetClock();
 }
 
 TEST(Threads, APostFromAnotherThreadReachesTheWindowsThread) {
