@@ -101,8 +101,8 @@ int64_t walkByHandle(const std::wstring& folder) {
 
 void setRate(benchmark::State& state, int64_t items) {
     state.counters["items"] = static_cast<double>(items);
-    state.counters["items/s"] =
-        benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["items/s"] = benchmark::Counter(static_cast<double>(items),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void Find(benchmark::State& state) {
@@ -138,7 +138,15 @@ void FileIdListing(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Find)->Name("HostScan/Find")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(VolumeListing)->Name("HostScan/VolumeListing")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(FileIdListing)->Name("HostScan/FileIdListing")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(VolumeListing)
+    ->Name("HostScan/VolumeListing")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(FileIdListing)
+    ->Name("HostScan/FileIdListing")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -60,12 +60,17 @@ uint64_t freshJournalStart() { return static_cast<uint64_t>(now()) & ~uint64_t{7
 
 DWORD errorOf(int err) {
     switch (err) {
-        case ENOENT: return ERROR_FILE_NOT_FOUND;
-        case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+        case ENOENT:
+            return ERROR_FILE_NOT_FOUND;
+        case ENOTDIR:
+            return ERROR_PATH_NOT_FOUND;
         case EACCES:
-        case EPERM: return ERROR_ACCESS_DENIED;
-        case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
-        default: return ERROR_ACCESS_DENIED;
+        case EPERM:
+            return ERROR_ACCESS_DENIED;
+        case ENAMETOOLONG:
+            return ERROR_FILENAME_EXCED_RANGE;
+        default:
+            return ERROR_ACCESS_DENIED;
     }
 }
 
@@ -311,7 +316,8 @@ void HostVolume::learnFromOpenFiles(uint64_t fileId) {
         break;
     }
     ::closedir(fds);
-    if (found.size() <= hostRoot_.size() + 1 || found.compare(0, hostRoot_.size() + 1, hostRoot_ + "/") != 0)
+    if (found.size() <= hostRoot_.size() + 1 ||
+        found.compare(0, hostRoot_.size() + 1, hostRoot_ + "/") != 0)
         return;  // not open, or outside the mapped folder
     // Each folder on the way becomes known, as a lookup by path would make it.
     uint64_t parent = rootId();
@@ -325,7 +331,8 @@ void HostVolume::learnFromOpenFiles(uint64_t fileId) {
         EntryInfo entry;
         hostPath = win32::host::joinPath(hostPath, name);
         if (!acceptedName(name) || describe(hostPath, parent, name, entry) != ERROR_SUCCESS) return;
-        if (end < found.size() && !(entry.isDirectory() && !(entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT)))
+        if (end < found.size() &&
+            !(entry.isDirectory() && !(entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT)))
             return;
         if (end < found.size()) watch(entry.fileId, hostPath);
         parent = entry.fileId;
@@ -354,7 +361,8 @@ DWORD HostVolume::findChild(const std::string& folder, const std::wstring& name,
     onDisk.clear();
     while (const dirent* entry = ::readdir(dir)) {
         std::string candidate = entry->d_name;
-        if (!acceptedName(candidate) || !sameIgnoringCase(win32::fromUtf8(candidate), name)) continue;
+        if (!acceptedName(candidate) || !sameIgnoringCase(win32::fromUtf8(candidate), name))
+            continue;
         if (onDisk.empty() || candidate < onDisk) onDisk = candidate;  // deterministic choice
     }
     ::closedir(dir);
@@ -427,7 +435,8 @@ void HostVolume::takeEvents() {
 }
 
 void HostVolume::handle(const HostVolumeWatcher::Event& event, Pending& moved) {
-    bool pairsWithMoved = moved.active && (event.mask & IN_MOVED_TO) && event.cookie == moved.cookie;
+    bool pairsWithMoved =
+        moved.active && (event.mask & IN_MOVED_TO) && event.cookie == moved.cookie;
     if (moved.active && !pairsWithMoved) {
         recordGone(moved.fileId, moved.parent, moved.name, moved.attributes);
         moved.active = false;
@@ -447,7 +456,8 @@ void HostVolume::handle(const HostVolumeWatcher::Event& event, Pending& moved) {
         watcher_.removeWatch(event.watch);  // a folder that left the volume
         return;
     }
-    DWORD dirAttribute = (event.mask & IN_ISDIR) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    DWORD dirAttribute =
+        (event.mask & IN_ISDIR) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
     if (event.mask & (IN_DELETE | IN_MOVED_FROM)) {
         uint64_t id = index_.childId(folder, event.name);
         if (event.mask & IN_MOVED_FROM) {
@@ -477,8 +487,13 @@ void HostVolume::handle(const HostVolumeWatcher::Event& event, Pending& moved) {
     bool isFolder = entry.isDirectory() && !(entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT);
     if (pairsWithMoved) {
         if (oldId == entry.fileId) {
-            UsnChange old{entry.fileId, oldParent, win32::fromUtf8(oldName),
-                          USN_REASON_RENAME_OLD_NAME, entry.attributes, 0, now()};
+            UsnChange old{entry.fileId,
+                          oldParent,
+                          win32::fromUtf8(oldName),
+                          USN_REASON_RENAME_OLD_NAME,
+                          entry.attributes,
+                          0,
+                          now()};
             journal_.append(old);
             lastChangeId_ = 0;
         }
@@ -500,8 +515,8 @@ void HostVolume::handle(const HostVolumeWatcher::Event& event, Pending& moved) {
 void HostVolume::record(const EntryInfo& entry, DWORD reason) {
     bool repeat = entry.fileId == lastChangeId_ && reason == lastChangeReason_;
     if (repeat && (reason == kDataChange || reason == USN_REASON_BASIC_INFO_CHANGE)) return;
-    journal_.append(UsnChange{entry.fileId, entry.parentId, entry.name, reason, entry.attributes, 0,
-                              now()});
+    journal_.append(
+        UsnChange{entry.fileId, entry.parentId, entry.name, reason, entry.attributes, 0, now()});
     lastChangeId_ = entry.fileId;
     lastChangeReason_ = reason;
 }

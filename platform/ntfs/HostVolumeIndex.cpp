@@ -42,9 +42,7 @@ void HostVolumeIndex::remove(uint64_t id) {
     links_.erase(found);
 }
 
-bool HostVolumeIndex::contains(uint64_t id) const {
-    return id == rootId_ || links_.count(id) != 0;
-}
+bool HostVolumeIndex::contains(uint64_t id) const { return id == rootId_ || links_.count(id) != 0; }
 
 uint64_t HostVolumeIndex::childId(uint64_t parent, const std::string& name) const {
     auto folder = children_.find(parent);

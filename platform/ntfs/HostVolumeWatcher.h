@@ -16,7 +16,7 @@ public:
         int watch = -1;
         uint32_t mask = 0;  // IN_* bits
         uint32_t cookie = 0;
-        std::string name;   // empty for events of the watched folder itself
+        std::string name;  // empty for events of the watched folder itself
     };
 
     explicit HostVolumeWatcher(std::function<void()> onPending);

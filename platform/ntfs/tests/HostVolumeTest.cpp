@@ -196,8 +196,8 @@ TEST_F(HostVolumeTest, ListingIsInNameOrderAndLeavesOutNamesWindowsCannotHold) {
     EXPECT_EQ((std::vector<std::wstring>{L"A.txt", L"b.txt", L"Report.txt"}), names);
 
     EntryInfo refused;
-    for (const wchar_t* path : {L"Docs\\..\\top.txt", L"..\\outside", L"Docs\\co:lon.txt",
-                                L"Docs\\a*.txt", L"."})
+    for (const wchar_t* path :
+         {L"Docs\\..\\top.txt", L"..\\outside", L"Docs\\co:lon.txt", L"Docs\\a*.txt", L"."})
         EXPECT_EQ(ERROR_INVALID_NAME, volume->entryByPath(path, refused)) << win32::toUtf8(path);
 
     std::vector<EntryInfo> none;
@@ -207,7 +207,8 @@ TEST_F(HostVolumeTest, ListingIsInNameOrderAndLeavesOutNamesWindowsCannotHold) {
 TEST_F(HostVolumeTest, LinksAreReparsePointsThatAreNeverFollowed) {
     writeFile(outside.file("secret.txt"), "outside the drive");
     ASSERT_EQ(0, ::symlink(outside.path().c_str(), root.file("Docs/away").c_str()));
-    ASSERT_EQ(0, ::symlink(outside.file("secret.txt").c_str(), root.file("Docs/file-link").c_str()));
+    ASSERT_EQ(0,
+              ::symlink(outside.file("secret.txt").c_str(), root.file("Docs/file-link").c_str()));
 
     EntryInfo away = entry(L"Docs\\away");
     EXPECT_EQ(inodeOf(root.file("Docs/away")), away.fileId);
@@ -230,8 +231,8 @@ TEST_F(HostVolumeTest, LinksAreReparsePointsThatAreNeverFollowed) {
 
 TEST_F(HostVolumeTest, FolderHandlesListByFileIdThroughTheWin32Calls) {
     entry(L"Docs");  // the handle's id is known once its path was looked up
-    HANDLE folder = CreateFileW(L"T:\\Docs", GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE folder = CreateFileW(L"T:\\Docs", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, folder);
     alignas(8) BYTE buffer[1024];
     std::vector<std::wstring> names;
@@ -239,8 +240,8 @@ TEST_F(HostVolumeTest, FolderHandlesListByFileIdThroughTheWin32Calls) {
     while (GetFileInformationByHandleEx(folder, FileIdBothDirectoryInfo, buffer, sizeof buffer)) {
         for (DWORD at = 0;;) {
             auto* info = reinterpret_cast<FILE_ID_BOTH_DIR_INFO*>(buffer + at);
-            std::wstring name = win32::fromUtf16(
-                std::u16string(info->FileName, info->FileNameLength / 2));
+            std::wstring name =
+                win32::fromUtf16(std::u16string(info->FileName, info->FileNameLength / 2));
             names.push_back(name);
             if (name == L"Report.txt") reportId = static_cast<uint64_t>(info->FileId.QuadPart);
             if (!info->NextEntryOffset) break;
@@ -260,7 +261,8 @@ TEST_F(HostVolumeTest, AFolderOpenedByPathListsByIdWithoutAnEarlierLookup) {
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, folder);
     alignas(8) BYTE buffer[1024];
-    ASSERT_TRUE(GetFileInformationByHandleEx(folder, FileIdBothDirectoryInfo, buffer, sizeof buffer));
+    ASSERT_TRUE(
+        GetFileInformationByHandleEx(folder, FileIdBothDirectoryInfo, buffer, sizeof buffer));
     CloseHandle(folder);
     std::wstring path;
     EXPECT_EQ(ERROR_SUCCESS, volume->pathById(inodeOf(root.file("Docs/Deep/leaf.txt")), path));
@@ -324,7 +326,8 @@ TEST_F(HostVolumeTest, JournalHoldsChangesMadeAfterTheFolderWasListed) {
     for (int i = 0; i < 5; ++i) writeFile(root.file("New/inside.txt"), std::string(i + 1, 'x'));
     std::vector<Change> writes = changesSince(quiet);
     int dataRecords = 0;
-    for (const Change& change : writes) dataRecords += (change.reason & USN_REASON_DATA_OVERWRITE) != 0;
+    for (const Change& change : writes)
+        dataRecords += (change.reason & USN_REASON_DATA_OVERWRITE) != 0;
     EXPECT_EQ(1, dataRecords);
     USN_JOURNAL_DATA_V1 later = query();
     writeFile(root.file("New/inside.txt"), "again");
@@ -340,7 +343,8 @@ TEST_F(HostVolumeTest, MovesAcrossTheFolderEdgeAreDeletesAndArrivals) {
     USN_JOURNAL_DATA_V1 before = query();
 
     uint64_t report = inodeOf(root.file("Docs/Report.txt"));
-    ASSERT_EQ(0, ::rename(root.file("Docs/Report.txt").c_str(), outside.file("Report.txt").c_str()));
+    ASSERT_EQ(0,
+              ::rename(root.file("Docs/Report.txt").c_str(), outside.file("Report.txt").c_str()));
     ASSERT_EQ(0, ::rename(outside.file("Incoming").c_str(), root.file("Docs/Incoming").c_str()));
 
     std::vector<Change> changes = changesSince(before);
