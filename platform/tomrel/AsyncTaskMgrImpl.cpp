@@ -326,12 +326,9 @@ public:
     }
 
     int pauseTask(const std::wstring& id) override {
-        TransferEngine* pool = engine();
-        if (pool == nullptr) {
-            return kNoUser;
-        }
+        TransferEngine* pool = nullptr;
         TaskRow row;
-        int result = withTable([&](TaskTable& table) -> int { return table.getTask(id, row); });
+        int result = findTask(id, pool, row);
         if (result != 0) {
             return result;
         }
@@ -348,12 +345,9 @@ public:
     }
 
     int resumeTask(const std::wstring& id) override {
-        TransferEngine* pool = engine();
-        if (pool == nullptr) {
-            return kNoUser;
-        }
+        TransferEngine* pool = nullptr;
         TaskRow row;
-        int result = withTable([&](TaskTable& table) -> int { return table.getTask(id, row); });
+        int result = findTask(id, pool, row);
         if (result != 0) {
             return result;
         }
@@ -373,12 +367,9 @@ public:
     }
 
     int deleteTask(const std::wstring& id) override {
-        TransferEngine* pool = engine();
-        if (pool == nullptr) {
-            return kNoUser;
-        }
+        TransferEngine* pool = nullptr;
         TaskRow row;
-        int result = withTable([&](TaskTable& table) -> int { return table.getTask(id, row); });
+        int result = findTask(id, pool, row);
         if (result != 0) {
             return result;
         }
@@ -552,6 +543,15 @@ private:
         cloud::CloudStore::Lock db(pool->store());
         TaskTable table(db.db(), pool->accountId());
         return body(table);
+    }
+
+    // The signed-in user's pool and the task `id`; kNoUser while nobody is signed in.
+    int findTask(const std::wstring& id, TransferEngine*& pool, TaskRow& row) {
+        pool = engine();
+        if (pool == nullptr) {
+            return kNoUser;
+        }
+        return withTable([&](TaskTable& table) -> int { return table.getTask(id, row); });
     }
 
     template <typename Body>
