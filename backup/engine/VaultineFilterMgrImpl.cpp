@@ -143,6 +143,9 @@ void VaultineFilterMgrImpl::reload() {
 void VaultineFilterMgrImpl::refreshSelectPath(const std::wstring& path, int64_t id,
                                               bool include) {
     if (id == VAULTINE_ROOT_LOCAL_ID) return;
+    // A stored path that callers could not have given is not looked up on disk.
+    std::wstring canonical;
+    if (!VaultineFilterMgr::checkSelectPath(path, canonical)) return;
     VaultineTaskDb* db = taskDb();
     if (id == -1) {
         if (include && builder_) {

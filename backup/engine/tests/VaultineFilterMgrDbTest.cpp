@@ -106,6 +106,18 @@ TEST_F(FilterDbTest, ReloadKeepsWhatCannotBeResolved) {
     EXPECT_EQ(id(L"Docs"), stored().first.at(L"M:\\Docs"));
 }
 
+TEST_F(FilterDbTest, StoredPathsThatLeaveTheirFolderAreNeitherResolvedNorSelected) {
+    // Written by an older writer or by hand: never looked up, never part of the selection.
+    select({L"M:\\Docs\\..\\Other", L"M:\\Docs"}, {});
+    auto f = filter();
+    f->reload();
+    EXPECT_EQ((std::map<std::wstring, int64_t>{{L"M:\\Docs", id(L"Docs")},
+                                               {L"M:\\Docs\\..\\Other", -1}}),
+              stored().first);
+    EXPECT_TRUE(f->isExcluded(L"M:\\Other\\x"));
+    EXPECT_FALSE(f->isExcluded(L"M:\\Docs\\x"));
+}
+
 TEST_F(FilterDbTest, SelectIdsAreThoseOfResolvedFoldersBelowTheFirstLevel) {
     select({L"M:", L"M:\\Docs", L"M:\\Docs\\Sub", L"M:\\Other\\Gone", L"N:\\x\\y"}, {L"M:\\Docs\\Tmp"});
     auto f = filter();
