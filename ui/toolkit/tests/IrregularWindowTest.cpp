@@ -10,9 +10,12 @@
 #include "platform/win32/Window.h"
 #include "testing/InstallFolder.h"
 #include "ui/toolkit/IrregularWindow.h"
+#include "ui/toolkit/tests/PlainWindows.h"
 
 namespace Orvane {
 namespace {
+
+using testing::windowRect;
 
 const wchar_t* kPicture = L"C:\\upgrade.png";
 
@@ -38,11 +41,6 @@ protected:
                                nullptr, nullptr, nullptr);
     }
 
-    static RECT rectOf(HWND hwnd) {
-        RECT rc{};
-        GetWindowRect(hwnd, &rc);
-        return rc;
-    }
 
     orvane::testing::InstallFolder install_;
 };
@@ -94,7 +92,7 @@ TEST_F(IrregularWindowTest, TheDialogFollowsMovesSizesAndDrags) {
     HWND dialog = makeDialog();
     ASSERT_TRUE(window.attachWindow(dialog));
     MoveWindow(window.getHWND(), 120, 80, 310, 210, TRUE);
-    RECT rc = rectOf(dialog);
+    RECT rc = windowRect(dialog);
     EXPECT_EQ(rc.left, 120);
     EXPECT_EQ(rc.top, 80);
     EXPECT_EQ(rc.right - rc.left, 310);
@@ -139,12 +137,12 @@ TEST_F(IrregularWindowTest, CentresOnTheOwnerOrTheWorkAreaInsideTheWorkArea) {
             SetWindowLongPtrW(window.getHWND(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
         }
         window.centerWindow();
-        RECT rc = rectOf(window.getHWND());
+        RECT rc = windowRect(window.getHWND());
         EXPECT_EQ(rc.left, c.expected.x);
         EXPECT_EQ(rc.top, c.expected.y);
         EXPECT_EQ(rc.right - rc.left, c.picture.cx);
         // The dialog went along.
-        EXPECT_EQ(rectOf(dialog).left, c.expected.x);
+        EXPECT_EQ(windowRect(dialog).left, c.expected.x);
         DestroyWindow(window.getHWND());
         DestroyWindow(dialog);
         if (owner) DestroyWindow(owner);

@@ -11,9 +11,12 @@
 #include "testing/InstallFolder.h"
 #include "ui/toolkit/CommonLoadingFrame.h"
 #include "ui/toolkit/DelayLoadingFrame.h"
+#include "ui/toolkit/tests/PlainWindows.h"
 
 namespace Orvane {
 namespace {
+
+using testing::windowRect;
 
 const wchar_t* kSkinFolder = L"skin\\en\\";
 
@@ -35,12 +38,7 @@ protected:
     void SetUp() override {
         DuiLib::CPaintManagerUI::SetInstancePath(install_.windowsPath().c_str());
         win32::setClock(&clock_);
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.lpszClassName = L"LoadingParent";
-        RegisterClassW(&wc);
-        parent_ = CreateWindowExW(0, L"LoadingParent", L"", WS_POPUP | WS_VISIBLE, 100, 100, 800, 600, nullptr,
-                                  nullptr, nullptr, nullptr);
+        parent_ = testing::openPlainWindow(L"LoadingParent", 100, 100, 800, 600);
         observer_ = win32::addWindowObserver({[this](HWND hwnd) {
                                                   if (win32::windowClassName(hwnd) == L"CommonLoadingFrame") ++loadingWindows_;
                                               },
@@ -52,11 +50,6 @@ protected:
     }
 
     static HWND loadingWindow(DuiLib::CWindowWnd& window) { return window.GetHWND(); }
-    static RECT rectOf(HWND hwnd) {
-        RECT rc{};
-        GetWindowRect(hwnd, &rc);
-        return rc;
-    }
 
     orvane::testing::InstallFolder install_;
     win32::ManualClock clock_;
@@ -76,7 +69,7 @@ TEST_F(LoadingFramesTest, TaskRunsOnItsOwnThreadBehindAModalWindowCentredOnThePa
     LONG style = 0, exStyle = 0;
     driver_.AnswerNextModal(L"CommonLoadingFrame", [&](DuiLib::CWindowWnd& window) {
         HWND hwnd = loadingWindow(window);
-        shown = rectOf(hwnd);
+        shown = windowRect(hwnd);
         parentDisabled = !IsWindowEnabled(parent_);
         title = win32::windowText(hwnd);
         style = GetWindowLongW(hwnd, GWL_STYLE);
@@ -112,7 +105,7 @@ TEST_F(LoadingFramesTest, CreateInRectCentresOverTheRectangle) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     driver_.AnswerNextModal(L"CommonLoadingFrame", [&](DuiLib::CWindowWnd& window) {
-        shown = rectOf(loadingWindow(window));
+        shown = windowRect(loadingWindow(window));
         release.set_value();
     });
     std::shared_ptr<CommonLoadingFrame> frame;
@@ -174,7 +167,7 @@ TEST_F(LoadingFramesTest, DelayWindowRefusesToCloseUntilTheLoaderEnded) {
     RECT shown{};
     driver_.AnswerNextModal(L"CommonLoadingFrame", [&](DuiLib::CWindowWnd& window) {
         HWND hwnd = loadingWindow(window);
-        shown = rectOf(hwnd);
+        shown = windowRect(hwnd);
         SendMessageW(hwnd, WM_CLOSE, 0, 0);
         survivedClose = IsWindow(hwnd);
         SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);

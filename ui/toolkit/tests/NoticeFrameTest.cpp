@@ -11,10 +11,13 @@
 #include "platform/tomrel/UserContext.h"
 #include "ui/toolkit/NoticeFrame.h"
 #include "ui/toolkit/NoticeFrameMgr.h"
+#include "ui/toolkit/tests/PlainWindows.h"
 #include "ui/toolkit/tests/ToolkitFixture.h"
 
 namespace Orvane {
 namespace {
+
+using testing::windowRect;
 
 using DuiLib::CUITestDriver;
 
@@ -59,12 +62,7 @@ protected:
                    {{"msg_short", "Saved."}, {"msg_wide", kWideText}, {"msg_format", "Done: %s of %d (100%%)"}}) {}
 
     void SetUp() override {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.lpszClassName = L"NoticeOwner";
-        RegisterClassW(&wc);
-        owner_ = CreateWindowExW(0, L"NoticeOwner", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800, nullptr, nullptr,
-                                 nullptr, nullptr);
+        owner_ = testing::openPlainWindow(L"NoticeOwner", 0, 0, 1000, 800);
     }
 
     static DuiLib::CControlUI* control(NoticeFrame& box, const wchar_t* name) {
@@ -73,11 +71,6 @@ protected:
     static std::wstring textOf(NoticeFrame& box, const wchar_t* name) {
         auto* c = control(box, name);
         return c ? std::wstring(c->GetText().GetData()) : L"<missing>";
-    }
-    static RECT rectOf(HWND hwnd) {
-        RECT rc{};
-        GetWindowRect(hwnd, &rc);
-        return rc;
     }
     std::vector<HWND> openBoxes() { return win32::liveWindows(NoticeFrame::kClassName); }
 
@@ -116,14 +109,14 @@ TEST_F(NoticeFrameTest, WideTextGrowsTheBlockAndOnlyATallEnoughWindow) {
         param.text = L"msg_short";
         box.Show(NoticeFrame::OkOnly, param, NoticeFrame::Modeless, false);
         ASSERT_TRUE(IsWindow(box.GetHWND()));
-        RECT rc = rectOf(box.GetHWND());
+        RECT rc = windowRect(box.GetHWND());
         MoveWindow(box.GetHWND(), rc.left, rc.top, rc.right - rc.left, c.windowHeight, TRUE);
         control(box, L"layout_msg")->SetFixedHeight(100);
         box.fitToText(900);
         EXPECT_EQ(control(box, L"layout_msg")->GetFixedHeight(), 120);
         auto* text = dynamic_cast<DuiLib::CLabelUI*>(control(box, L"text_noticemsg"));
         EXPECT_EQ(text->GetTextPadding().top, 10);
-        rc = rectOf(box.GetHWND());
+        rc = windowRect(box.GetHWND());
         EXPECT_EQ(rc.bottom - rc.top, c.expectedHeight);
     }
 }
@@ -135,7 +128,7 @@ TEST_F(NoticeFrameTest, FillMeasuresTheTextInFont14) {
     box.Show(NoticeFrame::OkCancel, param, NoticeFrame::Modeless, false);
     EXPECT_EQ(textOf(box, L"text_noticemsg"), std::wstring(kWideText.begin(), kWideText.end()));
     EXPECT_EQ(control(box, L"layout_msg")->GetFixedHeight(), 120);
-    RECT rc = rectOf(box.GetHWND());
+    RECT rc = windowRect(box.GetHWND());
     EXPECT_EQ(rc.bottom - rc.top, 220);  // the skin's 200, 20 higher
 
     // A message with conversions but no arguments is shown as written.
