@@ -1,0 +1,140 @@
+#include "backup/engine/VaultineScanImpl.h"
+
+#include "backup/engine/VaultineIncScan.h"
+#include "backup/storage/VaultineDbMgr.h"
+#include "backup/storage/VaultineLocalDb.h"
+#include "backup/storage/VaultineTaskDb.h"
+#include "foundation/LogAssist.h"
+#include "foundation/LogTrace.h"
+#include "platform/tomrel/AsyncTaskMgr.h"
+#include "platform/tomrel/UserContext.h"
+
+namespace {
+
+const char kModule[] = "VaultineScan";
+const wchar_t kTransferGroup[] = L"vaultine_group";
+
+}  // namespace
+
+VaultineScan* createScan(UserContext* ctx, VaultineRemoteFolderMaker folderMaker,
+                         VaultinePathBuilder pathBuilder) {
+    return new VaultineScanImpl(ctx, std::move(folderMaker), std::move(pathBuilder));
+}
+
+VaultineScanImpl::VaultineScanImpl(UserContext* ctx, VaultineRemoteFolderMaker folderMaker,
+                                   VaultinePathBuilder pathBuilder)
+    : userContext_(ctx),
+      taskDb_(VaultineDbMgr::getInstance(ctx)->getTaskDb()),
+      filter_(createFilter(ctx, std::move(pathBuilder))),
+      folderMaker_(std::move(folderMaker)) {}
+
+VaultineScanImpl::~VaultineScanImpl() {
+    try {
+        stop(false);
+        if (scanThread_.joinable()) scanThread_.join();
+    } catch (...) {
+    }
+}
+
+int VaultineScanImpl::start() {
+    TraceObject trace(kModule, "start");
+    if (stopped_) {
+        if (scanThread_.joinable()) scanThread_.join();
+        running_ = false;
+        stopped_ = false;
+    }
+    VaultineTaskDbNode row;
+    const int r = taskDb_->getNode(row);
+    if (r != 0) return r;
+    if (row.remote_id == -1) return -1;
+    if (!running_) {
+        if (scanThread_.joinable()) scanThread_.join();  // a thread that ended by itself
+        running_ = true;
+        scanThread_ =
+            boost::thread(&VaultineScanImpl::startAsync, this, row.remote_id, row.is_filter_change);
+    }
+    return 0;
+}
+
+int VaultineScanImpl::stop(bool noWait) {
+    TraceObject trace(kModule, "stop");
+    if (running_ && !stopped_) {
+        scanThread_.interrupt();
+        if (noWait) {
+            stopped_ = true;
+        } else {
+            scanThread_.join();
+            stopped_ = false;
+        }
+    }
+    return 0;
+}
+
+bool VaultineScanImpl::isRunning() { return running_; }
+
+void VaultineScanImpl::reloadFilter() { filter_->reload(); }
+
+void VaultineScanImpl::startAsync(int64_t remoteRootId, bool filterChanged) {
+    try {
+        reloadFilter();
+        if (filterChanged) applySelectionChange();
+        if (!fullScans(remoteRootId)) incrementalScans(remoteRootId);
+    } catch (const boost::thread_interrupted&) {
+        CLogAssist::WriteLog("VaultineScanImpl::startAsync", __LINE__, kModule, LOG_EVENT, -100,
+                             "vaultine scan async thread interrupted.");
+    }
+    running_ = false;
+}
+
+void VaultineScanImpl::applySelectionChange() {
+    AsyncTaskMgr* transfers = userContext_ ? userContext_->getAsyncTaskMgr() : nullptr;
+    if (transfers) transfers->pauseTask(kTransferGroup);
+    filter_->clearUnselectedVolumes();
+    filter_->applySelectionChange();
+    if (transfers) transfers->resumeTask(kTransferGroup);
+    taskDb_->updateFilterChange(false);
+}
+
+bool VaultineScanImpl::fullScans(int64_t remoteRootId) {
+    std::map<std::wstring, int64_t> volumes;
+    taskDb_->getVolumeInfo(volumes, VAULTINE_VOLUME_NEW);
+    for (const auto& volume : volumes) {
+        VaultineLocalDb* localDb =
+            VaultineDbMgr::getInstance(userContext_)->getLocalDb(volume.first);
+        const int status = localDb->getScanStatus();
+        if (status == SCAN_DONE) continue;
+        if (status == SCAN_NONE) localDb->updateScanStatus(SCAN_FULL_RUNNING);
+        localDb->resetTotalInfo();
+        fullScan(volume.first, volume.second, remoteRootId);
+        localDb->reUploadErrorPath();
+        localDb->updateScanStatus(SCAN_DONE);
+    }
+    return !volumes.empty();
+}
+
+void VaultineScanImpl::incrementalScans(int64_t remoteRootId) {
+    std::map<std::wstring, int64_t> volumes;
+    taskDb_->getVolumeInfo(volumes, VAULTINE_VOLUME_SCANNED);
+    for (const auto& volume : volumes) {
+        VaultineLocalDb* localDb =
+            VaultineDbMgr::getInstance(userContext_)->getLocalDb(volume.first);
+        const int status = localDb->getScanStatus();
+        if (status == SCAN_DONE) continue;
+        if (status == SCAN_NONE) localDb->updateScanStatus(SCAN_INC_RUNNING);
+        int64_t usn = volume.second;
+        if (usn < 0) {
+            // A fallback full scan was interrupted: take it up where it stopped.
+            fullScan(volume.first, usn, remoteRootId);
+        } else {
+            std::unique_ptr<VaultineIncScan> scan(createIncScan(userContext_));
+            if (scan->incBackup(volume.first, usn) != 0) fullScan(volume.first, 0, remoteRootId);
+        }
+        localDb->reUploadErrorPath();
+        localDb->updateScanStatus(SCAN_DONE);
+    }
+}
+
+void VaultineScanImpl::fullScan(const std::wstring& volume, int64_t usn, int64_t remoteRootId) {
+    std::unique_ptr<VaultineFullScan> scan(createFullScan(userContext_, folderMaker_));
+    scan->backupDisk(volume, usn, remoteRootId);
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <atomic>
+#include <boost/thread/thread.hpp>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "backup/engine/VaultineScan.h"
+
+class VaultineTaskDb;
+
+class VaultineScanImpl : public VaultineScan {
+public:
+    VaultineScanImpl(UserContext* ctx, VaultineRemoteFolderMaker folderMaker,
+                     VaultinePathBuilder pathBuilder);
+    ~VaultineScanImpl() override;
+
+    int start() override;
+    int stop(bool noWait) override;
+    bool isRunning() override;
+    void reloadFilter() override;
+
+private:
+    // Node-database scan states within one run.
+    enum ScanStatus { SCAN_NONE = 0, SCAN_INC_RUNNING = 1, SCAN_DONE = 2, SCAN_FULL_RUNNING = 3 };
+
+    void startAsync(int64_t remoteRootId, bool filterChanged);
+    void applySelectionChange();
+    // True when a volume of status 0 was met: the incremental scans wait for the next start.
+    bool fullScans(int64_t remoteRootId);
+    void incrementalScans(int64_t remoteRootId);
+    void fullScan(const std::wstring& volume, int64_t usn, int64_t remoteRootId);
+
+    UserContext* userContext_;
+    VaultineTaskDb* taskDb_;
+    std::unique_ptr<VaultineFilterMgr> filter_;
+    VaultineRemoteFolderMaker folderMaker_;
+    boost::thread scanThread_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> stopped_{false};
+};
