@@ -76,4 +76,19 @@ private:
     UserContext* ctx_ = nullptr;
 };
 
+// CloudFixture with store_, a second connection to the cloud for setting up rows.
+class CloudStoreFixture : public CloudFixture {
+protected:
+    void SetUp() override {
+        CloudFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        store_ = openStore();
+        ASSERT_TRUE(store_);
+    }
+
+    std::shared_ptr<cloud::CloudStore> store_;
+};
+
 }  // namespace tomrel::testing

@@ -17,14 +17,13 @@ using cloud::GroupRow;
 using cloud::GroupTable;
 
 // Alice (signed in) with bob, bobby and carol; groups of both kinds.
-class DirectoryTest : public CloudFixture {
+class DirectoryTest : public CloudStoreFixture {
 protected:
     void SetUp() override {
-        CloudFixture::SetUp();
+        CloudStoreFixture::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        store_ = openStore();
         ASSERT_EQ(0, store_->createAccount("bob", "Bob Builder", "pw bob", bob_));
         ASSERT_EQ(0, store_->createAccount("bobby", "Roberta", "pw bobby", bobby_));
         ASSERT_EQ(0, store_->createAccount("carol", "Carol Bob", "pw carol", carol_));
@@ -102,7 +101,6 @@ protected:
         return logins;
     }
 
-    std::shared_ptr<cloud::CloudStore> store_;
     std::shared_ptr<Session> session_;
     cloud::AccountRecord bob_, bobby_, carol_;
     int64_t sales_ = -1, secret_ = -1, sports_ = -1;

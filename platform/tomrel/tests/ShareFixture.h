@@ -16,14 +16,13 @@ namespace tomrel::testing {
 constexpr char kOtherPassword[] = "another long password";
 constexpr wchar_t kOtherPasswordWide[] = L"another long password";
 
-class ShareFixture : public CloudFixture {
+class ShareFixture : public CloudStoreFixture {
 protected:
     void SetUp() override {
-        CloudFixture::SetUp();
+        CloudStoreFixture::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        store_ = openStore();
         ASSERT_EQ(0, store_->createAccount("bob", "Bob Example", kOtherPassword, bob_));
         ASSERT_EQ(0, store_->createAccount("carol", "Carol Example", kOtherPassword, carol_));
         folderId_ = folder(0, L"Projects");
@@ -81,7 +80,6 @@ protected:
         return fs()->getNodeInfo(pathOf(nodeId), info, 3);
     }
 
-    std::shared_ptr<cloud::CloudStore> store_;
     cloud::AccountRecord bob_;
     cloud::AccountRecord carol_;
     int64_t folderId_ = -1;

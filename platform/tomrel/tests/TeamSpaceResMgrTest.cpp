@@ -20,14 +20,13 @@ using cloud::TeamSpaceRow;
 using cloud::TeamSpaceTable;
 using Fs = SyncFileSystemMgr;
 
-class TeamSpaceTest : public CloudFixture {
+class TeamSpaceTest : public CloudStoreFixture {
 protected:
     void SetUp() override {
-        CloudFixture::SetUp();
+        CloudStoreFixture::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        store_ = openStore();
         ASSERT_EQ(0, store_->createAccount("bob", "Bob Builder", "bob password", bob_));
     }
 
@@ -104,7 +103,6 @@ protected:
 
     TeamSpaceTable teams() { return TeamSpaceTable(store_); }
 
-    std::shared_ptr<cloud::CloudStore> store_;
     cloud::AccountRecord bob_;
 };
 
