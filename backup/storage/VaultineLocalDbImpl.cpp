@@ -9,6 +9,7 @@
 #include "backup/storage/CppSQLite3Buffer.h"
 #include "backup/storage/CppSQLite3Exception.h"
 #include "backup/storage/CppSQLiteUtility.h"
+#include "backup/storage/VaultineDbCall.h"
 #include "backup/storage/VaultineUtility.h"
 #include "foundation/LogAssist.h"
 #include "foundation/LogTrace.h"
@@ -34,38 +35,10 @@ std::wstring textField(const CppSQLite3Query& q, int col) {
     return utf8ToWide(q.getStringField(col, ""));
 }
 
-void logDbError(const char* function, const CppSQLite3Exception& e) {
-    CLogAssist::WriteLog(function, __LINE__, kModule, LOG_ERROR, VAULTINE_DB_FAILED,
-                         "SQLite DML ErrorCode: %d ErrorMessage: %s ", e.errorCode(),
-                         e.errorMessage());
-}
-
-void logUnknownError(const char* function) {
-    CLogAssist::WriteLog(function, __LINE__, kModule, LOG_ERROR, VAULTINE_DB_FAILED,
-                         "the InsertSingle function occur unknown exception");
-}
-
-bool inTransaction(const CppSQLite3DB& db) {
-    try {
-        return !db.IsAutoCommitOn();
-    } catch (...) {
-        return false;
-    }
-}
-
-// Runs body (which returns the result) and turns every exception into the logged
-// failure value; a transaction left open by the body is rolled back.
+// Every operation's statements run through the library's one guard.
 template <class T, class Body>
 T guarded(CppSQLite3DB& db, const char* function, T failure, Body body) {
-    try {
-        return body();
-    } catch (const CppSQLite3Exception& e) {
-        logDbError(function, e);
-    } catch (...) {
-        logUnknownError(function);
-    }
-    if (inTransaction(db)) db.rollbackTransaction();
-    return failure;
+    return Vaultine::guardedDbCall(db, kModule, function, failure, body);
 }
 
 // The row counts of one query with COUNT(1) in column 0 and optionally SUM(size) in 1.
@@ -187,8 +160,7 @@ void VaultineLocalDbImpl::createMissingTable(const char* table) {
 // ---------------------------------------------------------------- shared helpers
 
 void VaultineLocalDbImpl::trace(int changed, const char* sql) {
-    CLogAssist::WriteLog("VaultineLocalDbImpl::trace", __LINE__, moduleName_.c_str(), LOG_TRACE, 0,
-                         "iModify:%d, sqlStr:%s", changed, sql ? sql : "");
+    Vaultine::logDbTrace(moduleName_.c_str(), "VaultineLocalDbImpl::trace", changed, sql);
 }
 
 int VaultineLocalDbImpl::initUploadingCntLocked() {
