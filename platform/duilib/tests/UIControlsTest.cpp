@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
+#include <memory>
 
 #include "platform/duilib/UILib.h"
 #include "platform/duilib/UITestDriver.h"
@@ -163,6 +165,31 @@ TEST(RichEdit, WithoutATextHostTheHookAnswersOne) {
     LRESULT result = 0;
     EXPECT_EQ(edit.TxSendMessage(WM_CHAR, L'a', 0, &result), 1);
     EXPECT_EQ(edit.GetText(), L"");
+}
+
+TEST(Attributes, EachControlRemembersItsOwnAndItsBasesAttributes) {
+    struct Case {
+        std::function<CControlUI*()> make;
+        const wchar_t* own;
+        const wchar_t* value;
+    };
+    const Case cases[] = {
+        {[] { return new CLabelUI(); }, L"font", L"3"},
+        {[] { return new CButtonUI(); }, L"hotimage", L"hot.png"},
+        {[] { return new COptionUI(); }, L"group", L"g1"},
+        {[] { return new CEditUI(); }, L"readonly", L"true"},
+        {[] { return new CProgressUI(); }, L"max", L"50"},
+        {[] { return new CRichEditUI(); }, L"wanttab", L"false"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CControlUI> control(c.make());
+        SCOPED_TRACE(control->GetClass());
+        control->SetAttribute(c.own, c.value);
+        control->SetAttribute(L"bkcolor", L"#FF102030");
+        EXPECT_EQ(control->GetAttribute(c.own), c.value);
+        EXPECT_EQ(control->GetAttribute(L"bkcolor"), L"#FF102030");
+        EXPECT_EQ(control->GetBkColor(), 0xFF102030u);
+    }
 }
 
 TEST(RichEdit, TakesAndLosesTheFocus) {
