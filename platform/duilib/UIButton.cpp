@@ -140,11 +140,7 @@ void CButtonUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     } else {
         handled = false;
     }
-    if (handled) {
-        RememberAttribute(name, value);
-        return;
-    }
-    CLabelUI::SetAttribute(name, value);
+    if (!RememberIfTaken(handled, name, value)) CLabelUI::SetAttribute(name, value);
 }
 
 void CButtonUI::PaintText(HDC dc) {

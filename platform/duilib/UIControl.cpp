@@ -239,6 +239,11 @@ void CControlUI::RememberAttribute(LPCTSTR name, LPCTSTR value) {
     m_attributes.emplace_back(CDuiString(name), CDuiString(value));
 }
 
+bool CControlUI::RememberIfTaken(bool taken, LPCTSTR name, LPCTSTR value) {
+    if (taken) RememberAttribute(name, value);
+    return taken;
+}
+
 CDuiString CControlUI::GetAttribute(LPCTSTR name) const {
     for (const auto& entry : m_attributes) {
         if (entry.first == name) return entry.second;

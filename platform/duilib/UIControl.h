@@ -170,6 +170,9 @@ public:
 
 protected:
     void RememberAttribute(LPCTSTR name, LPCTSTR value);
+    // Ends a SetAttribute override: an attribute the class took is remembered and the answer
+    // is true; otherwise the caller hands it to its base class.
+    bool RememberIfTaken(bool taken, LPCTSTR name, LPCTSTR value);
 
     // With the mouse off, a mouse event goes to the parent, or to `own` (the base class's
     // handling) when there is none. Answers whether the event was taken that way.

@@ -115,11 +115,7 @@ void CEditUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     } else {
         handled = false;
     }
-    if (handled) {
-        RememberAttribute(name, value);
-        return;
-    }
-    CLabelUI::SetAttribute(name, value);
+    if (!RememberIfTaken(handled, name, value)) CLabelUI::SetAttribute(name, value);
 }
 
 void CEditUI::PaintText(HDC dc) {

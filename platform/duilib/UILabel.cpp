@@ -122,11 +122,7 @@ void CLabelUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     } else {
         handled = false;
     }
-    if (handled) {
-        RememberAttribute(name, value);
-        return;
-    }
-    CControlUI::SetAttribute(name, value);
+    if (!RememberIfTaken(handled, name, value)) CControlUI::SetAttribute(name, value);
 }
 
 void CLabelUI::PaintText(HDC dc) {

@@ -94,11 +94,7 @@ void COptionUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     } else {
         handled = false;
     }
-    if (handled) {
-        RememberAttribute(name, value);
-        return;
-    }
-    CButtonUI::SetAttribute(name, value);
+    if (!RememberIfTaken(handled, name, value)) CButtonUI::SetAttribute(name, value);
 }
 
 void COptionUI::PaintStatusImage(HDC dc) {

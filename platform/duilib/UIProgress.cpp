@@ -44,11 +44,7 @@ void CProgressUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     } else {
         handled = false;
     }
-    if (handled) {
-        RememberAttribute(name, value);
-        return;
-    }
-    CLabelUI::SetAttribute(name, value);
+    if (!RememberIfTaken(handled, name, value)) CLabelUI::SetAttribute(name, value);
 }
 
 void CProgressUI::PaintStatusImage(HDC dc) {

@@ -156,11 +156,7 @@ void CRichEditUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     } else {
         handled = false;
     }
-    if (handled) {
-        RememberAttribute(name, value);
-        return;
-    }
-    CContainerUI::SetAttribute(name, value);
+    if (!RememberIfTaken(handled, name, value)) CContainerUI::SetAttribute(name, value);
 }
 
 void CRichEditUI::PaintText(HDC dc) {
