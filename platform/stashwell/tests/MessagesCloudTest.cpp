@@ -8,9 +8,9 @@
 
 #include "platform/stashwell/MsgListener.h"
 #include "platform/stashwell/ProxyMgr.h"
+#include "platform/stashwell/tests/ProxyCloudFixture.h"
 #include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/cloud/MessageTable.h"
-#include "platform/tomrel/tests/CloudFixture.h"
 
 namespace {
 
@@ -56,20 +56,18 @@ public:
     int polls = 0;
 };
 
-class MessagesCloudTest : public tomrel::testing::CloudFixture {
+class MessagesCloudTest : public stashwell::testing::ProxyCloudFixture {
 protected:
     void SetUp() override {
-        CloudFixture::SetUp();
+        CloudStoreFixture::SetUp();
         if (HasFatalFailure()) return;
-        store = openStore();
-        ASSERT_EQ(0, store->createAccount("bob", "Bob Builder", "pw-bob", bob));
+        ASSERT_EQ(0, store_->createAccount("bob", "Bob Builder", "pw-bob", bob));
         ctx()->getNotifyMgr()->addReceiver(&receiver);
     }
     void TearDown() override {
         MsgListener::releaseInstances();
         ctx()->getNotifyMgr()->removeReceiver(&receiver);
-        ProxyMgr::releaseInstances();
-        CloudFixture::TearDown();
+        ProxyCloudFixture::TearDown();
     }
 
     MessageRow post(int32_t kind, int64_t receiver, const std::string& nodeName) {
@@ -84,13 +82,10 @@ protected:
         row.spaceId = 70;
         row.spaceName = "Design team";
         row.roleName = kind == kMessageTeamSpaceRole ? "editor" : "";
-        EXPECT_EQ(0, postMessage(*store, row));
+        EXPECT_EQ(0, postMessage(*store_, row));
         return row;
     }
 
-    ProxyMgr* proxy() { return ProxyMgr::getInstance(ctx()); }
-
-    std::shared_ptr<CloudStore> store;
     AccountRecord bob;
     RecordingReceiver receiver;
 };
@@ -142,7 +137,7 @@ TEST_F(MessagesCloudTest, AnotherUsersMessageCannotBeTouched) {
     EXPECT_EQ(kNoSuchRow, proxy()->markMessage(bobs.id, MsgRecord::kRead));
     EXPECT_EQ(kNoSuchRow, proxy()->deleteMessage(bobs.id));
     int64_t unread = 0;
-    ASSERT_EQ(0, MessageTable(store).countUnread(bob.id, unread));
+    ASSERT_EQ(0, MessageTable(store_).countUnread(bob.id, unread));
     EXPECT_EQ(1, unread);
 }
 
@@ -165,7 +160,7 @@ TEST_F(MessagesCloudTest, FeedAnnouncesOnlyMessagesThatArriveAfterItsFirstPoll) 
     const MessageRow role = post(kMessageTeamSpaceRole, account().id, "");
     post(kMessageShare, bob.id, "for bob");
     int64_t announcement = -1;
-    ASSERT_EQ(0, postAnnouncement(*store, "admin", "Upgrade tonight", announcement));
+    ASSERT_EQ(0, postAnnouncement(*store_, "admin", "Upgrade tonight", announcement));
     feed->poll(ctx());
     const std::vector<NotifyCommand> commands = receiver.taken();
     ASSERT_EQ(3u, commands.size());

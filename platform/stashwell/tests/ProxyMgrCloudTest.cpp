@@ -4,19 +4,14 @@
 #include <vector>
 
 #include "platform/stashwell/ProxyMgr.h"
+#include "platform/stashwell/tests/ProxyCloudFixture.h"
 #include "platform/tomrel/PathMgr.h"
 #include "platform/tomrel/SyncFileSystemMgr.h"
-#include "platform/tomrel/tests/CloudFixture.h"
 
 namespace {
 
-class ProxyMgrCloudTest : public tomrel::testing::CloudFixture {
+class ProxyMgrCloudTest : public stashwell::testing::ProxyCloudFixture {
 protected:
-    void TearDown() override {
-        ProxyMgr::releaseInstances();
-        CloudFixture::TearDown();
-    }
-
     PathRecord folder(int64_t id) {
         PathRecord path = ctx()->getPathMgr()->makePath();
         path.id = id;
@@ -36,8 +31,6 @@ protected:
         for (const FILE_DIR_INFO& node : nodes) all.push_back(node.name);
         return all;
     }
-
-    ProxyMgr* proxy() { return ProxyMgr::getInstance(ctx()); }
 };
 
 TEST_F(ProxyMgrCloudTest, PagesComeInTheOrderAskedWithTheFolderTotal) {

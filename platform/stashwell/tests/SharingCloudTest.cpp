@@ -5,29 +5,24 @@
 #include <vector>
 
 #include "platform/stashwell/ProxyMgr.h"
+#include "platform/stashwell/tests/ProxyCloudFixture.h"
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/cloud/GroupTable.h"
 #include "platform/tomrel/cloud/LinkTable.h"
 #include "platform/tomrel/cloud/NodeTable.h"
 #include "platform/tomrel/cloud/ShareTable.h"
-#include "platform/tomrel/tests/CloudFixture.h"
 
 namespace {
 
 using namespace tomrel::cloud;
 
-class SharingCloudTest : public tomrel::testing::CloudFixture {
+class SharingCloudTest : public stashwell::testing::ProxyCloudFixture {
 protected:
     void SetUp() override {
-        CloudFixture::SetUp();
+        CloudStoreFixture::SetUp();
         if (HasFatalFailure()) return;
-        store = openStore();
-        ASSERT_EQ(0, store->createAccount("bob", "Bob Builder", "pw-bob", bob));
-        ASSERT_EQ(0, store->createAccount("carol", "Carol", "pw-carol", carol));
-    }
-    void TearDown() override {
-        ProxyMgr::releaseInstances();
-        CloudFixture::TearDown();
+        ASSERT_EQ(0, store_->createAccount("bob", "Bob Builder", "pw-bob", bob));
+        ASSERT_EQ(0, store_->createAccount("carol", "Carol", "pw-carol", carol));
     }
 
     int64_t folder(int64_t owner, int64_t parent, const std::wstring& name) {
@@ -36,13 +31,13 @@ protected:
         row.parentId = parent;
         row.name = name;
         row.type = 0;
-        EXPECT_EQ(0, NodeTable(store).createFolder(row, false));
+        EXPECT_EQ(0, NodeTable(store_).createFolder(row, false));
         return row.id;
     }
     int64_t file(int64_t owner, int64_t parent, const std::wstring& name, int64_t size) {
         NodeRow row;
-        EXPECT_EQ(0, NodeTable(store).addFileVersion(owner, parent, name, size, store->newBlobId(),
-                                                     currentFileTime(), row));
+        EXPECT_EQ(0, NodeTable(store_).addFileVersion(owner, parent, name, size,
+                                                      store_->newBlobId(), currentFileTime(), row));
         return row.id;
     }
     void share(int64_t node, int64_t owner, const char* type, int64_t member,
@@ -56,17 +51,17 @@ protected:
         row.role = role;
         row.created = CloudStore::now();
         std::vector<ShareRow> added;
-        ASSERT_EQ(0, ShareTable(store).putMembers({row}, added));
+        ASSERT_EQ(0, ShareTable(store_).putMembers({row}, added));
     }
     void link(int64_t node, bool saved) {
         LinkRow row;
         row.nodeId = node;
         row.ownerId = account().id;
         row.creatorId = account().id;
-        ASSERT_EQ(0, LinkTable(store).create(row));
+        ASSERT_EQ(0, LinkTable(store_).create(row));
         if (saved) {
             row.reachable = true;
-            ASSERT_EQ(0, LinkTable(store).update(row));
+            ASSERT_EQ(0, LinkTable(store_).update(row));
         }
     }
 
@@ -90,9 +85,6 @@ protected:
         return all;
     }
 
-    ProxyMgr* proxy() { return ProxyMgr::getInstance(ctx()); }
-
-    std::shared_ptr<CloudStore> store;
     AccountRecord bob;
     AccountRecord carol;
 };
@@ -104,9 +96,9 @@ TEST_F(SharingCloudTest, SharedWithMeAtTheRootDirectlyAndThroughGroups) {
     const int64_t mine = folder(account().id, 0, L"Mine");
     share(plans, bob.id, kMemberUser, account().id);
     GroupRow group;
-    ASSERT_EQ(0, GroupTable(store).create("Builders", "", "private", bob.id, group));
+    ASSERT_EQ(0, GroupTable(store_).create("Builders", "", "private", bob.id, group));
     bool added = false;
-    ASSERT_EQ(0, GroupTable(store).setMember(group.id, account().id, "member", added));
+    ASSERT_EQ(0, GroupTable(store_).setMember(group.id, account().id, "member", added));
     share(notes, bob.id, kMemberGroup, group.id);
     share(zeta, carol.id, kMemberUser, account().id);
     share(zeta, carol.id, kMemberGroup, group.id);   // twice, one row
@@ -188,7 +180,7 @@ TEST_F(SharingCloudTest, InsideAShareTheOwnersChildrenUntilTheMemberIsRemoved) {
     ASSERT_EQ(0, proxy()->listShareToMe(bobs, query, rows, all, total, 0));
     EXPECT_EQ(1u, rows.size());
 
-    ASSERT_EQ(0, ShareTable(store).removeMember(plans, kMemberUser, account().id));
+    ASSERT_EQ(0, ShareTable(store_).removeMember(plans, kMemberUser, account().id));
     EXPECT_NE(0, proxy()->listShareToMe(bobs, query, rows, page, total, 0));
     EXPECT_TRUE(rows.empty());
     ShareQuery root;
@@ -249,7 +241,7 @@ TEST_F(SharingCloudTest, MySharesAndLinksAreCachedUntilFreshOrForgotten) {
 
 TEST_F(SharingCloudTest, UserSearchWhileTypingAndWhenResolvingAName) {
     AccountRecord bobby;
-    ASSERT_EQ(0, store->createAccount("bobby", "Bobby Tables", "pw", bobby));
+    ASSERT_EQ(0, store_->createAccount("bobby", "Bobby Tables", "pw", bobby));
     std::vector<ShareUserInfo> users;
     ASSERT_EQ(0, proxy()->searchUsers("bob", users, 1));
     EXPECT_EQ(2u, users.size());

@@ -34,26 +34,25 @@ public:
     std::vector<std::string> keys;
 };
 
-class ThumbMgrCloudTest : public tomrel::testing::CloudFixture {
+class ThumbMgrCloudTest : public tomrel::testing::CloudStoreFixture {
 protected:
     void SetUp() override {
-        CloudFixture::SetUp();
+        CloudStoreFixture::SetUp();
         if (HasFatalFailure()) return;
-        store = openStore();
         ctx()->getNotifyMgr()->addReceiver(&recorder);
     }
     void TearDown() override {
         ThumbMgr::getInstance()->waitIdle();
         ctx()->getNotifyMgr()->removeReceiver(&recorder);
-        CloudFixture::TearDown();
+        CloudStoreFixture::TearDown();
     }
 
     int64_t storeFile(int64_t owner, const std::wstring& name, const std::vector<char>& bytes) {
-        const int64_t blob = store->newBlobId();
-        std::ofstream(store->blobPath(blob), std::ios::binary).write(bytes.data(), bytes.size());
+        const int64_t blob = store_->newBlobId();
+        std::ofstream(store_->blobPath(blob), std::ios::binary).write(bytes.data(), bytes.size());
         NodeRow row;
-        EXPECT_EQ(0, NodeTable(store).addFileVersion(owner, 0, name, bytes.size(), blob,
-                                                     currentFileTime(), row));
+        EXPECT_EQ(0, NodeTable(store_).addFileVersion(owner, 0, name, bytes.size(), blob,
+                                                      currentFileTime(), row));
         return row.id;
     }
 
@@ -83,7 +82,6 @@ protected:
         return std::to_string(owner) + "_" + std::to_string(node) + "_" + std::to_string(size);
     }
 
-    std::shared_ptr<CloudStore> store;
     KeyRecorder recorder;
 };
 
@@ -119,13 +117,13 @@ TEST_F(ThumbMgrCloudTest, NoThumbnailForOtherFilesFoldersOrNodesOutOfReach) {
     ThumbMgr* thumbs = ThumbMgr::getInstance();
     const int64_t me = account().id;
     AccountRecord bob;
-    ASSERT_EQ(0, store->createAccount("bob", "Bob", "pw-bob", bob));
+    ASSERT_EQ(0, store_->createAccount("bob", "Bob", "pw-bob", bob));
     NodeRow folder;
     folder.ownerId = me;
     folder.parentId = 0;
     folder.name = L"Pictures";
     folder.type = 0;
-    ASSERT_EQ(0, NodeTable(store).createFolder(folder, false));
+    ASSERT_EQ(0, NodeTable(store_).createFolder(folder, false));
 
     const std::string text = "just some words";
     const std::vector<char> garbage(text.begin(), text.end());
