@@ -516,9 +516,15 @@ bool CPaintManagerUI::TranslateMessage(const LPMSG msg) {
     return false;
 }
 
-bool CPaintManagerUI::PreMessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    const std::vector<IMessageFilterUI*> filters = m_preMessageFilters;
+namespace {
+
+// Asks the filters in turn until one handles the message. A filter may remove filters
+// (itself too) while it runs; one no longer registered is not asked.
+bool askFilters(const std::vector<IMessageFilterUI*>& registered, UINT msg, WPARAM wParam,
+                LPARAM lParam, LRESULT& result) {
+    const std::vector<IMessageFilterUI*> filters = registered;
     for (IMessageFilterUI* filter : filters) {
+        if (std::find(registered.begin(), registered.end(), filter) == registered.end()) continue;
         bool handled = false;
         const LRESULT answer = filter->MessageHandler(msg, wParam, lParam, handled);
         if (handled) {
@@ -527,6 +533,12 @@ bool CPaintManagerUI::PreMessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, 
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool CPaintManagerUI::PreMessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    return askFilters(m_preMessageFilters, msg, wParam, lParam, result);
 }
 
 TEventUI CPaintManagerUI::MakeEvent(int type, CControlUI* sender, WPARAM wParam, LPARAM lParam) const {
@@ -551,16 +563,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
         ~Depth() { --depth; }
     } depth(m_handlerDepth);
 
-    const std::vector<IMessageFilterUI*> filters = m_messageFilters;
-    for (IMessageFilterUI* filter : filters) {
-        if (std::find(m_messageFilters.begin(), m_messageFilters.end(), filter) == m_messageFilters.end()) continue;
-        bool handled = false;
-        const LRESULT answer = filter->MessageHandler(msg, wParam, lParam, handled);
-        if (handled) {
-            result = answer;
-            return true;
-        }
-    }
+    if (askFilters(m_messageFilters, msg, wParam, lParam, result)) return true;
 
     bool handled = false;
     switch (msg) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "platform/duilib/UILib.h"
@@ -208,6 +209,61 @@ TEST_F(ControlTimers, DieWithTheirControl) {
     EXPECT_FALSE(win32::timerPending(window.GetHWND(), windowTimer));
     clock.advanceMs(50);
     driver.Pump();  // must not reach the deleted control
+}
+
+// Counts what it is asked; may run something first, and may handle the message.
+class CountingFilter : public IMessageFilterUI {
+public:
+    LRESULT MessageHandler(UINT, WPARAM, LPARAM, bool& handled) override {
+        ++asked;
+        if (onAsk) onAsk();
+        handled = handles;
+        return 7;
+    }
+    int asked = 0;
+    bool handles = false;
+    std::function<void()> onAsk;
+};
+
+TEST(MessageFilters, AFilterRemovedByAnEarlierOneIsNotAskedAndAHandlingOneAnswers) {
+    CUITestDriver driver;
+    auto window = driver.BuildWindow(duilib_test::boxSkin());
+    ASSERT_NE(window, nullptr);
+    CPaintManagerUI* manager = window->GetPaintManager();
+    struct Kind {
+        const char* name;
+        std::function<bool(IMessageFilterUI*)> add;
+        std::function<bool(IMessageFilterUI*)> remove;
+        std::function<bool(LRESULT&)> ask;
+    };
+    const Kind kinds[] = {
+        {"pre-message", [&](IMessageFilterUI* f) { return manager->AddPreMessageFilter(f); },
+         [&](IMessageFilterUI* f) { return manager->RemovePreMessageFilter(f); },
+         [&](LRESULT& r) { return manager->PreMessageHandler(WM_USER + 50, 0, 0, r); }},
+        {"message", [&](IMessageFilterUI* f) { return manager->AddMessageFilter(f); },
+         [&](IMessageFilterUI* f) { return manager->RemoveMessageFilter(f); },
+         [&](LRESULT& r) { return manager->MessageHandler(WM_USER + 50, 0, 0, r); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        CountingFilter first;
+        CountingFilter removed;
+        CountingFilter last;
+        last.handles = true;
+        first.onAsk = [&] { kind.remove(&removed); };
+        ASSERT_TRUE(kind.add(&first));
+        ASSERT_TRUE(kind.add(&removed));
+        ASSERT_TRUE(kind.add(&last));
+        LRESULT result = 0;
+        EXPECT_TRUE(kind.ask(result));
+        EXPECT_EQ(result, 7);
+        EXPECT_EQ(first.asked, 1);
+        EXPECT_EQ(removed.asked, 0);
+        EXPECT_EQ(last.asked, 1);
+        kind.remove(&first);
+        kind.remove(&last);
+    }
+    ::DestroyWindow(window->GetHWND());
 }
 
 TEST(Threads, APostFromAnotherThreadReachesTheWindowsThread) {
