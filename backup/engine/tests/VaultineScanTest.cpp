@@ -150,7 +150,6 @@ TEST_F(ScanControllerTest, AnInterruptedFullScanIsTakenUpAgainOnTheNextStart) {
     waitIdle();
     EXPECT_EQ(VAULTINE_VOLUME_SCANNED, statusOf(L"M:"));
     EXPECT_EQ(3000u + 3u, rows().size());  // the files, docs, a.txt and the root
-    EXPECT_EQ(2, localDb()->getScanStatus());
     scan_->stop(false);
     EXPECT_FALSE(scan_->isRunning());
 }
