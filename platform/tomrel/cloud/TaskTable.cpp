@@ -45,8 +45,9 @@ std::string sql(const char* head, const char* columns, const char* tail) {
     return std::string(head) + columns + tail;
 }
 
-void readTask(const SqlStatement& s, TaskRow& row) {
-    st_AsyncTransTaskNode& n = row.node;
+// The ten leading columns that a task and a completed task have in common.
+template <typename Node>
+void readTaskHead(const SqlStatement& s, Node& n) {
     n.group = s.wideAt(0);
     n.source = s.wideAt(1);
     n.parent = s.wideAt(2);
@@ -57,6 +58,19 @@ void readTask(const SqlStatement& s, TaskRow& row) {
     n.userType = s.intAt(7);
     n.userName = s.wideAt(8);
     n.size = s.int64At(9);
+}
+
+// Binds the same ten as parameters 2 to 11.
+template <typename Node>
+void bindTaskHead(SqlStatement& s, const Node& n) {
+    s.bind(2, n.group).bind(3, n.source).bind(4, n.parent).bind(5, n.name);
+    s.bind(6, n.type).bind(7, n.fileType).bind(8, n.userId).bind(9, n.userType);
+    s.bind(10, n.userName).bind(11, n.size);
+}
+
+void readTask(const SqlStatement& s, TaskRow& row) {
+    st_AsyncTransTaskNode& n = row.node;
+    readTaskHead(s, n);
     n.status = s.intAt(10);
     n.statusEx = s.intAt(11);
     n.priority = s.intAt(12);
@@ -84,16 +98,7 @@ void readItem(const SqlStatement& s, ItemRow& row) {
 }
 
 void readComplete(const SqlStatement& s, st_AsyncTransCompleteNode& n) {
-    n.group = s.wideAt(0);
-    n.source = s.wideAt(1);
-    n.parent = s.wideAt(2);
-    n.name = s.wideAt(3);
-    n.type = s.intAt(4);
-    n.fileType = s.intAt(5);
-    n.userId = s.int64At(6);
-    n.userType = s.intAt(7);
-    n.userName = s.wideAt(8);
-    n.size = s.int64At(9);
+    readTaskHead(s, n);
     n.completeTime = s.int64At(10);
 }
 
@@ -146,9 +151,9 @@ int TaskTable::insertTask(TaskRow& row) {
                    " file_type, user_id, user_type, user_name, size, status, status_ex, priority,"
                    " transed_size, error_code, context_id, expanded)"
                    " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    s.bind(1, account_).bind(2, n.group).bind(3, n.source).bind(4, n.parent).bind(5, n.name);
-    s.bind(6, n.type).bind(7, n.fileType).bind(8, n.userId).bind(9, n.userType);
-    s.bind(10, n.userName).bind(11, n.size).bind(12, n.status).bind(13, n.statusEx);
+    s.bind(1, account_);
+    bindTaskHead(s, n);
+    s.bind(12, n.status).bind(13, n.statusEx);
     s.bind(14, n.priority).bind(15, n.transedSize).bind(16, n.errorCode);
     s.bind(17, row.contextId).bind(18, row.expanded ? 1 : 0);
     int result = stepDone(s);
@@ -376,9 +381,9 @@ int TaskTable::putComplete(const st_AsyncTransCompleteNode& n) {
                    "INSERT OR REPLACE INTO trans_complete (account_id, task_group, source, parent,"
                    " name, type, file_type, user_id, user_type, user_name, size, complete_time)"
                    " VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
-    s.bind(1, account_).bind(2, n.group).bind(3, n.source).bind(4, n.parent).bind(5, n.name);
-    s.bind(6, n.type).bind(7, n.fileType).bind(8, n.userId).bind(9, n.userType);
-    s.bind(10, n.userName).bind(11, n.size).bind(12, n.completeTime);
+    s.bind(1, account_);
+    bindTaskHead(s, n);
+    s.bind(12, n.completeTime);
     return stepDone(s);
 }
 
