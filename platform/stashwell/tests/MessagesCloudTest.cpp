@@ -8,6 +8,7 @@
 
 #include "platform/stashwell/MsgListener.h"
 #include "platform/stashwell/ProxyMgr.h"
+#include "platform/stashwell/tests/CountingFeed.h"
 #include "platform/stashwell/tests/ProxyCloudFixture.h"
 #include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/cloud/MessageTable.h"
@@ -38,22 +39,12 @@ public:
 };
 
 // Polls the cloud feed and tells the test each time it did.
-class SignallingFeed : public MessageFeed {
-public:
-    void poll(UserContext* ctx) override {
-        inner->poll(ctx);
-        std::lock_guard<std::mutex> lock(mutex);
-        ++polls;
-        polled.notify_all();
-    }
-    void waitForPolls(int count) {
-        std::unique_lock<std::mutex> lock(mutex);
-        polled.wait(lock, [&] { return polls >= count; });
-    }
+class SignallingFeed : public stashwell::testing::CountingFeed {
+protected:
+    void pollCloud(UserContext* ctx) override { inner->poll(ctx); }
+
+private:
     std::shared_ptr<MessageFeed> inner = createMessageFeed();
-    std::mutex mutex;
-    std::condition_variable polled;
-    int polls = 0;
 };
 
 class MessagesCloudTest : public stashwell::testing::ProxyCloudFixture {

@@ -4,28 +4,11 @@
 #include <mutex>
 
 #include "platform/stashwell/MsgListener.h"
+#include "platform/stashwell/tests/CountingFeed.h"
 
 namespace {
 
-class CountingFeed : public MessageFeed {
-public:
-    void poll(UserContext*) override {
-        std::lock_guard<std::mutex> lock(mutex);
-        ++polls;
-        polled.notify_all();
-    }
-    void waitForPolls(int count) {
-        std::unique_lock<std::mutex> lock(mutex);
-        polled.wait(lock, [&] { return polls >= count; });
-    }
-    int count() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return polls;
-    }
-    std::mutex mutex;
-    std::condition_variable polled;
-    int polls = 0;
-};
+using stashwell::testing::CountingFeed;
 
 class MsgListenerTest : public ::testing::Test {
 protected:
