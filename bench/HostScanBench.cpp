@@ -5,15 +5,23 @@
 //                            and index built on the way, as a first full scan does)
 //   HostScan/FileIdListing   the same walk through CreateFileW and
 //                            GetFileInformationByHandleEx(FileIdBothDirectoryInfo)
+//   HostScan/FullScan        the engine's full scan of the whole drive into a fresh node
+//                            database (one run: the database owner lives for the process)
 // The tree is made once in a temporary folder (or ORVANE_BENCH_DIR) and removed at exit.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "backup/engine/VaultineFullScan.h"
+#include "backup/engine/tests/ScanFixture.h"
+#include "backup/storage/VaultineDbMgr.h"
+#include "backup/storage/VaultineTaskDb.h"
 #include "platform/ntfs/HostVolume.h"
 #include "platform/ntfs/VolumeCalls.h"
 #include "platform/win32/DriveTable.h"
@@ -135,8 +143,63 @@ void FileIdListing(benchmark::State& state) {
     setRate(state, items);
 }
 
+// The node database goes to drive D:, a temporary folder, never the home folder.
+struct DatabaseFolder {
+    std::string host = (fs::temp_directory_path() / "orvane-hostscan-db").string();
+    DatabaseFolder() {
+        fs::remove_all(host);
+        fs::create_directories(fs::path(host) / "db");
+        win32::DriveInfo drive;
+        drive.letter = L'D';
+        drive.hostRoot = host;
+        win32::DriveTable::instance().set(drive);
+    }
+    ~DatabaseFolder() { fs::remove_all(host); }
+};
+
+void FullScan(benchmark::State& state) {
+    mapDrive();
+    static DatabaseFolder folder;
+    scan_test::ScanContext context(L"D:\\db");
+    VaultineTaskDb* taskDb = VaultineDbMgr::getInstance(&context)->getTaskDb();
+    VaultineTaskDbNode task;
+    task.remote_id = 100;
+    taskDb->addNode(task);
+    taskDb->updateVolumeInfo({L"S:"}, {});
+    taskDb->updatePathInfo({L"S:"}, {}, {}, {});
+    int64_t madeFolders = 0;
+    VaultineRemoteFolderMaker maker = [&madeFolders](int64_t&, VaultineLocalNode& node) {
+        node.remote_id = 1000 + ++madeFolders;
+        node.error_code = 0;
+        return 0;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        ntfs::unmountVolume(kLetter);
+        ntfs::mountHostVolume(kLetter);
+        state.ResumeTiming();
+        std::unique_ptr<VaultineFullScan> scan(createFullScan(&context, maker));
+        int64_t usn = 0;
+        int64_t remote = 100;
+        scan->backupDisk(L"S:", usn, remote);
+    }
+    ntfs::unmountVolume(kLetter);
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakMiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["dbMiB"] =
+        static_cast<double>(fs::file_size(fs::path(folder.host) / "db" / "local_S.db")) /
+        (1024.0 * 1024.0);
+    setRate(state, kFolders * (kFilesPerFolder + 1) + kFolders / 50 + 1);
+}
+
 }  // namespace
 
+BENCHMARK(FullScan)
+    ->Name("HostScan/FullScan")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(Find)->Name("HostScan/Find")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(VolumeListing)
     ->Name("HostScan/VolumeListing")
