@@ -9,17 +9,17 @@
 #include "platform/tomrel/ShareResMgr.h"
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/cloud/NodeTable.h"
-#include "platform/tomrel/tests/CloudFixture.h"
+#include "platform/tomrel/tests/FileTreeFixture.h"
 
 namespace tomrel::testing {
 
 constexpr char kOtherPassword[] = "another long password";
 constexpr wchar_t kOtherPasswordWide[] = L"another long password";
 
-class ShareFixture : public CloudStoreFixture {
+class ShareFixture : public FileTreeFixture {
 protected:
     void SetUp() override {
-        CloudStoreFixture::SetUp();
+        FileTreeFixture::SetUp();
         if (HasFatalFailure()) {
             return;
         }
@@ -31,28 +31,6 @@ protected:
     }
 
     ShareResMgr* share() { return ctx()->getShareResMgr(); }
-    SyncFileSystemMgr* fs() { return ctx()->getSyncFileSystemMgr(); }
-
-    PathRecord pathOf(int64_t id) {
-        PathRecord path = ctx()->getPathMgr()->makePath();
-        path.id = id;
-        return path;
-    }
-
-    int64_t folder(int64_t parent, const std::wstring& name) {
-        FILE_DIR_INFO info;
-        EXPECT_EQ(0, fs()->createFolder(pathOf(parent), name, info, 3));
-        return info.id;
-    }
-
-    // A file of alice's as an upload completes it.
-    int64_t file(int64_t parent, const std::wstring& name) {
-        cloud::NodeRow row;
-        EXPECT_EQ(0, cloud::NodeTable(store_).addFileVersion(account().id, parent, name, 3,
-                                                             store_->newBlobId(), 0, row));
-        return row.id;
-    }
-
     void signInAs(const char* login) {
         ASSERT_EQ(0, ctx()->getUserInfoMgr()->logout());
         std::wstring name(login, login + std::char_traits<char>::length(login));

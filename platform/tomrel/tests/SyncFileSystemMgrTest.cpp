@@ -10,7 +10,7 @@
 
 #include "platform/tomrel/PathMgr.h"
 #include "platform/tomrel/cloud/NodeTable.h"
-#include "platform/tomrel/tests/CloudFixture.h"
+#include "platform/tomrel/tests/FileTreeFixture.h"
 #include "platform/win32/DriveTable.h"
 #include "testing/TestEnvironment.h"
 
@@ -19,33 +19,8 @@ namespace {
 
 using Mgr = SyncFileSystemMgr;
 
-class SyncFileSystemTest : public CloudFixture {
+class SyncFileSystemTest : public FileTreeFixture {
 protected:
-    Mgr* fs() { return ctx()->getSyncFileSystemMgr(); }
-
-    PathRecord pathOf(int64_t id) {
-        PathRecord path = ctx()->getPathMgr()->makePath();
-        path.id = id;
-        return path;
-    }
-
-    int64_t folder(int64_t parent, const std::wstring& name) {
-        FILE_DIR_INFO info;
-        EXPECT_EQ(0, fs()->createFolder(pathOf(parent), name, info, 3)) << name.size();
-        return info.id;
-    }
-
-    // A file as an upload completes it (the content is not read by these tests).
-    int64_t file(int64_t parent, const std::wstring& name, int64_t size, int64_t time = 0) {
-        if (!store_) {
-            store_ = openStore();
-        }
-        cloud::NodeRow row;
-        EXPECT_EQ(0, cloud::NodeTable(store_).addFileVersion(account().id, parent, name, size,
-                                                             store_->newBlobId(), time, row));
-        return row.id;
-    }
-
     std::vector<std::wstring> names(int64_t parent, PageParam page, int64_t* total = nullptr) {
         std::list<FILE_DIR_INFO> nodes;
         int64_t count = -1;
@@ -59,8 +34,6 @@ protected:
         }
         return result;
     }
-
-    std::shared_ptr<cloud::CloudStore> store_;
 };
 
 PageParam pageOf(std::list<OrderParam> orders, int64_t offset = 0, int32_t limit = 100) {
