@@ -50,7 +50,7 @@ private:
 class MessagesCloudTest : public stashwell::testing::ProxyCloudFixture {
 protected:
     void SetUp() override {
-        CloudStoreFixture::SetUp();
+        ProxyCloudFixture::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(0, store_->createAccount("bob", "Bob Builder", "pw-bob", bob));
         ctx()->getNotifyMgr()->addReceiver(&receiver);

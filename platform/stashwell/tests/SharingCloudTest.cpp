@@ -19,7 +19,7 @@ using namespace tomrel::cloud;
 class SharingCloudTest : public stashwell::testing::ProxyCloudFixture {
 protected:
     void SetUp() override {
-        CloudStoreFixture::SetUp();
+        ProxyCloudFixture::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(0, store_->createAccount("bob", "Bob Builder", "pw-bob", bob));
         ASSERT_EQ(0, store_->createAccount("carol", "Carol", "pw-carol", carol));
