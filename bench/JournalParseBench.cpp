@@ -50,7 +50,8 @@ void BM_ParseOneMebibyteAnswer(benchmark::State& state) {
     for (auto _ : state) {
         std::list<VaultineTaskBaseNode> items;
         std::set<int64_t> created;
-        UsnParseOutcome outcome = parseUsnRecords(answer.data(), answer.size(), nullptr, items, created);
+        UsnParseOutcome outcome =
+            parseUsnRecords(answer.data(), answer.size(), nullptr, items, created);
         benchmark::DoNotOptimize(outcome);
         benchmark::DoNotOptimize(items.size());
     }

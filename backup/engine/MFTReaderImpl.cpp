@@ -44,17 +44,22 @@ MFTReader* createMFTReader(UserContext* ctx, const std::wstring& volume) {
 }
 
 MFTReader* createMFTReader(UserContext* ctx, const std::wstring& volume, MFTReaderWait wait) {
-    return new MFTReaderImpl(ctx, volume, wait ? std::move(wait) : MFTReaderWait(sleepInterruptibly));
+    return new MFTReaderImpl(ctx, volume,
+                             wait ? std::move(wait) : MFTReaderWait(sleepInterruptibly));
 }
 
 MFTReaderImpl::MFTReaderImpl(UserContext* ctx, const std::wstring& volume, MFTReaderWait wait)
-    : userContext_(ctx), volume_(volume), volumeHandle_(INVALID_HANDLE_VALUE), wait_(std::move(wait)) {
+    : userContext_(ctx),
+      volume_(volume),
+      volumeHandle_(INVALID_HANDLE_VALUE),
+      wait_(std::move(wait)) {
     memset(&journal_, 0, sizeof journal_);
     ready_ = init() == 0;
 }
 
 MFTReaderImpl::~MFTReaderImpl() {
-    if (volumeHandle_ != nullptr && volumeHandle_ != INVALID_HANDLE_VALUE) CloseHandle(volumeHandle_);
+    if (volumeHandle_ != nullptr && volumeHandle_ != INVALID_HANDLE_VALUE)
+        CloseHandle(volumeHandle_);
 }
 
 int MFTReaderImpl::getNextUsn(int64_t& nextUsn) {
@@ -167,7 +172,8 @@ int MFTReaderImpl::createChangeJournal() {
 }
 
 bool MFTReaderImpl::isRefusedAttributes(uint32_t attributes) {
-    SysConfigureMgr* config = userContext_ != nullptr ? userContext_->getSysConfigureMgr() : nullptr;
+    SysConfigureMgr* config =
+        userContext_ != nullptr ? userContext_->getSysConfigureMgr() : nullptr;
     return config != nullptr && config->isBackupDisableAttr(attributes);
 }
 

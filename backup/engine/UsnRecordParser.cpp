@@ -77,8 +77,7 @@ bool addChange(const BYTE* record, DWORD recordLength, WORD major,
 
 }  // namespace
 
-UsnParseOutcome parseUsnRecords(const BYTE* data, size_t bytes,
-                                const UsnRefusedAttributes& refused,
+UsnParseOutcome parseUsnRecords(const BYTE* data, size_t bytes, const UsnRefusedAttributes& refused,
                                 std::list<VaultineTaskBaseNode>& items,
                                 std::set<int64_t>& createdFolders) {
     UsnParseOutcome outcome;
@@ -87,7 +86,8 @@ UsnParseOutcome parseUsnRecords(const BYTE* data, size_t bytes,
     const size_t header = sizeof(USN_RECORD_COMMON_HEADER);
     for (size_t offset = sizeof(USN); offset + header <= bytes;) {
         const BYTE* record = data + offset;
-        const DWORD length = readAt<DWORD>(record, offsetof(USN_RECORD_COMMON_HEADER, RecordLength));
+        const DWORD length =
+            readAt<DWORD>(record, offsetof(USN_RECORD_COMMON_HEADER, RecordLength));
         if (length == 0) break;
         if (length < header || length > bytes - offset) {
             outcome.result = USN_PARSE_MALFORMED;

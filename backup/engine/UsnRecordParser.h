@@ -31,7 +31,6 @@ using UsnRefusedAttributes = std::function<bool(uint32_t attributes)>;
 // skipped. local_parent is -1 for a delete and for refused attributes (asked only when
 // the record is not a delete). Created folders' ids go into createdFolders. bytes below
 // 8 gives nextUsn 0 and nothing.
-UsnParseOutcome parseUsnRecords(const BYTE* data, size_t bytes,
-                                const UsnRefusedAttributes& refused,
+UsnParseOutcome parseUsnRecords(const BYTE* data, size_t bytes, const UsnRefusedAttributes& refused,
                                 std::list<VaultineTaskBaseNode>& items,
                                 std::set<int64_t>& createdFolders);

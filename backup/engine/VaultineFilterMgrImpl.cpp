@@ -22,8 +22,8 @@ bool isDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' &&
 wchar_t upperAscii(wchar_t c) { return (c >= L'a' && c <= L'z') ? wchar_t(c - L'a' + L'A') : c; }
 
 bool isForbiddenNameChar(wchar_t c) {
-    return c < 32 || c == L'<' || c == L'>' || c == L':' || c == L'"' || c == L'|' ||
-           c == L'?' || c == L'*';
+    return c < 32 || c == L'<' || c == L'>' || c == L':' || c == L'"' || c == L'|' || c == L'?' ||
+           c == L'*';
 }
 
 bool isValidComponent(const std::wstring& name) {
@@ -140,8 +140,7 @@ void VaultineFilterMgrImpl::reload() {
     loadStored();
 }
 
-void VaultineFilterMgrImpl::refreshSelectPath(const std::wstring& path, int64_t id,
-                                              bool include) {
+void VaultineFilterMgrImpl::refreshSelectPath(const std::wstring& path, int64_t id, bool include) {
     if (id == VAULTINE_ROOT_LOCAL_ID) return;
     // A stored path that callers could not have given is not looked up on disk.
     std::wstring canonical;

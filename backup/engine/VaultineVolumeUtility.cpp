@@ -60,8 +60,8 @@ std::wstring queryFileName(HANDLE file) {
     if (query == nullptr) return std::wstring();
     std::vector<BYTE> buffer(kNameBufferBytes);
     IO_STATUS_BLOCK status = {};
-    const NTSTATUS result = query(file, &status, buffer.data(), ULONG(buffer.size()),
-                                  FileNameInformation);
+    const NTSTATUS result =
+        query(file, &status, buffer.data(), ULONG(buffer.size()), FileNameInformation);
     if (!NT_SUCCESS(result) || result == STATUS_BUFFER_OVERFLOW) return std::wstring();
     const auto* info = reinterpret_cast<const FILE_NAME_INFORMATION*>(buffer.data());
     const size_t bytes = info->FileNameLength;
@@ -109,9 +109,9 @@ std::wstring& getFullPathByFileId(int64_t id, std::wstring& out, const std::wstr
     if (volumeHint.empty()) return out;
     const wchar_t drive = upperAscii(volumeHint[0]);
     const std::wstring volumePath = formatFixedW(260, L"\\\\.\\%c:", drive);
-    HANDLE volume = CreateFileW(volumePath.c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
+    HANDLE volume =
+        CreateFileW(volumePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
     if (volume == INVALID_HANDLE_VALUE) {
         CLogAssist::WriteLog("Vaultine::getFullPathByFileId", __LINE__, kModule, LOG_ERROR,
                              int(GetLastError()), "open volume failed.");
@@ -125,10 +125,9 @@ std::wstring& getFullPathByFileId(int64_t id, std::wstring& out, const std::wstr
     InitializeObjectAttributes(&attributes, &name, 0, volume, nullptr);
     IO_STATUS_BLOCK status = {};
     HANDLE file = INVALID_HANDLE_VALUE;
-    const NTSTATUS result =
-        create(&file, GENERIC_READ, &attributes, &status, nullptr, 0,
-               FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN,
-               FILE_OPEN_BY_FILE_ID | FILE_OPEN_FOR_BACKUP_INTENT, nullptr, 0);
+    const NTSTATUS result = create(&file, GENERIC_READ, &attributes, &status, nullptr, 0,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN,
+                                   FILE_OPEN_BY_FILE_ID | FILE_OPEN_FOR_BACKUP_INTENT, nullptr, 0);
     if (!NT_SUCCESS(result)) return out;
     HandleCloser fileCloser(file);
     const std::wstring relative = queryFileName(file);

@@ -8,7 +8,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::list<VaultineTaskBaseNode> items;
     std::set<int64_t> created;
-    const UsnRefusedAttributes refused = [](uint32_t attributes) { return (attributes & 0x400) != 0; };
+    const UsnRefusedAttributes refused = [](uint32_t attributes) {
+        return (attributes & 0x400) != 0;
+    };
     const UsnParseOutcome outcome = parseUsnRecords(data, size, refused, items, created);
     // Every created folder is one of the items.
     for (int64_t id : created) {

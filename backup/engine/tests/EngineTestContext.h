@@ -12,7 +12,9 @@ namespace engine_test {
 
 class TestContext : public UserContext, public ConfigureMgr, public SysConfigureMgr {
 public:
-    explicit TestContext(const std::wstring& dbFolder = L"") { configure_.backupDbFolder = dbFolder; }
+    explicit TestContext(const std::wstring& dbFolder = L"") {
+        configure_.backupDbFolder = dbFolder;
+    }
 
     uint32_t refusedAttributes = 0;  // any of these bits refuses an item
 

@@ -54,7 +54,8 @@ protected:
 TEST_F(HostVolumeCallsTest, FileIdsAndPathsOfARealTree) {
     const int64_t sub = Vaultine::getIdByPath(nullptr, L"H:\\Docs\\Sub");
     EXPECT_EQ(inodeOf(root_.file("Docs/Sub")), sub);
-    EXPECT_EQ(inodeOf(root_.file("Docs/Sub/a.txt")), Vaultine::getIdByPath(nullptr, L"H:\\docs\\sub\\A.txt"));
+    EXPECT_EQ(inodeOf(root_.file("Docs/Sub/a.txt")),
+              Vaultine::getIdByPath(nullptr, L"H:\\docs\\sub\\A.txt"));
     EXPECT_EQ(-1, Vaultine::getIdByPath(nullptr, L"H:\\Docs\\missing"));
     EXPECT_EQ(-1, Vaultine::getIdByPath(nullptr, L"H:\\Docs\\..\\..\\outside"));
 

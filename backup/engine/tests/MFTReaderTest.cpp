@@ -53,11 +53,10 @@ protected:
     void TearDown() override { ntfs::unmountVolume(L'M'); }
 
     std::unique_ptr<MFTReader> open() {
-        return std::unique_ptr<MFTReader>(
-            createMFTReader(nullptr, L"M:", [this](int ms) {
-                waits_.push_back(ms);
-                if (onWait_) onWait_();
-            }));
+        return std::unique_ptr<MFTReader>(createMFTReader(nullptr, L"M:", [this](int ms) {
+            waits_.push_back(ms);
+            if (onWait_) onWait_();
+        }));
     }
 
     // Everything the reader delivers from lastUsn, with its result.
@@ -103,13 +102,31 @@ TEST_F(MFTReaderTest, InitBringsTheJournalToActiveOrTellsWhy) {
         {"not active: created, then queried", State::NotActive, {}, 0, 0, 0, 1, 0},
         {"being deleted: waited for, then created", State::Deleting, {}, 0, 1, 0, 1, 1},
         {"deleted over three waits", State::Deleting, {}, 0, 3, 0, 1, 3},
-        {"created but still not active: the second code", State::NotActive, {}, 5, 0,
-         int(kNotActive), 1, 0},
+        {"created but still not active: the second code",
+         State::NotActive,
+         {},
+         5,
+         0,
+         int(kNotActive),
+         1,
+         0},
         {"created, then another failure", State::Active, {kNotActive, 21}, 0, 0, 21, 1, 0},
-        {"created, then being deleted", State::Active, {kNotActive, kDeleting}, 0, 0,
-         int(kDeleting), 1, 0},
-        {"other query failure", State::Active, {ERROR_ACCESS_DENIED}, 0, 0,
-         int(ERROR_ACCESS_DENIED), 0, 0},
+        {"created, then being deleted",
+         State::Active,
+         {kNotActive, kDeleting},
+         0,
+         0,
+         int(kDeleting),
+         1,
+         0},
+        {"other query failure",
+         State::Active,
+         {ERROR_ACCESS_DENIED},
+         0,
+         0,
+         int(ERROR_ACCESS_DENIED),
+         0,
+         0},
     };
     for (const InitCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,7 +185,8 @@ TEST_F(MFTReaderTest, ChangesSinceAPositionArriveInOneBatch) {
     ASSERT_EQ(0u, volume_->createFile(L"Docs\\a.txt", 10, 1000, &file));
     ASSERT_EQ(0u, volume_->writeFile(L"Docs\\a.txt", 20, 2000));
     ASSERT_EQ(0u, volume_->move(L"Docs\\a.txt", L"Docs\\b.txt"));
-    ASSERT_EQ(0u, volume_->setAttributes(L"Docs", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_EQ(0u,
+              volume_->setAttributes(L"Docs", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN));
     ASSERT_EQ(0u, volume_->remove(L"Docs\\Sub"));
 
     std::unique_ptr<MFTReader> reader = open();
@@ -206,14 +224,17 @@ TEST_F(MFTReaderTest, NothingNewMeansNoCallback) {
 TEST_F(MFTReaderTest, TheCallbacksFailureIsHandedBack) {
     ASSERT_EQ(0u, volume_->createFile(L"x", 1, 1));
     std::unique_ptr<MFTReader> reader = open();
-    EXPECT_EQ(-77, reader->readUsnJournal(
-                       [](std::list<VaultineTaskBaseNode>&, std::set<int64_t>&) { return -77; }, 0));
+    EXPECT_EQ(-77,
+              reader->readUsnJournal(
+                  [](std::list<VaultineTaskBaseNode>&, std::set<int64_t>&) { return -77; }, 0));
 }
 
 TEST_F(MFTReaderTest, ATruncatedJournalFailsWithoutDelivering) {
-    for (int i = 0; i < 10; ++i) ASSERT_EQ(0u, volume_->createFile(L"f" + std::to_wstring(i), 1, 1));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(0u, volume_->createFile(L"f" + std::to_wstring(i), 1, 1));
     const USN middle = volume_->journal().nextUsn();
-    for (int i = 10; i < 20; ++i) ASSERT_EQ(0u, volume_->createFile(L"f" + std::to_wstring(i), 1, 1));
+    for (int i = 10; i < 20; ++i)
+        ASSERT_EQ(0u, volume_->createFile(L"f" + std::to_wstring(i), 1, 1));
     volume_->journal().truncateBefore(middle);
     std::unique_ptr<MFTReader> reader = open();
     Delivery d = read(*reader, 8);
@@ -236,7 +257,9 @@ TEST_F(MFTReaderTest, AReplacedJournalIsALostPositionEvenWhenItsUsnsGoOn) {
     ASSERT_EQ(0, reader->getJournalId(newId));
     EXPECT_NE(storedId, newId);
     int calls = 0;
-    auto callback = [&](std::list<VaultineTaskBaseNode>&, std::set<int64_t>&) { return ++calls, 0; };
+    auto callback = [&](std::list<VaultineTaskBaseNode>&, std::set<int64_t>&) {
+        return ++calls, 0;
+    };
     EXPECT_EQ(MFT_JOURNAL_LOST, reader->readUsnJournal(callback, storedUsn, storedId));
     EXPECT_EQ(0, calls);
     EXPECT_EQ(0, reader->readUsnJournal(callback, 0, newId));
@@ -250,15 +273,16 @@ TEST_F(MFTReaderTest, ARangeLargerThanOneBufferIsReadToItsEnd) {
     ASSERT_EQ(0u, volume_->createFolder(L"many"));
     volume_->setJournalling(true);
     for (int i = 0; i < files; ++i) {
-        ASSERT_EQ(0u, volume_->createFile(L"many\\a-rather-long-file-name-" + std::to_wstring(i) +
-                                              L".dat", 1, 1));
+        ASSERT_EQ(0u, volume_->createFile(
+                          L"many\\a-rather-long-file-name-" + std::to_wstring(i) + L".dat", 1, 1));
     }
     std::unique_ptr<MFTReader> reader = open();
     Delivery d = read(*reader, 0);
     ASSERT_EQ(0, d.result);
     EXPECT_EQ(1, d.calls);
     EXPECT_EQ(size_t(files), d.items.size());
-    EXPECT_EQ(L"a-rather-long-file-name-" + std::to_wstring(files - 1) + L".dat", d.items.back().path);
+    EXPECT_EQ(L"a-rather-long-file-name-" + std::to_wstring(files - 1) + L".dat",
+              d.items.back().path);
 }
 
 TEST_F(MFTReaderTest, InjectedRecordsOfEveryVersion) {

@@ -41,7 +41,8 @@ TEST(UsnRecordParser, EachRecordKindBecomesItsItem) {
          int64_t(file), int64_t(kRoot), 1, L"a.txt", false},
         {"created folder", usn_test::v2({folder, kRoot, u"Docs", USN_REASON_FILE_CREATE, kDir}),
          int64_t(folder), int64_t(kRoot), 0, L"Docs", true},
-        {"changed folder", usn_test::v2({folder, kRoot, u"Docs", USN_REASON_BASIC_INFO_CHANGE, kDir}),
+        {"changed folder",
+         usn_test::v2({folder, kRoot, u"Docs", USN_REASON_BASIC_INFO_CHANGE, kDir}),
          int64_t(folder), int64_t(kRoot), 0, L"Docs", false},
         {"deleted file", usn_test::v2({file, kRoot, u"a.txt", USN_REASON_FILE_DELETE, 0x20}),
          int64_t(file), -1, 1, L"a.txt", false},
@@ -50,8 +51,9 @@ TEST(UsnRecordParser, EachRecordKindBecomesItsItem) {
         {"version 3 takes the low 64 bits",
          usn_test::v3({file, folder, u"v3.bin", USN_REASON_DATA_EXTEND, 0}), int64_t(file),
          int64_t(folder), 1, L"v3.bin", false},
-        {"version 3 created folder", usn_test::v3({folder, kRoot, u"F", USN_REASON_FILE_CREATE, kDir}),
-         int64_t(folder), int64_t(kRoot), 0, L"F", true},
+        {"version 3 created folder",
+         usn_test::v3({folder, kRoot, u"F", USN_REASON_FILE_CREATE, kDir}), int64_t(folder),
+         int64_t(kRoot), 0, L"F", true},
         {"name outside the basic plane",
          usn_test::v2({file, kRoot, u"\U0001F600 \u00e9.txt", USN_REASON_FILE_CREATE, 0}),
          int64_t(file), int64_t(kRoot), 1, L"\U0001F600 \u00e9.txt", false},
@@ -76,11 +78,13 @@ TEST(UsnRecordParser, EachRecordKindBecomesItsItem) {
 
 TEST(UsnRecordParser, AuxiliaryRangeAndUnknownRecordsAreSkippedAndTheBatchGoesOn) {
     const std::vector<BYTE> bytes = usn_test::answer(
-        800, {usn_test::v2({10, kRoot, u"aux", USN_REASON_FILE_CREATE, 0, USN_SOURCE_AUXILIARY_DATA}),
-              usn_test::v4(11), usn_test::unknownVersion(7),
-              usn_test::v3({12, kRoot, u"aux3", USN_REASON_FILE_CREATE, kDir, USN_SOURCE_AUXILIARY_DATA}),
-              usn_test::v2({13, kRoot, u"kept", USN_REASON_FILE_CREATE, 0,
-                            USN_SOURCE_DATA_MANAGEMENT})});
+        800,
+        {usn_test::v2({10, kRoot, u"aux", USN_REASON_FILE_CREATE, 0, USN_SOURCE_AUXILIARY_DATA}),
+         usn_test::v4(11), usn_test::unknownVersion(7),
+         usn_test::v3(
+             {12, kRoot, u"aux3", USN_REASON_FILE_CREATE, kDir, USN_SOURCE_AUXILIARY_DATA}),
+         usn_test::v2(
+             {13, kRoot, u"kept", USN_REASON_FILE_CREATE, 0, USN_SOURCE_DATA_MANAGEMENT})});
     Parsed p = parse(bytes);
     EXPECT_EQ(USN_PARSE_OK, p.outcome.result);
     EXPECT_EQ(5, p.outcome.records);
@@ -97,13 +101,14 @@ TEST(UsnRecordParser, RefusedAttributesAreAskedForEveryRecordButDeletes) {
         return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     };
     const std::vector<BYTE> bytes = usn_test::answer(
-        900, {usn_test::v2({20, kRoot, u"link", USN_REASON_FILE_CREATE, FILE_ATTRIBUTE_REPARSE_POINT}),
-              usn_test::v2({21, kRoot, u"gone", USN_REASON_FILE_DELETE, FILE_ATTRIBUTE_REPARSE_POINT}),
-              usn_test::v2({22, kRoot, u"plain", USN_REASON_DATA_EXTEND, 0x20})});
+        900,
+        {usn_test::v2({20, kRoot, u"link", USN_REASON_FILE_CREATE, FILE_ATTRIBUTE_REPARSE_POINT}),
+         usn_test::v2({21, kRoot, u"gone", USN_REASON_FILE_DELETE, FILE_ATTRIBUTE_REPARSE_POINT}),
+         usn_test::v2({22, kRoot, u"plain", USN_REASON_DATA_EXTEND, 0x20})});
     Parsed p = parse(bytes, refused);
     ASSERT_EQ(3u, p.items.size());
     auto it = p.items.begin();
-    EXPECT_EQ(-1, it->local_parent);  // refused
+    EXPECT_EQ(-1, it->local_parent);      // refused
     EXPECT_EQ(-1, (++it)->local_parent);  // deleted
     EXPECT_EQ(int64_t(kRoot), (++it)->local_parent);
     EXPECT_EQ((std::vector<uint32_t>{FILE_ATTRIBUTE_REPARSE_POINT, 0x20}), asked);
@@ -130,7 +135,8 @@ std::vector<MalformedCase> malformedCases() {
     auto shortV2 = usn_test::v2({33, kRoot, u"", USN_REASON_FILE_CREATE, 0});
     shortV2.resize(32);
     usn_test::put<DWORD>(shortV2, 0, 32);
-    auto cut = usn_test::answer(1, {good, usn_test::v2({34, kRoot, u"cut", USN_REASON_FILE_CREATE, 0})});
+    auto cut =
+        usn_test::answer(1, {good, usn_test::v2({34, kRoot, u"cut", USN_REASON_FILE_CREATE, 0})});
     cut.resize(cut.size() - 8);
     return {
         {"record longer than the answer", usn_test::answer(1, {good, overrun}), 1},
@@ -165,8 +171,8 @@ TEST(UsnRecordParser, ShortAnswersAndZeroLengthEndTheWalk) {
     EXPECT_EQ(USN_PARSE_OK, onlyUsn.outcome.result);
 
     // A zeroed tail (the buffer is cleared before each read) ends the records.
-    std::vector<BYTE> padded = usn_test::answer(
-        600, {usn_test::v2({40, kRoot, u"x", USN_REASON_FILE_CREATE, 0})});
+    std::vector<BYTE> padded =
+        usn_test::answer(600, {usn_test::v2({40, kRoot, u"x", USN_REASON_FILE_CREATE, 0})});
     padded.resize(padded.size() + 256, 0);
     Parsed p = parse(padded);
     EXPECT_EQ(USN_PARSE_OK, p.outcome.result);

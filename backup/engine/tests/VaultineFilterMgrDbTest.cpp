@@ -111,15 +111,16 @@ TEST_F(FilterDbTest, StoredPathsThatLeaveTheirFolderAreNeitherResolvedNorSelecte
     select({L"M:\\Docs\\..\\Other", L"M:\\Docs"}, {});
     auto f = filter();
     f->reload();
-    EXPECT_EQ((std::map<std::wstring, int64_t>{{L"M:\\Docs", id(L"Docs")},
-                                               {L"M:\\Docs\\..\\Other", -1}}),
-              stored().first);
+    EXPECT_EQ(
+        (std::map<std::wstring, int64_t>{{L"M:\\Docs", id(L"Docs")}, {L"M:\\Docs\\..\\Other", -1}}),
+        stored().first);
     EXPECT_TRUE(f->isExcluded(L"M:\\Other\\x"));
     EXPECT_FALSE(f->isExcluded(L"M:\\Docs\\x"));
 }
 
 TEST_F(FilterDbTest, SelectIdsAreThoseOfResolvedFoldersBelowTheFirstLevel) {
-    select({L"M:", L"M:\\Docs", L"M:\\Docs\\Sub", L"M:\\Other\\Gone", L"N:\\x\\y"}, {L"M:\\Docs\\Tmp"});
+    select({L"M:", L"M:\\Docs", L"M:\\Docs\\Sub", L"M:\\Other\\Gone", L"N:\\x\\y"},
+           {L"M:\\Docs\\Tmp"});
     auto f = filter();
     f->reload();
     std::set<int64_t> ids{7};
@@ -138,7 +139,9 @@ TEST_F(FilterDbTest, SelectionChangesReachTheNodeRows) {
     ASSERT_EQ(0, local->addRootNode(root));
     const int64_t docs = id(L"Docs"), other = id(L"Other");
     for (const auto& row : std::vector<std::tuple<int64_t, int64_t, int, std::wstring>>{
-             {docs, kRoot, 0, L"M:\\Docs"}, {other, kRoot, 0, L"M:\\Other"}, {900, docs, 1, L"a.txt"},
+             {docs, kRoot, 0, L"M:\\Docs"},
+             {other, kRoot, 0, L"M:\\Other"},
+             {900, docs, 1, L"a.txt"},
              {901, other, 1, L"b.txt"}}) {
         VaultineTaskBaseNode node;
         std::tie(node.local_id, node.local_parent, node.type, node.path) = row;

@@ -93,8 +93,9 @@ TEST(SelectionFilter, DriveRootsInEveryFormMatchTheWalk) {
 }
 
 TEST(SelectionFilter, RefusedPathsTakeNoPartInTheSelection) {
-    auto filter = makeFilter({L"C:\\Data\\..", L"C:\\a\\.\\b", L"relative\\x", L"\\\\server\\share"},
-                             {L"C:\\Data\\..\\Windows"});
+    auto filter =
+        makeFilter({L"C:\\Data\\..", L"C:\\a\\.\\b", L"relative\\x", L"\\\\server\\share"},
+                   {L"C:\\Data\\..\\Windows"});
     EXPECT_TRUE(filter->isExcluded(L"C:\\anything"));
     EXPECT_TRUE(filter->isExcluded(L"C:\\Windows\\x"));
     EXPECT_FALSE(filter->isFiltered(L"C:\\Windows", false));
