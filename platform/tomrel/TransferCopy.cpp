@@ -84,6 +84,31 @@ size_t chunkOf(int64_t chunkSize) {
     return static_cast<size_t>(chunkSize < kMin ? kMin : (chunkSize > kMax ? kMax : chunkSize));
 }
 
+// Copies chunk after chunk from `offset` on until the source ends (out.complete), the
+// control stops it or a side fails. read(buffer, size, got, error) and write(data, size,
+// error) answer false on failure, with the code to report in error.
+template <typename Read, typename Write>
+void copyChunks(CopyOutcome& out, int64_t offset, int64_t chunkSize, CopyControl& control,
+                Read read, Write write) {
+    out.copied = offset;
+    std::vector<char> buffer(chunkOf(chunkSize));
+    while (!control.shouldStop()) {
+        int64_t got = 0;
+        if (!read(buffer.data(), buffer.size(), got, out.result)) {
+            return;
+        }
+        if (got == 0) {
+            out.complete = true;
+            return;
+        }
+        if (!write(buffer.data(), got, out.result)) {
+            return;
+        }
+        out.copied += got;
+        control.advanced(got);
+    }
+}
+
 }  // namespace
 
 CopyOutcome copyLocalToBlob(const std::wstring& localPath, const std::string& blobTempPath,
@@ -115,29 +140,25 @@ CopyOutcome copyLocalToBlob(const std::wstring& localPath, const std::string& bl
         out.result = kWriteFault;
         return out;
     }
-    out.copied = offset;
-    std::vector<char> buffer(chunkOf(chunkSize));
-    while (true) {
-        if (control.shouldStop()) {
-            return out;
-        }
-        DWORD got = 0;
-        if (!ReadFile(source.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
-                      nullptr)) {
-            out.result = static_cast<int>(GetLastError());
-            return out;
-        }
-        if (got == 0) {
-            out.complete = true;
-            return out;
-        }
-        if (!writeAll(target.fd(), buffer.data(), got)) {
-            out.result = kWriteFault;
-            return out;
-        }
-        out.copied += got;
-        control.advanced(got);
-    }
+    copyChunks(
+        out, offset, chunkSize, control,
+        [&](char* buffer, size_t size, int64_t& got, int& error) {
+            DWORD read = 0;
+            if (!ReadFile(source.get(), buffer, static_cast<DWORD>(size), &read, nullptr)) {
+                error = static_cast<int>(GetLastError());
+                return false;
+            }
+            got = read;
+            return true;
+        },
+        [&](const char* data, int64_t size, int& error) {
+            if (!writeAll(target.fd(), data, static_cast<size_t>(size))) {
+                error = kWriteFault;
+                return false;
+            }
+            return true;
+        });
+    return out;
 }
 
 CopyOutcome copyBlobToLocal(const std::string& blobPath, const std::wstring& localTempPath,
@@ -168,33 +189,30 @@ CopyOutcome copyBlobToLocal(const std::string& blobPath, const std::wstring& loc
         out.result = static_cast<int>(GetLastError());
         return out;
     }
-    out.copied = offset;
-    std::vector<char> buffer(chunkOf(chunkSize));
-    while (true) {
-        if (control.shouldStop()) {
-            return out;
-        }
-        ssize_t got = ::read(source.fd(), buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            out.result = kReadFault;
-            return out;
-        }
-        if (got == 0) {
-            out.complete = true;
-            return out;
-        }
-        DWORD written = 0;
-        if (!WriteFile(target.get(), buffer.data(), static_cast<DWORD>(got), &written, nullptr) ||
-            written != static_cast<DWORD>(got)) {
-            out.result = static_cast<int>(GetLastError());
-            return out;
-        }
-        out.copied += got;
-        control.advanced(got);
-    }
+    copyChunks(
+        out, offset, chunkSize, control,
+        [&](char* buffer, size_t size, int64_t& got, int& error) {
+            ssize_t read = 0;
+            do {
+                read = ::read(source.fd(), buffer, size);
+            } while (read < 0 && errno == EINTR);
+            if (read < 0) {
+                error = kReadFault;
+                return false;
+            }
+            got = read;
+            return true;
+        },
+        [&](const char* data, int64_t size, int& error) {
+            DWORD written = 0;
+            if (!WriteFile(target.get(), data, static_cast<DWORD>(size), &written, nullptr) ||
+                written != static_cast<DWORD>(size)) {
+                error = static_cast<int>(GetLastError());
+                return false;
+            }
+            return true;
+        });
+    return out;
 }
 
 void removeLocalTemp(const std::wstring& path) {
