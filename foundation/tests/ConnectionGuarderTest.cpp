@@ -5,6 +5,7 @@
 #include "foundation/ConnectionGuarder.h"
 #include "platform/tomrel/NetworkMgr.h"
 #include "platform/tomrel/UserContext.h"
+#include "platform/tomrel/tests/NullUserContext.h"
 #include "platform/wirenta/RestClient.h"
 
 namespace {
@@ -41,27 +42,9 @@ public:
 };
 
 // Only the network manager is reached through the context.
-class NetworkOnlyContext : public UserContext {
+class NetworkOnlyContext : public tomrel::testing::NullUserContext {
 public:
-    int64_t getId() const override { return 1; }
-    int32_t getUserType() const override { return UserContextType_Self; }
-    std::wstring getName() const override { return std::wstring(); }
-    UserContext* getParent() const override { return nullptr; }
-    UserContextId getContextId() const override { return UserContextId(); }
-    SyncFileSystemMgr* getSyncFileSystemMgr() override { return nullptr; }
-    ShareResMgr* getShareResMgr() override { return nullptr; }
-    TeamSpaceResMgr* getTeamSpaceMgr() override { return nullptr; }
-    AsyncTaskMgr* getAsyncTaskMgr() override { return nullptr; }
-    UserInfoMgr* getUserInfoMgr() override { return nullptr; }
     NetworkMgr* getNetworkMgr() override { return &network; }
-    ConfigureMgr* getConfigureMgr() override { return nullptr; }
-    SysConfigureMgr* getSysConfigureMgr() override { return nullptr; }
-    WorkModeMgr* getWorkmodeMgr() override { return nullptr; }
-    PathMgr* getPathMgr() override { return nullptr; }
-    NotifyMgr* getNotifyMgr() override { return nullptr; }
-    RestTaskMgr* getRestTaskMgr() override { return nullptr; }
-    GroupResMgr* getGroupMgr() override { return nullptr; }
-    NodeControlResMgr* getNodeControlMgr() override { return nullptr; }
     CountingNetworkMgr network;
 };
 

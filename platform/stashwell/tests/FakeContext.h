@@ -8,6 +8,7 @@
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
+#include "platform/tomrel/tests/NullUserContext.h"
 
 namespace stashwell_test {
 
@@ -109,27 +110,12 @@ public:
     int signDeclaration(const std::string&) override { return -1; }
 };
 
-class FakeContext : public UserContext {
+class FakeContext : public tomrel::testing::NullUserContext {
 public:
     int64_t getId() const override { return 5; }
-    int32_t getUserType() const override { return UserContextType_Self; }
-    std::wstring getName() const override { return std::wstring(); }
-    UserContext* getParent() const override { return nullptr; }
-    UserContextId getContextId() const override { return UserContextId(); }
     SyncFileSystemMgr* getSyncFileSystemMgr() override { return &files; }
-    ShareResMgr* getShareResMgr() override { return nullptr; }
-    TeamSpaceResMgr* getTeamSpaceMgr() override { return nullptr; }
-    AsyncTaskMgr* getAsyncTaskMgr() override { return nullptr; }
     UserInfoMgr* getUserInfoMgr() override { return &user; }
-    NetworkMgr* getNetworkMgr() override { return nullptr; }
-    ConfigureMgr* getConfigureMgr() override { return nullptr; }
-    SysConfigureMgr* getSysConfigureMgr() override { return nullptr; }
-    WorkModeMgr* getWorkmodeMgr() override { return nullptr; }
     PathMgr* getPathMgr() override { return &paths; }
-    NotifyMgr* getNotifyMgr() override { return nullptr; }
-    RestTaskMgr* getRestTaskMgr() override { return nullptr; }
-    GroupResMgr* getGroupMgr() override { return nullptr; }
-    NodeControlResMgr* getNodeControlMgr() override { return nullptr; }
 
     ScriptedFileSystem files;
     PlainPathMgr paths;
