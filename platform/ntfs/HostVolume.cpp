@@ -285,6 +285,14 @@ DWORD HostVolume::describe(const std::string& hostPath, uint64_t parent, const s
 
 DWORD HostVolume::describeKnown(uint64_t fileId, EntryInfo& out) {
     if (fileId == rootId()) return describe(hostRoot_ + "/.", rootId(), "", out);
+    DWORD result = describeIndexed(fileId, out);
+    if (result == ERROR_SUCCESS) return result;
+    // Moved or replaced since last seen: the host's pending notifications tell where to.
+    takeEvents();
+    return describeIndexed(fileId, out);
+}
+
+DWORD HostVolume::describeIndexed(uint64_t fileId, EntryInfo& out) {
     std::vector<std::string> names;
     uint64_t parent = 0;
     if (!index_.contains(fileId)) learnFromOpenFiles(fileId);

@@ -57,6 +57,7 @@ private:
                    EntryInfo& out);
     // An entry known to the index, checked to be still the same file.
     DWORD describeKnown(uint64_t fileId, EntryInfo& out);
+    DWORD describeIndexed(uint64_t fileId, EntryInfo& out);
     // A file id that only the host knows, because a caller opened its path through the
     // Win32 calls and asks by the handle's file index: learnt from this process's open
     // descriptors.
