@@ -101,9 +101,10 @@ struct HostVolume::Pending {
     DWORD attributes = 0;
 };
 
-HostVolume::HostVolume(std::string hostRoot, DWORD serial)
+HostVolume::HostVolume(std::string hostRoot, DWORD serial, size_t maxWatches)
     : hostRoot_(std::move(hostRoot)),
       serial_(serial),
+      maxWatches_(maxWatches),
       index_(NTFS_ROOT_FILE_REFERENCE),
       journal_(UsnJournal::State::Active, 1, 2),
       watcher_([this] { sync(); }) {
@@ -403,6 +404,7 @@ DWORD HostVolume::readFolder(uint64_t folderId, const std::string& hostPath,
 
 void HostVolume::watch(uint64_t folderId, const std::string& hostPath, bool indexChildren) {
     if (watches_.count(folderId)) return;
+    if (watches_.size() >= maxWatches_) return loseChanges();
     int handle = watcher_.addWatch(hostPath);
     if (handle < 0) {
         // Changes below this folder would go unseen: no earlier position can be trusted.

@@ -12,6 +12,7 @@
 // so a position kept from before a restart reads as truncated (1181) and the engine scans
 // in full; a lost notification (a full host queue, no watch left) truncates the journal
 // the same way. Thread-safe.
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,8 +27,10 @@ namespace ntfs {
 
 class HostVolume : public Volume {
 public:
-    // hostRoot: the folder the drive stands for; serial: the drive's volume serial.
-    HostVolume(std::string hostRoot, DWORD serial);
+    // hostRoot: the folder the drive stands for; serial: the drive's volume serial;
+    // maxWatches: folders watched at most (beyond it, and when the host has no watch
+    // left, changes cannot be followed and the journal starts anew).
+    HostVolume(std::string hostRoot, DWORD serial, size_t maxWatches = SIZE_MAX);
     ~HostVolume() override;
 
     // False when the folder cannot be read or the host gives no change notifications.
@@ -79,6 +82,7 @@ private:
 
     std::string hostRoot_;
     DWORD serial_;
+    size_t maxWatches_;
     uint64_t rootInode_ = 0;
     uint64_t rootDevice_ = 0;
     bool ready_ = false;

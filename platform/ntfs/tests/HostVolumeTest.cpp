@@ -400,6 +400,32 @@ TEST_F(HostVolumeTest, ARestartReadsAsATruncatedJournal) {
     EXPECT_TRUE(changes.empty());
 }
 
+TEST_F(HostVolumeTest, AFolderThatCannotBeWatchedStartsANewJournal) {
+    HostVolume limited(root.path(), 0, 1);  // the root's watch only
+    ASSERT_TRUE(limited.ready());
+    USN_JOURNAL_DATA_V1 before{};
+    ASSERT_EQ(ERROR_SUCCESS, limited.queryJournal(before));
+    EntryInfo docs;
+    ASSERT_EQ(ERROR_SUCCESS, limited.entryByPath(L"Docs", docs));
+    std::vector<EntryInfo> children;
+    ASSERT_EQ(ERROR_SUCCESS, limited.listFolder(docs.fileId, children));  // still listed
+
+    USN_JOURNAL_DATA_V1 after{};
+    ASSERT_EQ(ERROR_SUCCESS, limited.queryJournal(after));
+    EXPECT_NE(before.UsnJournalID, after.UsnJournalID);
+    EXPECT_GT(after.FirstUsn, before.NextUsn);
+    READ_USN_JOURNAL_DATA_V1 read{};
+    read.StartUsn = before.NextUsn;
+    read.UsnJournalID = before.UsnJournalID;
+    read.ReasonMask = 0xFFFFFFFFu;
+    read.MinMajorVersion = 2;
+    read.MaxMajorVersion = 3;
+    BYTE buffer[512];
+    DWORD returned = 0;
+    EXPECT_EQ(static_cast<DWORD>(ERROR_JOURNAL_ENTRY_DELETED),
+              limited.readJournal(read, buffer, sizeof buffer, returned));
+}
+
 TEST_F(HostVolumeTest, VolumeDataAnswersAsNtfs) {
     HANDLE device = openVolume();
     NTFS_VOLUME_DATA_BUFFER data{};
