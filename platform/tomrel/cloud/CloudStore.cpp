@@ -111,6 +111,12 @@ void CloudStore::registerSchema(const std::string& name, SchemaHook hook) {
     schemaHooks()[name] = std::move(hook);
 }
 
+bool CloudStore::accountExists(sqlite3* db, int64_t id) {
+    SqlStatement select(db, "SELECT 1 FROM accounts WHERE id=?1");
+    select.bind(1, id);
+    return select.step();
+}
+
 void CloudStore::registerTables(const std::string& name, std::vector<const char*> statements) {
     registerSchema(name, [statements = std::move(statements)](sqlite3* db) {
         for (const char* sql : statements) {

@@ -121,6 +121,8 @@ public:
                       const std::string& password, AccountRecord& account);
     int findAccount(const std::string& login, AccountRecord& account);
     int getAccount(int64_t id, AccountRecord& account);
+    // Whether an account has this id; on a connection under the lock or in a transaction.
+    static bool accountExists(sqlite3* db, int64_t id);
     int listAccounts(std::vector<AccountRecord>& accounts);
     int setLocked(const std::string& login, bool locked);
     int setMustChange(const std::string& login, bool mustChange);

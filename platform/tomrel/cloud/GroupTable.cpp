@@ -91,12 +91,6 @@ int selectRole(sqlite3* db, int64_t groupId, int64_t userId, std::string& role) 
     return result;
 }
 
-bool accountExists(sqlite3* db, int64_t userId) {
-    SqlStatement select(db, "SELECT 1 FROM accounts WHERE id=?1");
-    select.bind(1, userId);
-    return select.step();
-}
-
 int tellMember(CloudStore& store, const GroupRow& group, int64_t userId, int32_t kind,
                const std::string& roleName) {
     MessageRow message;
@@ -134,7 +128,7 @@ int GroupTable::create(const std::string& name, const std::string& description,
         return kInvalidArgument;
     }
     return store_->transaction([&](sqlite3* db) {
-        if (!accountExists(db, ownerId)) {
+        if (!CloudStore::accountExists(db, ownerId)) {
             return int(kNoSuchRow);
         }
         GroupRow existing;
@@ -191,7 +185,7 @@ int GroupTable::setMember(int64_t groupId, int64_t userId, const std::string& ro
         if (result != kOk) {
             return result;
         }
-        if (!accountExists(db, userId)) {
+        if (!CloudStore::accountExists(db, userId)) {
             return int(kNoSuchRow);
         }
         std::string current;

@@ -48,11 +48,6 @@ std::string bounded(const std::string& text) {
 
 bool knownKind(int32_t kind) { return kind >= kMessageShare && kind <= kMessageAnnouncement; }
 
-bool isAccount(sqlite3* db, int64_t id) {
-    SqlStatement query(db, "SELECT 1 FROM accounts WHERE id = ?");
-    return query.bind(1, id).step();
-}
-
 int insertMessage(sqlite3* db, MessageRow& row) {
     SqlStatement insert(db,
                         "INSERT INTO messages (receiver_id, sender_id, sender_name, kind, state,"
@@ -116,7 +111,7 @@ int postMessage(CloudStore& store, MessageRow& row) {
         row.time = currentFileTime();
     }
     CloudStore::Lock lock(store);
-    if (!isAccount(lock.db(), row.receiverId)) {
+    if (!CloudStore::accountExists(lock.db(), row.receiverId)) {
         return kInvalidArgument;
     }
     return insertMessage(lock.db(), row);

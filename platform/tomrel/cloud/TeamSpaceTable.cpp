@@ -102,12 +102,6 @@ int selectMember(sqlite3* db, int64_t teamId, int64_t userId, TeamMemberRow& mem
     return result;
 }
 
-bool accountExists(sqlite3* db, int64_t userId) {
-    SqlStatement select(db, "SELECT 1 FROM accounts WHERE id=?1");
-    select.bind(1, userId);
-    return select.step();
-}
-
 // The role a role-change message names: the person role for admins and managers, the
 // access role for members.
 const std::string& shownRole(const std::string& teamRole, const std::string& role) {
@@ -144,7 +138,7 @@ int TeamSpaceTable::create(const std::string& name, const std::string& descripti
         return kInvalidArgument;
     }
     return store_->transaction([&](sqlite3* db) {
-        if (!accountExists(db, ownerId)) {
+        if (!CloudStore::accountExists(db, ownerId)) {
             return int(kNoSuchRow);
         }
         TeamSpaceRow existing;
@@ -210,7 +204,7 @@ int TeamSpaceTable::setMember(int64_t teamId, int64_t userId, const std::string&
         if (result != kOk) {
             return result;
         }
-        if (!accountExists(db, userId)) {
+        if (!CloudStore::accountExists(db, userId)) {
             return int(kNoSuchRow);
         }
         TeamMemberRow current;
