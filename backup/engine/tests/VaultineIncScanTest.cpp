@@ -133,6 +133,24 @@ TEST_F(IncScanTest, ARecordOfTheRootEndsAndChangesNothing) {
     EXPECT_EQ(before.size(), rows().size());
 }
 
+TEST_F(IncScanTest, ARecentlyUploadedMailStoreIsRenamedWithoutAnUpload) {
+    volume_->createFile(L"docs\\mail.pst", 100, kTime);
+    volume_->createFile(L"docs\\mail.doc", 100, kTime);
+    ASSERT_EQ(0, incScan());
+    markAllUploaded();
+    localDb()->updatePstTime(id(L"docs\\mail.pst"));
+    localDb()->updatePstTime(id(L"docs\\mail.doc"));  // only mail stores are held back
+    volume_->move(L"docs\\mail.pst", L"docs\\inbox.pst");
+    volume_->writeFile(L"docs\\inbox.pst", 200, kTime + 5);
+    volume_->writeFile(L"docs\\mail.doc", 200, kTime + 5);
+    ASSERT_EQ(0, incScan());
+    EXPECT_EQ(OP_RENAME, row("inbox.pst")->opType);
+    EXPECT_EQ(OP_UPLOAD, row("mail.doc")->opType);
+    VaultineLocalNode stored;
+    ASSERT_EQ(0, localDb()->getNodeById(id(L"docs\\inbox.pst"), stored));
+    EXPECT_EQ(kTime, stored.mtime);
+}
+
 TEST_F(IncScanTest, NothingChangedStoresThePositionAgain) {
     const std::set<Row> before = rows();
     const int64_t usn = storedUsn();
