@@ -1,39 +1,26 @@
 #include "platform/stashwell/MsgListenerImpl.h"
 
-#include <map>
 #include <system_error>
+
+#include "platform/stashwell/ContextInstances.h"
 
 namespace {
 
-std::mutex& instancesMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::map<UserContext*, std::unique_ptr<MsgListener>>& instances() {
-    static std::map<UserContext*, std::unique_ptr<MsgListener>> all;
+ContextInstances<MsgListener>& instances() {
+    static ContextInstances<MsgListener> all;
     return all;
 }
 
 }  // namespace
 
 MsgListener* MsgListener::getInstance(UserContext* ctx) {
-    std::lock_guard<std::mutex> lock(instancesMutex());
-    std::unique_ptr<MsgListener>& slot = instances()[ctx];
-    if (!slot) {
-        slot = std::make_unique<MsgListenerImpl>(ctx);
-    }
-    return slot.get();
+    return instances().get(ctx, [](UserContext* owner) -> std::unique_ptr<MsgListener> {
+        return std::make_unique<MsgListenerImpl>(owner);
+    });
 }
 
-void MsgListener::releaseInstances() {
-    std::map<UserContext*, std::unique_ptr<MsgListener>> released;
-    {
-        std::lock_guard<std::mutex> lock(instancesMutex());
-        released.swap(instances());
-    }
-    // Destroyed outside the lock: each destructor joins its thread.
-}
+// Each destructor joins its thread.
+void MsgListener::releaseInstances() { instances().releaseAll(); }
 
 MsgListenerImpl::MsgListenerImpl(UserContext* ctx) : ctx_(ctx), feed_(createMessageFeed()) {}
 

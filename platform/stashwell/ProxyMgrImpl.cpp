@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/stashwell/CloudAccess.h"
+#include "platform/stashwell/ContextInstances.h"
 #include "platform/stashwell/PageOrder.h"
 #include "platform/stashwell/ShareListing.h"
 #include "platform/tomrel/PathMgr.h"
@@ -25,13 +26,8 @@ constexpr int kNoContext = -1000;
 constexpr int32_t kTypingSearchLimit = 10;
 constexpr int32_t kResolveSearchLimit = 100;
 
-std::mutex& instancesMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::map<UserContext*, std::unique_ptr<ProxyMgr>>& instances() {
-    static std::map<UserContext*, std::unique_ptr<ProxyMgr>> all;
+ContextInstances<ProxyMgr>& instances() {
+    static ContextInstances<ProxyMgr> all;
     return all;
 }
 
@@ -114,18 +110,12 @@ MsgRecord toMsgRecord(const tomrel::cloud::MessageRow& row) {
 }  // namespace
 
 ProxyMgr* ProxyMgr::getInstance(UserContext* ctx) {
-    std::lock_guard<std::mutex> lock(instancesMutex());
-    std::unique_ptr<ProxyMgr>& slot = instances()[ctx];
-    if (!slot) {
-        slot = std::make_unique<ProxyMgrImpl>(ctx);
-    }
-    return slot.get();
+    return instances().get(ctx, [](UserContext* owner) -> std::unique_ptr<ProxyMgr> {
+        return std::make_unique<ProxyMgrImpl>(owner);
+    });
 }
 
-void ProxyMgr::releaseInstances() {
-    std::lock_guard<std::mutex> lock(instancesMutex());
-    instances().clear();
-}
+void ProxyMgr::releaseInstances() { instances().releaseAll(); }
 
 ProxyMgrImpl::ProxyMgrImpl(UserContext* ctx) : ctx_(ctx) {}
 
