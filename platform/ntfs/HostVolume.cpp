@@ -436,7 +436,7 @@ void HostVolume::watchNewTree(uint64_t folderId, const std::string& hostPath) {
 void HostVolume::takeEvents() {
     for (;;) {
         std::vector<HostVolumeWatcher::Event> events = watcher_.take();
-        if (events.empty()) return;
+        if (events.empty()) return trimJournal();
         Pending moved;
         for (const HostVolumeWatcher::Event& event : events) handle(event, moved);
         // Moved out of the volume: gone, as far as the volume can tell.
@@ -538,6 +538,15 @@ void HostVolume::recordGone(uint64_t fileId, uint64_t parent, const std::string&
                               attributes, 0, now()});
     index_.remove(fileId);
     lastChangeId_ = 0;
+}
+
+void HostVolume::trimJournal() {
+    // As NTFS does: past its maximum size plus the allocation delta, the oldest records go.
+    USN_JOURNAL_DATA_V1 data{};
+    if (journal_.query(data) != ERROR_SUCCESS) return;
+    USN kept = static_cast<USN>(data.MaximumSize);
+    if (data.NextUsn - data.FirstUsn > kept + static_cast<USN>(data.AllocationDelta))
+        journal_.truncateBefore(data.NextUsn - kept);
 }
 
 void HostVolume::loseChanges() {

@@ -11,7 +11,8 @@
 // inside them. Each mount starts a new journal whose USNs lie above any earlier mount's,
 // so a position kept from before a restart reads as truncated (1181) and the engine scans
 // in full; a lost notification (a full host queue, no watch left) truncates the journal
-// the same way. Thread-safe.
+// the same way. Past the journal's maximum size (FSCTL_CREATE_USN_JOURNAL sets it) the
+// oldest records are dropped, as on NTFS. Thread-safe.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -76,6 +77,7 @@ private:
     void handle(const HostVolumeWatcher::Event& event, Pending& moved);
     void record(const EntryInfo& entry, DWORD reason);
     void recordGone(uint64_t fileId, uint64_t parent, const std::string& name, DWORD attributes);
+    void trimJournal();
     void loseChanges();
     uint64_t toVolumeId(uint64_t inode) const { return inode == rootInode_ ? rootId() : inode; }
     uint64_t rootId() const { return index_.rootId(); }

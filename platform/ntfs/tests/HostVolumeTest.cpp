@@ -426,6 +426,23 @@ TEST_F(HostVolumeTest, AFolderThatCannotBeWatchedStartsANewJournal) {
               limited.readJournal(read, buffer, sizeof buffer, returned));
 }
 
+TEST_F(HostVolumeTest, PastItsMaximumSizeTheJournalDropsItsOldestRecords) {
+    CREATE_USN_JOURNAL_DATA sizes{4096, 1024};
+    ASSERT_EQ(ERROR_SUCCESS, volume->createJournal(sizes));
+    USN_JOURNAL_DATA_V1 before = query();
+    for (int i = 0; i < 100; ++i) writeFile(root.file("f" + std::to_string(i) + ".txt"), "x");
+    USN_JOURNAL_DATA_V1 after = query();
+    EXPECT_EQ(before.UsnJournalID, after.UsnJournalID);
+    EXPECT_GT(after.FirstUsn, before.NextUsn);
+    EXPECT_LE(after.NextUsn - after.FirstUsn, 4096 + 1024);
+    std::vector<Change> changes;
+    EXPECT_EQ(static_cast<DWORD>(ERROR_JOURNAL_ENTRY_DELETED),
+              readFrom(before.NextUsn, before.UsnJournalID, changes));
+    changes.clear();
+    EXPECT_EQ(ERROR_SUCCESS, readFrom(after.FirstUsn, after.UsnJournalID, changes));
+    EXPECT_TRUE(find(changes, USN_REASON_FILE_CREATE, L"f99.txt"));
+}
+
 TEST_F(HostVolumeTest, VolumeDataAnswersAsNtfs) {
     HANDLE device = openVolume();
     NTFS_VOLUME_DATA_BUFFER data{};
