@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdarg>
+#include <sstream>
 
 #include "foundation/StrUtil.h"
 #include "platform/win32/Time.h"
@@ -185,6 +186,15 @@ int wtoi(const std::wstring& text) {
         return INT_MAX;
     }
     return value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+
+int64_t parseInt64(const std::wstring& text) {
+    std::wistringstream in(text);
+    int64_t value = 0;
+    if (!(in >> value)) {
+        return 0;
+    }
+    return value;
 }
 
 std::wstring formatFixedW(size_t capacity, const wchar_t* format, ...) {

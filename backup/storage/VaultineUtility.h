@@ -36,6 +36,10 @@ VAULTINE_API std::string joinIds(const std::set<int64_t>& ids);
 // it: 0 without digits, saturated at the int limits.
 VAULTINE_API int wtoi(const std::wstring& text);
 
+// The decimal number at the start of a text (leading white space and sign allowed), read
+// with a wide string stream: 0 when the text holds no number or one out of range.
+VAULTINE_API int64_t parseInt64(const std::wstring& text);
+
 // printf into a buffer of capacity wide characters (terminator included): longer results
 // are cut, as with a fixed array. Wide "%s" takes a wide string.
 VAULTINE_API std::wstring formatFixedW(size_t capacity, const wchar_t* format, ...);

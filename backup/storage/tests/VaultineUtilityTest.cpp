@@ -97,6 +97,20 @@ TEST(ScheduleNumbers, ReadLikeWtoi) {
     }
 }
 
+TEST(RemoteIdText, ReadsInt64) {
+    const std::pair<const wchar_t*, int64_t> cases[] = {
+        {L"1234567890123", 1234567890123LL},
+        {L"  -7", -7},
+        {L"42abc", 42},
+        {L"", 0},
+        {L"abc", 0},
+        {L"99999999999999999999", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.second, Vaultine::parseInt64(c.first)) << c.first;
+    }
+}
+
 TEST(FixedFormat, CutsAtTheCapacity) {
     EXPECT_EQ(L"id 42 C:\\x", Vaultine::formatFixedW(64, L"id %d %s", 42, L"C:\\x"));
     EXPECT_EQ(L"abc", Vaultine::formatFixedW(4, L"%s", L"abcdef"));
