@@ -1,0 +1,84 @@
+#pragma once
+// Receives the results of the backup's uploads (task type 64) from the transfer manager,
+// keeps the live transferringSize and curPath up to date, and queues every outcome for
+// the writer thread, which stores them in the node databases in passes, volume by volume.
+//
+// notify, batchPreuploadNotify and notifyProgress may run on several transfer threads at
+// once; they only append to the queue. The writer takes everything queued at each pass.
+#include <condition_variable>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/tomrel/AsyncTaskMgr.h"
+
+class UserContext;
+
+// One upload outcome as queued for the writer.
+struct UploadResult {
+    std::wstring localPath;
+    std::wstring name;  // the node's path column
+    int64_t size = 0;
+    bool success = false;
+    int32_t errorCode = 0;  // 0 for a flash upload
+    int64_t remoteParentId = -1;
+    int64_t remoteId = -1;  // read only for a success
+};
+
+class BackupTransNotify : public ITransmitNotify {
+public:
+    // Starts the writer thread.
+    explicit BackupTransNotify(UserContext* ctx);
+    // Without the writer thread: results wait for writePendingResults.
+    BackupTransNotify(UserContext* ctx, bool startWriter);
+    // Stops the writer (see stopWriter).
+    ~BackupTransNotify() override;
+    BackupTransNotify(const BackupTransNotify&) = delete;
+    BackupTransNotify& operator=(const BackupTransNotify&) = delete;
+
+    int notify(ITransmit* transmit, const FILE_DIR_INFO& local,
+               const FILE_DIR_INFO& remote) override;
+    int batchPreuploadNotify(const std::shared_ptr<st_AsyncTransDetailNode>& detail,
+                             const std::list<UploadUrl>& toUpload,
+                             const std::vector<FileItem>& flashed,
+                             const std::list<FailedInfo>& failed) override;
+    void notifyProgress(ITransmit* transmit, int64_t first, int64_t second,
+                        int64_t third) override;
+
+    // One pass of the writer: stores every result queued so far. Returns their number.
+    size_t writePendingResults();
+    // Ends the writer thread after it has stored what is queued; later results wait for
+    // writePendingResults. Safe to call more than once.
+    void stopWriter();
+
+private:
+    static constexpr int kIdleWaitMs = 1000;
+
+    void writeDbAsync();
+    void queueResult(UploadResult result);
+    bool takeQueue(std::list<UploadResult>& pass);
+    void writePass(std::list<UploadResult>& pass);
+    void writeResult(const UploadResult& result, std::map<int64_t, int64_t>& successes,
+                     std::map<int64_t, int>& failures, int64_t& successBytes,
+                     int64_t& failedBytes);
+    void flush(wchar_t drive, const std::map<int64_t, int64_t>& successes, int64_t successBytes,
+               const std::map<int64_t, int>& failures, int64_t failedBytes);
+    void queueFlashed(const std::wstring& folder, const std::vector<FileItem>& flashed);
+    void queueFailed(int64_t remoteParentId, const std::list<FailedInfo>& failed);
+    void forgetInFlight(const std::wstring& localPath);
+
+    UserContext* userContext_;
+    std::mutex queueLock_;
+    std::condition_variable queueSignal_;  // wakes the writer when it must stop
+    std::list<UploadResult> resultQueue_;
+    bool stopping_ = false;
+    std::map<std::wstring, int64_t> inFlight_;
+    std::mutex progressLock_;
+    std::mutex writerLock_;  // one pass at a time
+    std::thread writerThread_;
+};
