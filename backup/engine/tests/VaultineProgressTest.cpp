@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backup/engine/VaultineLiveTaskInfo.h"
+#include "backup/engine/VaultineProgress.h"
+#include "backup/engine/tests/ScanFixture.h"
+#include "platform/win32/Time.h"
+
+namespace {
+
+using scan_test::ScanTest;
+
+const int64_t kStart = 1800000000;  // seconds since 1970
+const int64_t kInt64Max = std::numeric_limits<int64_t>::max();
+
+// The record as one flush leaves it before the statistics run.
+struct Step {
+    int64_t curRunTime;
+    int32_t totalCount;
+    int32_t leftCount;
+    int64_t totalSize;
+    int64_t leftSize;
+};
+
+struct StatisticsCase {
+    const char* name;
+    std::vector<Step> steps;
+    int64_t leftTime;  // after the last step
+    bool recount;
+    size_t samples;
+    std::string textHas;  // of the last step
+};
+
+class ProgressTest : public ScanTest {
+protected:
+    void SetUp() override {
+        ScanTest::SetUp();
+        clock_.setUnixSeconds(kStart);
+        win32::setClock(&clock_);
+        progress_ = VaultineProgress::create(&ctx_, &record_);
+    }
+    void TearDown() override {
+        win32::resetClock();
+        ScanTest::TearDown();
+    }
+
+    std::string run(const Step& step) {
+        record_.update([&](VaultineTaskInfo& info) {
+            info.curRunTime = step.curRunTime;
+            info.totalCount = step.totalCount;
+            info.leftCount = step.leftCount;
+            info.totalSize = step.totalSize;
+            info.leftSize = step.leftSize;
+        });
+        std::string text;
+        progress_->updateStatistics({{scan_test::kVolume, 0}}, text);
+        return text;
+    }
+
+    VaultineTaskDbNode storedRow() {
+        VaultineTaskDbNode row;
+        EXPECT_EQ(0, taskDb()->getNode(row));
+        return row;
+    }
+
+    win32::ManualClock clock_;
+    VaultineLiveTaskInfo record_;
+    std::unique_ptr<VaultineProgress> progress_;
+};
+
+TEST_F(ProgressTest, UpdateStatisticsTable) {
+    const StatisticsCase cases[] = {
+        {"under five seconds",
+         {{4, 10, 5, 1000, 500}},
+         -1,
+         false,
+         1,
+         "curRunTime:4,transCnt:5,transSize:500,"},
+        {"nothing sent yet", {{10, 10, 10, 1000, 1000}}, -1, false, 1, "transSize:0,"},
+        {"one sample: whole run", {{10, 10, 5, 1000, 600}}, 15, false, 1, "timeInfos size:1,"},
+        {"recent rate scaled by item sizes",
+         {{10, 10, 8, 1000, 800}, {20, 10, 6, 1000, 400}},
+         30,
+         false,
+         2,
+         "timeInfos size:2,"},
+        {"fewer pending bytes than recently sent",
+         {{10, 10, 8, 1000, 800}, {20, 10, 2, 1000, 100}},
+         3,
+         false,
+         2,
+         ""},
+        {"no item finished recently: bytes only",
+         {{10, 10, 8, 1000, 800}, {20, 10, 8, 1000, 500}},
+         16,
+         false,
+         2,
+         ""},
+        {"recent rate capped at 10 MiB/s",
+         {{10, 10, 8, 1000000000, 900000000}, {11, 10, 8, 1000000000, 100000000}},
+         9,
+         false,
+         2,
+         ""},
+        {"no time between samples keeps the estimate",
+         {{10, 10, 8, 1000, 800}, {10, 10, 8, 1000, 500}},
+         40,
+         false,
+         2,
+         ""},
+        {"falling progress drops the samples",
+         {{10, 10, 8, 1000, 800}, {13, 10, 8, 1000, 900}},
+         40,
+         false,
+         0,
+         ""},
+        {"still for four seconds: whole run",
+         {{10, 10, 8, 1000, 800}, {14, 10, 8, 1000, 800}},
+         56,
+         false,
+         2,
+         "noChangeTime:4,"},
+        {"still for seven seconds asks a recount",
+         {{10, 10, 8, 1000, 800}, {17, 10, 8, 1000, 800}},
+         68,
+         true,
+         2,
+         "noChangeTime:7,"},
+        {"stalled over a minute with an empty queue",
+         {{10, 10, 8, 1000, 800}, {71, 10, 8, 1000, 800}},
+         40,
+         true,
+         0,
+         "noChangeTime:61,"},
+        {"whole-run product past int64",
+         {{10, 10, 5, kInt64Max, kInt64Max - 1}},
+         kInt64Max,
+         false,
+         1,
+         ""},
+        {"recent-rate product past int64",
+         {{10, 1000, 999, kInt64Max, kInt64Max - 1},
+          {1000000000000, 1000, 998, kInt64Max, kInt64Max - 3}},
+         kInt64Max,
+         false,
+         2,
+         ""},
+    };
+    for (const StatisticsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        progress_ = VaultineProgress::create(&ctx_, &record_);
+        record_.update([](VaultineTaskInfo& info) { info.leftTime = 0; });
+        std::string text;
+        for (const Step& step : c.steps) text = run(step);
+        EXPECT_EQ(c.leftTime, record_.snapshot().leftTime);
+        EXPECT_EQ(c.recount, progress_->recount());
+        EXPECT_EQ(c.samples, progress_->timeInfos().size());
+        EXPECT_NE(std::string::npos, text.find(c.textHas)) << text;
+    }
+}
+
+TEST_F(ProgressTest, SamplesKeepTheNewestSixty) {
+    for (int64_t second = 1; second <= 70; ++second)
+        run({second, 100, 100 - int32_t(second), 1000, 1000 - second});
+    ASSERT_EQ(VaultineProgress::kMaxTimeInfos, progress_->timeInfos().size());
+    EXPECT_EQ(11, progress_->timeInfos().front().curRunTime);
+    EXPECT_EQ(70, progress_->timeInfos().back().curRunTime);
+}
+
+TEST_F(ProgressTest, StandingStillClearsTheShownItemOnlyWhenNothingIsSending) {
+    for (int64_t sending : {0, 5}) {
+        SCOPED_TRACE(sending);
+        progress_ = VaultineProgress::create(&ctx_, &record_);
+        record_.update([&](VaultineTaskInfo& info) {
+            info.curPath = L"M:\\a.txt";
+            info.transferringSize = sending;
+        });
+        run({10, 10, 8, 1000, 800});
+        run({13, 10, 8, 1000, 800});
+        EXPECT_EQ(L"M:\\a.txt", record_.snapshot().curPath);  // three seconds: not yet
+        run({14, 10, 8, 1000, 800});
+        EXPECT_EQ(sending == 0, record_.snapshot().curPath.empty());
+    }
+}
+
+TEST_F(ProgressTest, RunTimeReachesTheTaskRowOnceAMinuteOrWhenForced) {
+    progress_->flushRunTime(true);  // no run yet: nothing counted
+    EXPECT_EQ(0, record_.snapshot().curRunTime);
+    EXPECT_EQ(-1, progress_->runStartTime());
+
+    progress_->startRunTime();
+    clock_.setUnixSeconds(kStart + 30);
+    progress_->flushRunTime(false);
+    EXPECT_EQ(30, record_.snapshot().curRunTime);
+    EXPECT_EQ(0, storedRow().cur_run_time);
+
+    clock_.setUnixSeconds(kStart + 70);
+    progress_->flushRunTime(false);
+    EXPECT_EQ(70, record_.snapshot().curRunTime);
+    EXPECT_EQ(70, storedRow().cur_run_time);
+    EXPECT_EQ(kStart + 70, progress_->runStartTime());
+
+    clock_.setUnixSeconds(kStart + 75);
+    progress_->flushRunTime(true);
+    EXPECT_EQ(75, record_.snapshot().curRunTime);
+    EXPECT_EQ(75, storedRow().cur_run_time);
+
+    progress_->stopRunTime();
+    clock_.setUnixSeconds(kStart + 200);
+    progress_->flushRunTime(true);
+    EXPECT_EQ(75, record_.snapshot().curRunTime);
+    EXPECT_EQ(75, storedRow().cur_run_time);
+}
+
+TEST_F(ProgressTest, LoadTaskInfoRebuildsTheRecordFromTheTaskRow) {
+    VaultineTaskDbNode row = taskRow();
+    row.status = VAULTINE_TASK_PAUSED;
+    row.first_start_time = kStart - 2 * 86400 - 5;
+    row.cur_start_time = kStart - 100;
+    row.cur_run_time = 90;
+    ASSERT_EQ(0, taskDb()->setStartInfo(row));
+    record_.update([](VaultineTaskInfo& info) {
+        info.leftTime = 12;
+        info.transferringSize = 7;
+        info.curPath = L"M:\\old";
+    });
+    run({10, 10, 8, 1000, 800});
+
+    progress_->loadTaskInfo();
+
+    const VaultineTaskInfo info = record_.snapshot();
+    EXPECT_EQ(VAULTINE_TASK_PAUSED, info.state);
+    EXPECT_EQ(scan_test::kRootRemoteId, info.remoteId);
+    EXPECT_EQ(90, info.curRunTime);
+    EXPECT_EQ(kStart - 100, info.curStartTime);
+    EXPECT_EQ(3, info.dayNumber);
+    EXPECT_EQ(-1, info.leftTime);
+    EXPECT_EQ(0, info.transferringSize);
+    EXPECT_TRUE(info.curPath.empty());
+    EXPECT_TRUE(progress_->timeInfos().empty());
+}
+
+TEST_F(ProgressTest, FlushTaskInfoCountsRunTimeAndNeverShowsNegativeBytesLeft) {
+    progress_->startRunTime();
+    record_.update([](VaultineTaskInfo& info) { info.transferringSize = 500; });
+    clock_.setUnixSeconds(kStart + 3);
+
+    progress_->flushTaskInfo();
+
+    const VaultineTaskInfo info = record_.snapshot();
+    EXPECT_EQ(3, info.curRunTime);
+    EXPECT_EQ(scan_test::kRootRemoteId, info.remoteId);
+    EXPECT_EQ(0, info.leftSize);
+    EXPECT_EQ(-1, info.leftTime);  // under five seconds
+    EXPECT_EQ(1u, progress_->timeInfos().size());
+}
+
+}  // namespace
