@@ -30,6 +30,14 @@ std::shared_ptr<st_AsyncTransDetailNode> backupNode(ITransmit* transmit) {
     return node;
 }
 
+// A failed upload has no remote file, so its folder comes from the item itself.
+int64_t remoteParentOf(const st_AsyncTransDetailNode& node, const FILE_DIR_INFO& remote) {
+    if (remote.parentId != -1 || node.remoteParentId.empty()) {
+        return remote.parentId;
+    }
+    return Vaultine::parseInt64(node.remoteParentId);
+}
+
 bool isMailStore(const std::wstring& path) {
     const std::wstring extension = getFileExtension(path);
     return extension == L"pst" || extension == L"ost" || extension == L"nsf";
@@ -77,7 +85,7 @@ int BackupTransNotify::notify(ITransmit* transmit, const FILE_DIR_INFO& local,
     result.size = node->size;
     result.success = !task->IsError() && !task->IsCancel();
     result.errorCode = task->GetErrorCode();
-    result.remoteParentId = remote.parentId;
+    result.remoteParentId = remoteParentOf(*node, remote);
     result.remoteId = remote.id;
     {
         std::lock_guard<std::mutex> lock(queueLock_);

@@ -87,6 +87,7 @@ struct Transfer {
         node->localPath = localPath;
         node->name = localPath.substr(localPath.rfind(L'\\') + 1);
         node->size = size;
+        node->remoteParentId = std::to_wstring(kFolderRemoteId);
         node->root = std::make_shared<st_AsyncTransTaskNode>();
         node->root->type = taskType;
         task = std::make_shared<TransTask>(node);
@@ -188,6 +189,16 @@ TEST_F(BackupTransNotifyTest, SuccessesAndFailuresReachTheirRows) {
     EXPECT_EQ(OP_UPLOAD, b.opType & (OP_UPLOAD | OP_UPLOADING));
     EXPECT_EQ(CKAPTTask::kCancelledByUser, stored(L"N:", L"a.txt").errorCode);
     EXPECT_EQ(0u, receiver.writePendingResults());
+}
+
+TEST_F(BackupTransNotifyTest, AFailureWithoutRemoteFileFindsItsFolderThroughTheItem) {
+    BackupTransNotify receiver(&ctx_, false);
+    Transfer failed(L"M:\\docs\\b.txt", 10);
+    failed.task->SetErrorAndMessage(33, "failed");
+    receiver.notify(failed.transmit.get(), FILE_DIR_INFO(), FILE_DIR_INFO());
+    receiver.writePendingResults();
+    EXPECT_EQ(33, stored(L"M:", L"b.txt").errorCode);
+    EXPECT_TRUE(ctx_.recorder.removed.empty());
 }
 
 TEST_F(BackupTransNotifyTest, IgnoresOtherStatusesAndTaskTypes) {
