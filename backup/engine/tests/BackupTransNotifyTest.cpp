@@ -13,6 +13,7 @@
 #include "backup/engine/BackupTransNotify.h"
 #include "backup/engine/PrintObj.h"
 #include "backup/engine/VaultineLiveTask.h"
+#include "backup/engine/VaultineLiveTaskRecord.h"
 #include "backup/engine/VaultineTransTask.h"
 #include "backup/engine/tests/ScanFixture.h"
 #include "backup/storage/CppSQLite3DB.h"
@@ -392,6 +393,27 @@ TEST_F(BackupTransNotifyTest, SubmissionQueuesFilesIntoTheBackupGroup) {
     EXPECT_EQ(501, single.remoteParentId);
     EXPECT_EQ(30, single.size);
     uploads->stop();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VaultineLiveTaskRecord, ReceiverProgressReachesThePublishedEngineRecord) {
+    auto record = std::make_shared<VaultineLiveTaskInfo>();
+    Vaultine::publishLiveTask(std::make_shared<VaultineLiveTaskRecord>(record));
+    BackupTransNotify receiver(nullptr, false);
+    Transfer upload(L"M:\\docs\\a.txt", 100);
+    receiver.notifyProgress(upload.transmit.get(), 40, 0, 100);
+    receiver.notifyProgress(upload.transmit.get(), 0, 25, 100);
+    VaultineTaskInfo seen = record->snapshot();
+    EXPECT_EQ(65, seen.transferringSize);
+    EXPECT_EQ(L"M:\\docs\\a.txt", seen.curPath);
+
+    Vaultine::publishLiveTask(nullptr);
+    EXPECT_EQ(nullptr, Vaultine::currentLiveTask());
+    receiver.notifyProgress(upload.transmit.get(), 0, 25, 100);
+    EXPECT_EQ(65, record->snapshot().transferringSize);
 }
 
 }  // namespace
