@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backup/engine/VaultineLiveTaskInfo.h"
@@ -258,6 +259,47 @@ TEST_F(ProgressTest, FlushTaskInfoCountsRunTimeAndNeverShowsNegativeBytesLeft) {
     EXPECT_EQ(0, info.leftSize);
     EXPECT_EQ(-1, info.leftTime);  // under five seconds
     EXPECT_EQ(1u, progress_->timeInfos().size());
+}
+
+TEST_F(ProgressTest, AStallWithNothingQueuedPutsUploadingFilesBackToUpload) {
+    volume_->createFolder(L"data");
+    volume_->createFile(L"data\\d.txt", 2, 0);
+    select({L"M:\\data"}, {});
+    resolveSelection();
+    fullScan();
+    {
+        CppSQLite3DB db;
+        db.open(dir_.file("local_M.db").c_str());
+        db.execDML("UPDATE tb_LocalInfo SET op_type=(op_type&~8)|4 WHERE type=1");
+    }
+    ASSERT_EQ(OP_UPLOADING, row("d.txt")->opType);
+
+    run({10, 1, 1, 2, 2});
+    run({71, 1, 1, 2, 2});
+
+    EXPECT_EQ(OP_UPLOAD, row("d.txt")->opType);
+    EXPECT_TRUE(progress_->timeInfos().empty());
+}
+
+TEST_F(ProgressTest, ReadersSeeEveryTextFieldAsOneWriterLeftIt) {
+    const std::wstring paths[] = {L"M:\\a", L"M:\\a much longer path\\than the first one.txt"};
+    std::thread writer([&] {
+        for (int i = 0; i < 2000; ++i) {
+            record_.update([&](VaultineTaskInfo& info) {
+                info.curPath = paths[i % 2];
+                info.rootPath = paths[i % 2];
+                info.leftTime = i % 2;
+            });
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        const VaultineTaskInfo copy = record_.snapshot();
+        EXPECT_EQ(copy.curPath, copy.rootPath);
+        if (!copy.curPath.empty()) {
+            EXPECT_EQ(copy.curPath, paths[copy.leftTime]);
+        }
+    }
+    writer.join();
 }
 
 }  // namespace
