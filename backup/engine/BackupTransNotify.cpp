@@ -139,11 +139,11 @@ void BackupTransNotify::notifyProgress(ITransmit* transmit, int64_t first, int64
     }
 }
 
-int BackupTransNotify::batchPreuploadNotify(
-    const std::shared_ptr<st_AsyncTransDetailNode>& detail, const std::list<UploadUrl>& toUpload,
-    const std::vector<FileItem>& flashed, const std::list<FailedInfo>& failed) {
-    CLogAssist::WriteLog("BackupTransNotify::batchPreuploadNotify", __LINE__, kModule, LOG_EVENT,
-                         0,
+int BackupTransNotify::batchPreuploadNotify(const std::shared_ptr<st_AsyncTransDetailNode>& detail,
+                                            const std::list<UploadUrl>& toUpload,
+                                            const std::vector<FileItem>& flashed,
+                                            const std::list<FailedInfo>& failed) {
+    CLogAssist::WriteLog("BackupTransNotify::batchPreuploadNotify", __LINE__, kModule, LOG_EVENT, 0,
                          "Backup batch prepare upload notify. Upload size: %d, Flash upload "
                          "size: %d, failed size: %d ",
                          static_cast<int>(toUpload.size()), static_cast<int>(flashed.size()),
@@ -183,8 +183,8 @@ void BackupTransNotify::queueFlashed(const std::wstring& folder,
         paths.append(wideToAnsi(result.localPath));
         queueResult(std::move(result));
     }
-    CLogAssist::WriteLog("BackupTransNotify::batchPreuploadNotify", __LINE__, kModule, LOG_TRACE,
-                         0, "flash upload path: [%s]", paths.str().c_str());
+    CLogAssist::WriteLog("BackupTransNotify::batchPreuploadNotify", __LINE__, kModule, LOG_TRACE, 0,
+                         "flash upload path: [%s]", paths.str().c_str());
 }
 
 void BackupTransNotify::queueFailed(int64_t remoteParentId, const std::list<FailedInfo>& failed) {
@@ -203,8 +203,8 @@ void BackupTransNotify::queueFailed(int64_t remoteParentId, const std::list<Fail
         paths.append(wideToAnsi(result.localPath));
         queueResult(std::move(result));
     }
-    CLogAssist::WriteLog("BackupTransNotify::batchPreuploadNotify", __LINE__, kModule, LOG_TRACE,
-                         0, "failed upload path: [%s]", paths.str().c_str());
+    CLogAssist::WriteLog("BackupTransNotify::batchPreuploadNotify", __LINE__, kModule, LOG_TRACE, 0,
+                         "failed upload path: [%s]", paths.str().c_str());
 }
 
 void BackupTransNotify::queueResult(UploadResult result) {

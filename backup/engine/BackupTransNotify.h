@@ -47,8 +47,7 @@ public:
                              const std::list<UploadUrl>& toUpload,
                              const std::vector<FileItem>& flashed,
                              const std::list<FailedInfo>& failed) override;
-    void notifyProgress(ITransmit* transmit, int64_t first, int64_t second,
-                        int64_t third) override;
+    void notifyProgress(ITransmit* transmit, int64_t first, int64_t second, int64_t third) override;
 
     // One pass of the writer: stores every result queued so far. Returns their number.
     size_t writePendingResults();
@@ -64,8 +63,7 @@ private:
     bool takeQueue(std::list<UploadResult>& pass);
     void writePass(std::list<UploadResult>& pass);
     void writeResult(const UploadResult& result, std::map<int64_t, int64_t>& successes,
-                     std::map<int64_t, int>& failures, int64_t& successBytes,
-                     int64_t& failedBytes);
+                     std::map<int64_t, int>& failures, int64_t& successBytes, int64_t& failedBytes);
     void flush(wchar_t drive, const std::map<int64_t, int64_t>& successes, int64_t successBytes,
                const std::map<int64_t, int>& failures, int64_t failedBytes);
     void queueFlashed(const std::wstring& folder, const std::vector<FileItem>& flashed);

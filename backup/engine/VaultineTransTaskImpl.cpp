@@ -62,8 +62,8 @@ int VaultineTransTaskImpl::addUploads(const UploadList& uploads) {
     return manager ? manager->addGroupUploads(kGroup, uploads) : kNoTransferManager;
 }
 
-int VaultineTransTaskImpl::uploadFile(const std::wstring& localPath,
-                                      const int64_t& remoteParentId, const int64_t& size) {
+int VaultineTransTaskImpl::uploadFile(const std::wstring& localPath, const int64_t& remoteParentId,
+                                      const int64_t& size) {
     return addUploads({upload(localPath, remoteParentId, size)});
 }
 

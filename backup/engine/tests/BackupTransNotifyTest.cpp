@@ -40,8 +40,9 @@ public:
         registered.emplace_back(taskType, receiver);
         return 0;
     }
-    int addGroupUploads(const std::wstring& group,
-                        const std::list<std::shared_ptr<st_AsyncUploadTaskParam>>& params) override {
+    int addGroupUploads(
+        const std::wstring& group,
+        const std::list<std::shared_ptr<st_AsyncUploadTaskParam>>& params) override {
         std::list<st_AsyncUploadTaskParam> copies;
         for (const auto& param : params) copies.push_back(*param);
         uploads.emplace_back(group, copies);
@@ -145,10 +146,10 @@ protected:
         db(drive);
         CppSQLite3DB file;
         file.open(dir_.file("local_" + wideToUtf8(drive.substr(0, 1)) + ".db").c_str());
-        CppSQLite3Query q = file.execQuery(
-            ("SELECT remote_id, error_code, op_type FROM tb_LocalInfo WHERE path='" +
-             wideToUtf8(name) + "'")
-                .c_str());
+        CppSQLite3Query q =
+            file.execQuery(("SELECT remote_id, error_code, op_type FROM tb_LocalInfo WHERE path='" +
+                            wideToUtf8(name) + "'")
+                               .c_str());
         EXPECT_FALSE(q.eof()) << wideToUtf8(name);
         if (q.eof()) return StoredFile{-2, -2, -2};
         return StoredFile{q.getInt64Field(0), q.getIntField(1), q.getIntField(2)};
