@@ -10,6 +10,9 @@
 #include "backup/engine/VaultineLiveTaskInfo.h"
 #include "backup/engine/VaultineProgress.h"
 #include "backup/engine/tests/ScanFixture.h"
+#include "platform/tomrel/NotifyMgr.h"
+#include "platform/tomrel/PathMgr.h"
+#include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/win32/Time.h"
 
 namespace {
@@ -35,6 +38,78 @@ struct StatisticsCase {
     bool recount;
     size_t samples;
     std::string textHas;  // of the last step
+};
+
+// The remote file system knows one folder: the backup root.
+class RootOnlyFiles : public SyncFileSystemMgr {
+public:
+    int getNodeInfo(const PathRecord& path, FILE_DIR_INFO& node, int mode) override {
+        askedMode = mode;
+        if (path.id != scan_test::kRootRemoteId) return -1;
+        node.id = path.id;
+        node.name = L"My computer";
+        return 0;
+    }
+    int checkNodeExist(const PathRecord&, int) override { return -1; }
+    int getNewName(const PathRecord&, std::wstring&) override { return -1; }
+    int resolveNode(const PathRecord&, const int64_t&, int&) override { return -1; }
+    int listRemote(const PathRecord&, std::list<FILE_DIR_INFO>&, PageParam&, int64_t&) override {
+        return -1;
+    }
+    int listRemote(const PathRecord&, std::list<FILE_DIR_INFO>&) override { return -1; }
+    int listLocal(const PathRecord&, std::list<FILE_DIR_INFO>&, int) override { return -1; }
+    int createFolder(const PathRecord&, const std::wstring&, FILE_DIR_INFO&, int) override {
+        return -1;
+    }
+    int createFolderEx(const PathRecord&, const std::wstring&, FILE_DIR_INFO&, int, int,
+                       int) override {
+        return -1;
+    }
+    int renameNode(const PathRecord&, const std::wstring&, int) override { return -1; }
+    int moveNode(const PathRecord&, const PathRecord&, int, int) override { return -1; }
+    int deleteNode(const PathRecord&, int) override { return -1; }
+    int listVersions(const PathRecord&, std::vector<VersionRecord>&, int) override { return -1; }
+    int searchNodes(const std::string&, std::list<FILE_DIR_INFO>&, PageParam&, int64_t&,
+                    std::map<int64_t, std::wstring>*) override {
+        return -1;
+    }
+    int getPathById(const int64_t&, std::wstring&) override { return -1; }
+    int getFolderPath(const int64_t&, std::list<FILE_DIR_INFO>&) override { return -1; }
+    int hasUploadConflict(const std::list<std::wstring>&, int64_t, bool&) override { return -1; }
+
+    int askedMode = -1;
+};
+
+class PlainPaths : public PathMgr {
+public:
+    PathRecord makePath() override { return PathRecord(); }
+};
+
+class RecordingNotifier : public NotifyMgr {
+public:
+    int notify(NotifyCommand& command) override {
+        codes.push_back(command.code);
+        return 0;
+    }
+    int addNotify(int64_t) override { return 0; }
+    int removeNotify(int64_t) override { return 0; }
+    int addReceiver(NotifyReceiver*) override { return 0; }
+    int removeReceiver(NotifyReceiver*) override { return 0; }
+
+    std::vector<int> codes;
+};
+
+// The scan context with the remote file system, paths and notifier the progress asks.
+class ProgressContext : public scan_test::ScanContext {
+public:
+    using ScanContext::ScanContext;
+    SyncFileSystemMgr* getSyncFileSystemMgr() override { return &files; }
+    PathMgr* getPathMgr() override { return &paths; }
+    NotifyMgr* getNotifyMgr() override { return &notifier; }
+
+    RootOnlyFiles files;
+    PlainPaths paths;
+    RecordingNotifier notifier;
 };
 
 class ProgressTest : public ScanTest {
@@ -300,6 +375,23 @@ TEST_F(ProgressTest, ReadersSeeEveryTextFieldAsOneWriterLeftIt) {
         }
     }
     writer.join();
+}
+
+TEST_F(ProgressTest, TheFlushNamesTheRootFolderOnceAndTellsTheWindows) {
+    ProgressContext ctx(removeSuffix(dir_.windows(), L"\\"));
+    progress_ = VaultineProgress::create(&ctx, &record_);
+    progress_->startRunTime();
+
+    progress_->flushTaskInfo();
+    EXPECT_EQ(L"My computer", record_.snapshot().rootPath);
+    EXPECT_EQ(3, ctx.files.askedMode);
+    EXPECT_EQ(std::vector<int>{242}, ctx.notifier.codes);
+
+    // A name already shown is not asked again.
+    ctx.files.askedMode = -1;
+    progress_->flushTaskInfo();
+    EXPECT_EQ(-1, ctx.files.askedMode);
+    EXPECT_EQ(2u, ctx.notifier.codes.size());
 }
 
 }  // namespace
