@@ -1,5 +1,6 @@
 #include "backup/engine/VaultineProgressImpl.h"
 
+#include <cmath>
 #include <limits>
 
 #include "backup/engine/VaultineLiveTaskInfo.h"
@@ -30,6 +31,17 @@ int64_t saturate(Wide value) {
     const Wide top = std::numeric_limits<int64_t>::max();
     const Wide bottom = std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(value > top ? top : (value < bottom ? bottom : value));
+}
+
+// a * b * c / d, truncated and held within int64. Products that even 128 bits cannot hold
+// (only from absurd run times) are taken in floating point.
+int64_t scaled(int64_t a, int64_t b, int64_t c, Wide d) {
+    const long double approx = static_cast<long double>(a) * b * c;
+    if (std::fabs(approx) < 0x1p125L) return saturate(static_cast<Wide>(a) * b * c / d);
+    const long double result = approx / static_cast<long double>(d);
+    if (result >= 0x1p63L) return std::numeric_limits<int64_t>::max();
+    if (result <= -0x1p63L) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(result);
 }
 
 int64_t clampAverage(int64_t value) {
@@ -252,18 +264,17 @@ void VaultineProgressImpl::estimateTimeLeft(const VaultineTaskInfo& info,
             const Wide maxSize = static_cast<Wide>(dt) * kMaxBytesPerSecond;
             if (dSize > maxSize) dSize = saturate(maxSize);
             if (dCnt <= 0 || info.leftCount <= 0) {
-                setLeftTime(saturate(static_cast<Wide>(leftSize) * dt / dSize));
+                setLeftTime(scaled(leftSize, dt, 1, dSize));
                 return;
             }
-            const Wide doneAvg = clampAverage(dSize / dCnt);
-            const Wide leftAvg = clampAverage(leftSize / info.leftCount);
+            const int64_t doneAvg = clampAverage(dSize / dCnt);
+            const int64_t leftAvg = clampAverage(leftSize / info.leftCount);
             if (leftSize >= dSize)
-                setLeftTime(saturate(static_cast<Wide>(leftSize / dSize) * doneAvg * dt / leftAvg));
+                setLeftTime(scaled(leftSize / dSize, doneAvg, dt, leftAvg));
             else
-                setLeftTime(
-                    saturate(static_cast<Wide>(leftSize) * doneAvg * dt / (leftAvg * dSize)));
+                setLeftTime(scaled(leftSize, doneAvg, dt, static_cast<Wide>(leftAvg) * dSize));
             return;
         }
     }
-    setLeftTime(saturate(static_cast<Wide>(now.curRunTime) * leftSize / now.transSize));
+    setLeftTime(scaled(now.curRunTime, leftSize, 1, now.transSize));
 }

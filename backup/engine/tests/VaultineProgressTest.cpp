@@ -240,6 +240,20 @@ TEST_F(ProgressTest, UpdateStatisticsTable) {
     }
 }
 
+TEST_F(ProgressTest, AnAbsurdRunTimeStillGivesTheRecentRateEstimate) {
+    // leftSize x item size x dt is past even 128 bits; the quotient is not past int64.
+    const int64_t leftSize = kInt64Max / 4;
+    const int64_t dt = kInt64Max - 20;
+    run({10, 1000, 999, kInt64Max, kInt64Max - 1});
+    run({10 + dt, 1000, 998, kInt64Max, leftSize});
+
+    const long double dSize = static_cast<long double>(kInt64Max - leftSize) - 1;
+    const long double expected = static_cast<long double>(leftSize) * dt / dSize;
+    const int64_t leftTime = record_.snapshot().leftTime;
+    EXPECT_GT(leftTime, 0);
+    EXPECT_NEAR(1.0, static_cast<double>(leftTime / expected), 1e-9);
+}
+
 TEST_F(ProgressTest, SamplesKeepTheNewestSixty) {
     for (int64_t second = 1; second <= 70; ++second)
         run({second, 100, 100 - int32_t(second), 1000, 1000 - second});
