@@ -1,0 +1,53 @@
+#pragma once
+#include <atomic>
+#include <boost/thread/thread.hpp>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "backup/engine/VaultineProcess.h"
+
+class VaultineTaskDb;
+
+class VaultineProcessImpl : public VaultineProcess {
+public:
+    VaultineProcessImpl(UserContext* ctx, VaultineNodeExecutor executor,
+                        VaultineTaskStateReader taskState, VaultineFeederWait wait);
+    ~VaultineProcessImpl() override;
+
+    int stop(bool noWait) override;
+    int start(bool restart) override;
+    bool isRunning() override;
+
+private:
+    // How often each node came back from the executor unchanged, by volume and local id.
+    using Attempts = std::map<std::pair<std::wstring, int64_t>, int>;
+
+    void processDiff(bool restart);
+    // False when the task row cannot be read.
+    bool waitForSelection();
+    void prepareGroup(bool& restart, bool& hasFailed);
+    struct Pass {
+        bool moved = false;    // some node moved on
+        bool stalled = false;  // some node came back from the executor unchanged
+    };
+
+    Pass feedVolumes(bool restart, bool hasFailed, Attempts& attempts);
+    void feedVolume(const std::wstring& volume, VaultineLocalDb* db, Attempts& attempts,
+                    Pass& pass);
+    // A node left as it was: true when it is now stored as failed.
+    bool countUnchanged(const std::wstring& volume, VaultineLocalDb* db, VaultineLocalNode node,
+                        Attempts& attempts);
+    bool taskRunning();
+
+    UserContext* userContext_;
+    VaultineNodeExecutor executor_;
+    VaultineTaskDb* taskDb_;
+    VaultineTaskStateReader taskState_;
+    VaultineFeederWait wait_;
+    std::mutex control_;  // start and stop come from several threads
+    boost::thread feederThread_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> stopped_{false};
+    std::atomic<bool> firstRun_{true};
+};
