@@ -44,6 +44,6 @@ public:
     virtual int buildPathFromRoot(const std::wstring& curPath, int64_t& parentLocalId) = 0;
 };
 
-// Without an uploader every upload submission fails with -1 (the files stay pending).
+// Without an uploader the files go to VaultineTransTask::getInstance(ctx)->uploadSubFiles.
 VaultineLocalFile* createLocalFile(UserContext* ctx, VaultineSubFileUploader uploader = nullptr,
                                    VaultineUploadWait wait = nullptr);

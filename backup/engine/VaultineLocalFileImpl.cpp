@@ -8,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "backup/engine/VaultineTransTask.h"
 #include "backup/engine/VaultineVolumeUtility.h"
 #include "backup/storage/VaultineDbMgr.h"
 #include "backup/storage/VaultineLocalDb.h"
@@ -245,7 +246,8 @@ void VaultineLocalFileImpl::uploadSubFiles(VaultineLocalDb* db, const VaultineLo
         logNode(-1, "upload failed, path:%s", parent, LOG_ERROR);
         return;
     }
-    int result = uploader_ ? uploader_(parent, files) : -1;
+    int result = uploader_ ? uploader_(parent, files)
+                           : VaultineTransTask::getInstance(ctx_)->uploadSubFiles(parent, files);
     if (result == 0) db->updateSubFilesOp(parent.local_id, files);
     logNode(result, "upload subFiles:%s", parent);
 }
