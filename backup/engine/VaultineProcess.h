@@ -27,11 +27,11 @@ using VaultineFeederWait = std::function<void(unsigned ms)>;
 class VaultineProcess {
 public:
     enum : int {
-        kSubmitFailed = -9410,     // error_code of a node the executor never took on
-        kMaxSubmitAttempts = 3,    // passes a node may come back unchanged before it fails
-        kFilterWaitMs = 500,       // between reads of the task row
-        kPassWaitMs = 100,         // between passes that moved something
-        kIdlePassWaitMs = 1000,    // after a pass in which nodes only came back unchanged
+        kSubmitFailed = -9410,   // error_code of a node the executor never took on
+        kMaxSubmitAttempts = 3,  // passes a node may come back unchanged before it fails
+        kFilterWaitMs = 500,     // between reads of the task row
+        kPassWaitMs = 100,       // between passes that moved something
+        kIdlePassWaitMs = 1000,  // after a pass in which nodes only came back unchanged
     };
 
     virtual ~VaultineProcess() = default;
@@ -48,4 +48,5 @@ public:
 
 // Without a wait the feeder sleeps for real (an interruption point).
 VaultineProcess* createProcess(UserContext* ctx, VaultineNodeExecutor executor,
-                               VaultineTaskStateReader taskState, VaultineFeederWait wait = nullptr);
+                               VaultineTaskStateReader taskState,
+                               VaultineFeederWait wait = nullptr);

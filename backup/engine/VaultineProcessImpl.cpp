@@ -28,13 +28,11 @@ bool sameNode(const VaultineLocalNode& a, const VaultineLocalNode& b) {
 
 VaultineProcess* createProcess(UserContext* ctx, VaultineNodeExecutor executor,
                                VaultineTaskStateReader taskState, VaultineFeederWait wait) {
-    return new VaultineProcessImpl(ctx, std::move(executor), std::move(taskState),
-                                   std::move(wait));
+    return new VaultineProcessImpl(ctx, std::move(executor), std::move(taskState), std::move(wait));
 }
 
 VaultineProcessImpl::VaultineProcessImpl(UserContext* ctx, VaultineNodeExecutor executor,
-                                         VaultineTaskStateReader taskState,
-                                         VaultineFeederWait wait)
+                                         VaultineTaskStateReader taskState, VaultineFeederWait wait)
     : userContext_(ctx),
       executor_(std::move(executor)),
       taskDb_(VaultineDbMgr::getInstance(ctx)->getTaskDb()),
@@ -94,8 +92,8 @@ void VaultineProcessImpl::processDiff(bool restart) {
             firstRun_ = false;
         }
     } catch (const boost::thread_interrupted&) {
-        CLogAssist::WriteLog("VaultineProcessImpl::processDiff", __LINE__, kModule, LOG_EVENT,
-                             -100, "vaultine proccess diff thread interrupted.");
+        CLogAssist::WriteLog("VaultineProcessImpl::processDiff", __LINE__, kModule, LOG_EVENT, -100,
+                             "vaultine proccess diff thread interrupted.");
         firstRun_ = false;
     }
     running_ = false;
@@ -128,7 +126,7 @@ void VaultineProcessImpl::prepareGroup(bool& restart, bool& hasFailed) {
 }
 
 VaultineProcessImpl::Pass VaultineProcessImpl::feedVolumes(bool restart, bool hasFailed,
-                                                        Attempts& attempts) {
+                                                           Attempts& attempts) {
     std::map<std::wstring, int64_t> volumes;
     taskDb_->getVolumeInfo(volumes);
     Pass pass;

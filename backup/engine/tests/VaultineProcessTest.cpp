@@ -176,6 +176,26 @@ TEST_F(VaultineProcessTest, LaterRunsResumeTheGroupOnlyOnRestart) {
     EXPECT_EQ(3u, feederCtx_.feederTransfers.groupCalls.size());
 }
 
+TEST_F(VaultineProcessTest, ARestartWithFailedGroupItemsLeavesFailedUploadsToTheGroup) {
+    state_ = VAULTINE_TASK_FINISHED;
+    makeFeeder();
+    feeder_->start(false);
+    waitForEnd();
+    addPending(kVolume, 11, L"m1");
+    setError(kVolume, 11, -5);
+    addPending(kVolume, 12, L"m2", OP_CREATE);
+    setError(kVolume, 12, -5);
+    feederCtx_.feederTransfers.failedItems = 1;
+
+    feeder_->start(true);
+    waitForEnd();
+
+    // The failed upload is queued again in the group; the failed folder is fed.
+    EXPECT_EQ((std::vector<int64_t>{12}), executed());
+    EXPECT_EQ(OP_UPLOADING, stored(kVolume, 11).op_type);
+    EXPECT_EQ(0, stored(kVolume, 11).error_code);
+}
+
 TEST_F(VaultineProcessTest, WaitsWhileTheSelectionChangeIsPending) {
     addPending(kVolume, 11, L"m1");
     taskDb()->updateFilterChange(true);
@@ -232,8 +252,7 @@ TEST_F(VaultineProcessTest, ANodeTheExecutorNeverTakesOnEndsAsAFailure) {
     EXPECT_EQ(VaultineProcess::kSubmitFailed, stored(kVolume, 11).error_code);
     EXPECT_EQ(0, stored(kVolume, 12).op_type);
     // Passes that met only the unchanged node waited longer.
-    EXPECT_EQ(VaultineProcess::kMaxSubmitAttempts - 2,
-              waitsOf(VaultineProcess::kIdlePassWaitMs));
+    EXPECT_EQ(VaultineProcess::kMaxSubmitAttempts - 2, waitsOf(VaultineProcess::kIdlePassWaitMs));
 
     VaultineTaskInfo info;
     db(kVolume)->getTaskInfo(info, true);
