@@ -1,6 +1,7 @@
 #include "backup/engine/VaultineProcessImpl.h"
 
 #include <boost/chrono.hpp>
+#include <exception>
 
 #include "backup/storage/VaultineDbMgr.h"
 #include "backup/storage/VaultineLocalDb.h"
@@ -95,6 +96,10 @@ void VaultineProcessImpl::processDiff(bool restart) {
         CLogAssist::WriteLog("VaultineProcessImpl::processDiff", __LINE__, kModule, LOG_EVENT, -100,
                              "vaultine proccess diff thread interrupted.");
         firstRun_ = false;
+    } catch (const std::exception& e) {
+        // Ends the thread instead of the process; the next start feeds again.
+        CLogAssist::WriteLog("VaultineProcessImpl::processDiff", __LINE__, kModule, LOG_ERROR, -1,
+                             "vaultine process diff thread failed: %s", e.what());
     }
     running_ = false;
 }

@@ -4,6 +4,7 @@
 #include <boost/thread/thread.hpp>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -310,6 +311,29 @@ TEST_F(VaultineProcessTest, StopFromAnotherThreadInterruptsAndStartBeginsAgain) 
     waitForEnd();
     EXPECT_EQ(0, stored(kVolume, 11).op_type);
     EXPECT_EQ((std::vector<int64_t>{11, 11, 11}), executed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VaultineProcessTest, AThrowingExecutorEndsTheThreadAndTheNextStartFeeds) {
+    addPending(kVolume, 11, L"m1");
+    std::atomic<bool> fail{true};
+    onExecute_ = [&](const VaultineLocalNode&) {
+        if (fail) throw std::runtime_error("remote call failed");
+    };
+    state_ = VAULTINE_TASK_FINISHED;
+    makeFeeder();
+
+    feeder_->start(false);
+    waitForEnd();
+    EXPECT_NE(0, stored(kVolume, 11).op_type);
+
+    fail = false;
+    feeder_->start(false);
+    waitForEnd();
+    EXPECT_EQ(0, stored(kVolume, 11).op_type);
 }
 
 }  // namespace
