@@ -16,8 +16,8 @@ class UserContext;
 class VaultineLocalDb;
 
 // Queues one upload per file (name -> size) into folder's remote folder; 0 when queued.
-using VaultineSubFileUploader = std::function<int(
-    const VaultineLocalNode& folder, const std::map<std::wstring, int64_t>& files)>;
+using VaultineSubFileUploader = std::function<int(const VaultineLocalNode& folder,
+                                                  const std::map<std::wstring, int64_t>& files)>;
 
 // One wait step while too many uploads of a volume are in flight (100 ms by default, an
 // interruption point of the calling thread).

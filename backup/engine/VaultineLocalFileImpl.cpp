@@ -110,8 +110,8 @@ void VaultineLocalFileImpl::announceFolder(int64_t parentRemoteId) {
     NotifyMgr* notifier = ctx_->getNotifyMgr();
     if (!notifier) return;
     NotifyCommand command(kNotifyFolderMade, std::to_wstring(ctx_->getUserType()),
-                          std::to_wstring(ctx_->getId()), std::to_wstring(parentRemoteId), L"",
-                          L"", L"", L"");
+                          std::to_wstring(ctx_->getId()), std::to_wstring(parentRemoteId), L"", L"",
+                          L"", L"");
     notifier->notify(command);
 }
 
@@ -138,7 +138,8 @@ int VaultineLocalFileImpl::createRemoteFolder(int64_t& parentRemoteId, VaultineL
     SyncFileSystemMgr* files = ctx_->getSyncFileSystemMgr();
     if (!files || !ctx_->getPathMgr()) return kBadDrivePath;
     FILE_DIR_INFO info;
-    int result = files->createFolderEx(pathOf(parentRemoteId), name, info, kModeFolder, extraType, 1);
+    int result =
+        files->createFolderEx(pathOf(parentRemoteId), name, info, kModeFolder, extraType, 1);
     if (result == SyncFileSystemMgr::kParentMissing) result = NODE_ERROR_NO_REMOTE_PARENT;
     node.error_code = result;
     node.remote_id = info.id;

@@ -1,5 +1,3 @@
-#include "backup/engine/VaultineLocalFile.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "backup/engine/VaultineLocalFile.h"
 #include "backup/engine/tests/ScanFixture.h"
 #include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/PathMgr.h"
@@ -40,8 +39,8 @@ public:
     std::vector<std::pair<int64_t, std::wstring>> renames;
     std::vector<std::pair<int64_t, int64_t>> moves;
 
-    int createFolderEx(const PathRecord& parent, const std::wstring& name, FILE_DIR_INFO& node,
-                       int, int extraType, int) override {
+    int createFolderEx(const PathRecord& parent, const std::wstring& name, FILE_DIR_INFO& node, int,
+                       int extraType, int) override {
         std::lock_guard<std::mutex> guard(lock_);
         folders.push_back({parent.id, name, extraType});
         if (createResult == 0) node.id = 2000 + static_cast<int64_t>(folders.size());
@@ -403,8 +402,7 @@ TEST_F(LocalFileTest, ChildOfFolderWithoutRemoteCopyGetsParentError) {
 TEST_F(LocalFileTest, ChosenRootWithoutParentBuildsItsChainFirst) {
     volume_->createFolder(L"a");
     volume_->createFolder(L"a\\chosen");
-    VaultineLocalNode chosen =
-        addRow(id(L"a\\chosen"), -1, 0, L"M:\\a\\chosen", OP_CREATE, -1);
+    VaultineLocalNode chosen = addRow(id(L"a\\chosen"), -1, 0, L"M:\\a\\chosen", OP_CREATE, -1);
     executor_->backup(db(), chosen);
     VaultineLocalNode made = stored(chosen.local_id);
     EXPECT_EQ(id(L"a"), made.local_parent);
