@@ -46,7 +46,8 @@ public:
     virtual bool isRunning() = 0;
 };
 
-// Without a wait the feeder sleeps for real (an interruption point).
+// Without an executor the feeder makes and owns the per-file executor of ctx
+// (createLocalFile); without a wait it sleeps for real (an interruption point).
 VaultineProcess* createProcess(UserContext* ctx, VaultineNodeExecutor executor,
                                VaultineTaskStateReader taskState,
                                VaultineFeederWait wait = nullptr);

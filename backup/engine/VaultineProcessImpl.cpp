@@ -38,7 +38,15 @@ VaultineProcessImpl::VaultineProcessImpl(UserContext* ctx, VaultineNodeExecutor 
       executor_(std::move(executor)),
       taskDb_(VaultineDbMgr::getInstance(ctx)->getTaskDb()),
       taskState_(std::move(taskState)),
-      wait_(wait ? std::move(wait) : VaultineFeederWait(sleepFor)) {}
+      wait_(wait ? std::move(wait) : VaultineFeederWait(sleepFor)) {
+    if (!executor_) {
+        ownExecutor_.reset(createLocalFile(ctx));
+        VaultineLocalFile* own = ownExecutor_.get();
+        executor_ = [own](VaultineLocalDb* db, VaultineLocalNode& node) {
+            return own->backup(db, node);
+        };
+    }
+}
 
 VaultineProcessImpl::~VaultineProcessImpl() {
     try {
@@ -168,7 +176,7 @@ void VaultineProcessImpl::feedVolume(const std::wstring& volume, VaultineLocalDb
         if (!found) return;
         handled = node;
         haveHandled = true;
-        if (executor_) executor_(db, node);
+        executor_(db, node);
     }
 }
 

@@ -2,9 +2,11 @@
 #include <atomic>
 #include <boost/thread/thread.hpp>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
+#include "backup/engine/VaultineLocalFile.h"
 #include "backup/engine/VaultineProcess.h"
 
 class VaultineTaskDb;
@@ -41,6 +43,7 @@ private:
     bool taskRunning();
 
     UserContext* userContext_;
+    std::unique_ptr<VaultineLocalFile> ownExecutor_;  // when the caller gives none
     VaultineNodeExecutor executor_;
     VaultineTaskDb* taskDb_;
     VaultineTaskStateReader taskState_;
