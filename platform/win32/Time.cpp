@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <string>
 
 #include "platform/win32/LastError.h"
@@ -138,12 +139,24 @@ struct ZoneState {
     std::string name;
 };
 
+// The C library's zone is one process-wide state; its own lock is invisible to the race
+// checker, so every use here goes through this one.
+std::mutex& zoneMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 // Picks up a changed TZ; the C library keeps its zone until asked again.
-void refreshZone() { tzset(); }
+void refreshZone() {
+    std::lock_guard<std::mutex> lock(zoneMutex());
+    tzset();
+}
 
 bool zoneAt(int64_t unixSeconds, ZoneState* out) {
     const time_t t = static_cast<time_t>(unixSeconds);
     struct tm tm {};
+    // Held until the zone name is copied: a later tzset may free it.
+    std::lock_guard<std::mutex> lock(zoneMutex());
     if (localtime_r(&t, &tm) == nullptr) return false;
     out->offsetSeconds = tm.tm_gmtoff;
     out->daylight = tm.tm_isdst > 0;
