@@ -28,6 +28,7 @@
 #include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/SysConfigureMgr.h"
 #include "platform/tomrel/UserContext.h"
+#include "platform/tomrel/tests/NullUserContext.h"
 
 namespace scan_test {
 
@@ -93,32 +94,18 @@ private:
     }
 };
 
-class ScanContext : public UserContext, public ConfigureMgr, public SysConfigureMgr {
+class ScanContext : public tomrel::testing::NullUserContext,
+                    public ConfigureMgr,
+                    public SysConfigureMgr {
 public:
     explicit ScanContext(const std::wstring& dbFolder) { configure_.backupDbFolder = dbFolder; }
 
     std::set<std::wstring> refusedPaths;
     RecordingTransfers transfers;
 
-    int64_t getId() const override { return 1; }
-    int32_t getUserType() const override { return 1; }
-    std::wstring getName() const override { return L""; }
-    UserContext* getParent() const override { return nullptr; }
-    UserContextId getContextId() const override { return UserContextId(); }
-    SyncFileSystemMgr* getSyncFileSystemMgr() override { return nullptr; }
-    ShareResMgr* getShareResMgr() override { return nullptr; }
-    TeamSpaceResMgr* getTeamSpaceMgr() override { return nullptr; }
     AsyncTaskMgr* getAsyncTaskMgr() override { return &transfers; }
-    UserInfoMgr* getUserInfoMgr() override { return nullptr; }
-    NetworkMgr* getNetworkMgr() override { return nullptr; }
     ConfigureMgr* getConfigureMgr() override { return this; }
     SysConfigureMgr* getSysConfigureMgr() override { return this; }
-    WorkModeMgr* getWorkmodeMgr() override { return nullptr; }
-    PathMgr* getPathMgr() override { return nullptr; }
-    NotifyMgr* getNotifyMgr() override { return nullptr; }
-    RestTaskMgr* getRestTaskMgr() override { return nullptr; }
-    GroupResMgr* getGroupMgr() override { return nullptr; }
-    NodeControlResMgr* getNodeControlMgr() override { return nullptr; }
 
     Configure getConfigure() override { return configure_; }
     void setConfigure(const Configure& configure) override { configure_ = configure; }
@@ -133,6 +120,15 @@ public:
 
 private:
     Configure configure_;
+};
+
+// A scan context whose transfer manager is the test's own.
+template <class Transfers>
+class ScanContextWith : public ScanContext {
+public:
+    using ScanContext::ScanContext;
+    Transfers testTransfers;
+    AsyncTaskMgr* getAsyncTaskMgr() override { return &testTransfers; }
 };
 
 // One stored row, as the tests compare them.

@@ -9,6 +9,7 @@
 #include "platform/win32/Window.h"
 #include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/UserContext.h"
+#include "platform/tomrel/tests/NullUserContext.h"
 #include "ui/toolkit/NoticeFrame.h"
 #include "ui/toolkit/NoticeFrameMgr.h"
 #include "ui/toolkit/tests/PlainWindows.h"
@@ -22,28 +23,10 @@ using testing::windowRect;
 using DuiLib::CUITestDriver;
 
 // A context whose only manager is a configuration with the given server address.
-class ConfiguredContext : public UserContext, public ConfigureMgr {
+class ConfiguredContext : public tomrel::testing::NullUserContext, public ConfigureMgr {
 public:
     explicit ConfiguredContext(const std::wstring& server) { configure_.serverAddress = server; }
-    int64_t getId() const override { return 1; }
-    int32_t getUserType() const override { return 1; }
-    std::wstring getName() const override { return L""; }
-    UserContext* getParent() const override { return nullptr; }
-    UserContextId getContextId() const override { return UserContextId(); }
-    SyncFileSystemMgr* getSyncFileSystemMgr() override { return nullptr; }
-    ShareResMgr* getShareResMgr() override { return nullptr; }
-    TeamSpaceResMgr* getTeamSpaceMgr() override { return nullptr; }
-    AsyncTaskMgr* getAsyncTaskMgr() override { return nullptr; }
-    UserInfoMgr* getUserInfoMgr() override { return nullptr; }
-    NetworkMgr* getNetworkMgr() override { return nullptr; }
     ConfigureMgr* getConfigureMgr() override { return this; }
-    SysConfigureMgr* getSysConfigureMgr() override { return nullptr; }
-    WorkModeMgr* getWorkmodeMgr() override { return nullptr; }
-    PathMgr* getPathMgr() override { return nullptr; }
-    NotifyMgr* getNotifyMgr() override { return nullptr; }
-    RestTaskMgr* getRestTaskMgr() override { return nullptr; }
-    GroupResMgr* getGroupMgr() override { return nullptr; }
-    NodeControlResMgr* getNodeControlMgr() override { return nullptr; }
     Configure getConfigure() override { return configure_; }
     void setConfigure(const Configure& configure) override { configure_ = configure; }
     int save() override { return 0; }
