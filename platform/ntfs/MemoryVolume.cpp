@@ -131,6 +131,17 @@ struct MemoryVolume::Tree {
         return nodes[id] = std::move(node);
     }
 
+    // Adds a new item at path, refusing a missing folder, a bad name or a taken one.
+    DWORD create(const std::wstring& path, DWORD attributes, Node*& node) {
+        Node* parent;
+        std::wstring name;
+        DWORD result = resolveParent(path, parent, name);
+        if (result != ERROR_SUCCESS) return result;
+        if (parent->children.count(upper(name))) return ERROR_ALREADY_EXISTS;
+        node = &add(*parent, name, attributes);
+        return ERROR_SUCCESS;
+    }
+
     bool isBelow(uint64_t id, uint64_t ancestor) {
         for (Node* node = find(id); node; node = find(node->info.parentId)) {
             if (node->info.fileId == ancestor) return true;
@@ -153,30 +164,24 @@ MemoryVolume::~MemoryVolume() = default;
 
 DWORD MemoryVolume::createFolder(const std::wstring& path, uint64_t* fileId) {
     std::lock_guard<std::mutex> lock(tree_->mutex);
-    Node* parent;
-    std::wstring name;
-    DWORD result = tree_->resolveParent(path, parent, name);
+    Node* node;
+    DWORD result = tree_->create(path, FILE_ATTRIBUTE_DIRECTORY, node);
     if (result != ERROR_SUCCESS) return result;
-    if (parent->children.count(upper(name))) return ERROR_ALREADY_EXISTS;
-    Node& node = tree_->add(*parent, name, FILE_ATTRIBUTE_DIRECTORY);
-    tree_->record(journal_, node, USN_REASON_FILE_CREATE);
-    if (fileId) *fileId = node.info.fileId;
+    tree_->record(journal_, *node, USN_REASON_FILE_CREATE);
+    if (fileId) *fileId = node->info.fileId;
     return ERROR_SUCCESS;
 }
 
 DWORD MemoryVolume::createFile(const std::wstring& path, uint64_t size, LONGLONG writeTime,
                                uint64_t* fileId) {
     std::lock_guard<std::mutex> lock(tree_->mutex);
-    Node* parent;
-    std::wstring name;
-    DWORD result = tree_->resolveParent(path, parent, name);
+    Node* node;
+    DWORD result = tree_->create(path, FILE_ATTRIBUTE_ARCHIVE, node);
     if (result != ERROR_SUCCESS) return result;
-    if (parent->children.count(upper(name))) return ERROR_ALREADY_EXISTS;
-    Node& node = tree_->add(*parent, name, FILE_ATTRIBUTE_ARCHIVE);
-    node.info.size = size;
-    if (writeTime) node.info.writeTime = writeTime;
-    tree_->record(journal_, node, USN_REASON_FILE_CREATE | (size ? USN_REASON_DATA_EXTEND : 0));
-    if (fileId) *fileId = node.info.fileId;
+    node->info.size = size;
+    if (writeTime) node->info.writeTime = writeTime;
+    tree_->record(journal_, *node, USN_REASON_FILE_CREATE | (size ? USN_REASON_DATA_EXTEND : 0));
+    if (fileId) *fileId = node->info.fileId;
     return ERROR_SUCCESS;
 }
 
@@ -274,16 +279,13 @@ DWORD MemoryVolume::removeTree(const std::wstring& path) {
 DWORD MemoryVolume::createReparsePoint(const std::wstring& path, bool directory, DWORD tag,
                                        uint64_t* fileId) {
     std::lock_guard<std::mutex> lock(tree_->mutex);
-    Node* parent;
-    std::wstring name;
-    DWORD result = tree_->resolveParent(path, parent, name);
-    if (result != ERROR_SUCCESS) return result;
-    if (parent->children.count(upper(name))) return ERROR_ALREADY_EXISTS;
     DWORD attributes = FILE_ATTRIBUTE_REPARSE_POINT | (directory ? FILE_ATTRIBUTE_DIRECTORY : 0);
-    Node& node = tree_->add(*parent, name, attributes);
-    node.info.reparseTag = tag;
-    tree_->record(journal_, node, USN_REASON_FILE_CREATE | USN_REASON_REPARSE_POINT_CHANGE);
-    if (fileId) *fileId = node.info.fileId;
+    Node* node;
+    DWORD result = tree_->create(path, attributes, node);
+    if (result != ERROR_SUCCESS) return result;
+    node->info.reparseTag = tag;
+    tree_->record(journal_, *node, USN_REASON_FILE_CREATE | USN_REASON_REPARSE_POINT_CHANGE);
+    if (fileId) *fileId = node->info.fileId;
     return ERROR_SUCCESS;
 }
 
