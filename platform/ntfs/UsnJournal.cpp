@@ -23,6 +23,19 @@ void putId128(std::vector<BYTE>& bytes, size_t offset, uint64_t id) {
     put(bytes, offset, id);  // low 64 bits first, the high ones stay 0
 }
 
+// The fields after the file references, at the same names in both layouts.
+template <class Record>
+void putChangeFields(std::vector<BYTE>& bytes, const UsnChange& change, USN usn,
+                     size_t nameBytes, size_t nameOffset) {
+    put(bytes, offsetof(Record, Usn), usn);
+    put(bytes, offsetof(Record, TimeStamp), change.timeStamp);
+    put(bytes, offsetof(Record, Reason), change.reason);
+    put(bytes, offsetof(Record, SourceInfo), change.sourceInfo);
+    put(bytes, offsetof(Record, FileAttributes), change.attributes);
+    put(bytes, offsetof(Record, FileNameLength), static_cast<WORD>(nameBytes));
+    put(bytes, offsetof(Record, FileNameOffset), static_cast<WORD>(nameOffset));
+}
+
 WORD versionOf(const std::vector<BYTE>& bytes) {
     WORD version = 0;
     if (bytes.size() >= 6) std::memcpy(&version, bytes.data() + 4, sizeof version);
@@ -203,23 +216,11 @@ std::vector<BYTE> UsnJournal::encode(const UsnChange& change, WORD majorVersion,
     if (v3) {
         putId128(bytes, offsetof(USN_RECORD_V3, FileReferenceNumber), change.fileId);
         putId128(bytes, offsetof(USN_RECORD_V3, ParentFileReferenceNumber), change.parentId);
-        put(bytes, offsetof(USN_RECORD_V3, Usn), usn);
-        put(bytes, offsetof(USN_RECORD_V3, TimeStamp), change.timeStamp);
-        put(bytes, offsetof(USN_RECORD_V3, Reason), change.reason);
-        put(bytes, offsetof(USN_RECORD_V3, SourceInfo), change.sourceInfo);
-        put(bytes, offsetof(USN_RECORD_V3, FileAttributes), change.attributes);
-        put(bytes, offsetof(USN_RECORD_V3, FileNameLength), static_cast<WORD>(nameBytes));
-        put(bytes, offsetof(USN_RECORD_V3, FileNameOffset), static_cast<WORD>(nameOffset));
+        putChangeFields<USN_RECORD_V3>(bytes, change, usn, nameBytes, nameOffset);
     } else {
         put(bytes, offsetof(USN_RECORD_V2, FileReferenceNumber), change.fileId);
         put(bytes, offsetof(USN_RECORD_V2, ParentFileReferenceNumber), change.parentId);
-        put(bytes, offsetof(USN_RECORD_V2, Usn), usn);
-        put(bytes, offsetof(USN_RECORD_V2, TimeStamp), change.timeStamp);
-        put(bytes, offsetof(USN_RECORD_V2, Reason), change.reason);
-        put(bytes, offsetof(USN_RECORD_V2, SourceInfo), change.sourceInfo);
-        put(bytes, offsetof(USN_RECORD_V2, FileAttributes), change.attributes);
-        put(bytes, offsetof(USN_RECORD_V2, FileNameLength), static_cast<WORD>(nameBytes));
-        put(bytes, offsetof(USN_RECORD_V2, FileNameOffset), static_cast<WORD>(nameOffset));
+        putChangeFields<USN_RECORD_V2>(bytes, change, usn, nameBytes, nameOffset);
     }
     if (nameBytes) std::memcpy(bytes.data() + nameOffset, name.data(), nameBytes);
     return bytes;
