@@ -54,12 +54,7 @@ public:
     }
 };
 
-class Context : public scan_test::ScanContext {
-public:
-    using ScanContext::ScanContext;
-    UploadRecorder recorder;
-    AsyncTaskMgr* getAsyncTaskMgr() override { return &recorder; }
-};
+using Context = scan_test::ScanContextWith<UploadRecorder>;
 
 class RecordingLiveTask : public VaultineLiveTask {
 public:
@@ -200,7 +195,7 @@ TEST_F(BackupTransNotifyTest, AFailureWithoutRemoteFileFindsItsFolderThroughTheI
     receiver.notify(failed.transmit.get(), FILE_DIR_INFO(), FILE_DIR_INFO());
     receiver.writePendingResults();
     EXPECT_EQ(33, stored(L"M:", L"b.txt").errorCode);
-    EXPECT_TRUE(ctx_.recorder.removed.empty());
+    EXPECT_TRUE(ctx_.testTransfers.removed.empty());
 }
 
 TEST_F(BackupTransNotifyTest, IgnoresOtherStatusesAndTaskTypes) {
@@ -224,7 +219,7 @@ TEST_F(BackupTransNotifyTest, UnknownRowsAreForgottenByTheTransferManager) {
 
     const std::vector<std::pair<std::wstring, std::wstring>> expected = {
         {L"vaultine_group", L"M:\\docs\\gone.txt"}, {L"vaultine_group", L"M:\\other\\a.txt"}};
-    EXPECT_EQ(expected, ctx_.recorder.removed);
+    EXPECT_EQ(expected, ctx_.testTransfers.removed);
     EXPECT_EQ(-1, stored(L"M:", L"a.txt").remoteId);
 }
 
@@ -370,26 +365,26 @@ TEST_F(BackupTransNotifyTest, SubmissionQueuesFilesIntoTheBackupGroup) {
     EXPECT_EQ(uploads, VaultineTransTask::getInstance(nullptr));
     ASSERT_EQ(0, uploads->init());
     ASSERT_EQ(0, uploads->init());
-    ASSERT_EQ(1u, ctx_.recorder.registered.size());
-    EXPECT_EQ(64, ctx_.recorder.registered[0].first);
+    ASSERT_EQ(1u, ctx_.testTransfers.registered.size());
+    EXPECT_EQ(64, ctx_.testTransfers.registered[0].first);
 
     VaultineLocalNode folder;
     folder.path = L"M:\\docs";
     folder.remote_id = kFolderRemoteId;
     EXPECT_EQ(0, uploads->uploadSubFiles(folder, {{L"b.txt", 20}, {L"a.txt", 10}}));
-    ctx_.recorder.uploadResult = -5;
+    ctx_.testTransfers.uploadResult = -5;
     EXPECT_EQ(-5, uploads->uploadFile(L"M:\\docs\\c.txt", 501, 30));
 
-    ASSERT_EQ(2u, ctx_.recorder.uploads.size());
-    EXPECT_EQ(L"vaultine_group", ctx_.recorder.uploads[0].first);
-    const std::list<st_AsyncUploadTaskParam>& batch = ctx_.recorder.uploads[0].second;
+    ASSERT_EQ(2u, ctx_.testTransfers.uploads.size());
+    EXPECT_EQ(L"vaultine_group", ctx_.testTransfers.uploads[0].first);
+    const std::list<st_AsyncUploadTaskParam>& batch = ctx_.testTransfers.uploads[0].second;
     ASSERT_EQ(2u, batch.size());
     EXPECT_EQ(L"M:\\docs\\a.txt", batch.front().localPath);
     EXPECT_EQ(10, batch.front().size);
     EXPECT_EQ(kFolderRemoteId, batch.front().remoteParentId);
     EXPECT_EQ(1, batch.front().kind);
     EXPECT_EQ(L"M:\\docs\\b.txt", batch.back().localPath);
-    const st_AsyncUploadTaskParam& single = ctx_.recorder.uploads[1].second.front();
+    const st_AsyncUploadTaskParam& single = ctx_.testTransfers.uploads[1].second.front();
     EXPECT_EQ(L"M:\\docs\\c.txt", single.localPath);
     EXPECT_EQ(501, single.remoteParentId);
     EXPECT_EQ(30, single.size);

@@ -40,12 +40,7 @@ private:
     }
 };
 
-class FeederContext : public scan_test::ScanContext {
-public:
-    using ScanContext::ScanContext;
-    FeederTransfers feederTransfers;
-    AsyncTaskMgr* getAsyncTaskMgr() override { return &feederTransfers; }
-};
+using FeederContext = scan_test::ScanContextWith<FeederTransfers>;
 
 class VaultineProcessTest : public scan_test::ScanTest {
 protected:
@@ -152,7 +147,7 @@ TEST_F(VaultineProcessTest, FirstRunSetsUpTheGroupAndFeedsEveryVolumeInOrder) {
 
     EXPECT_EQ((std::vector<int64_t>{11, 12, 13, 21}), executed());
     EXPECT_EQ((std::vector<std::wstring>{L"init vaultine_group 1 64", L"resume vaultine_group"}),
-              feederCtx_.feederTransfers.groupCalls);
+              feederCtx_.testTransfers.groupCalls);
     EXPECT_EQ(7013, stored(kVolume, 13).remote_id);
     EXPECT_EQ(1, waitsOf(VaultineProcess::kFilterWaitMs));
 }
@@ -168,13 +163,13 @@ TEST_F(VaultineProcessTest, LaterRunsResumeTheGroupOnlyOnRestart) {
     feeder_->start(false);  // a failed row stays failed
     waitForEnd();
     EXPECT_TRUE(executed().empty());
-    EXPECT_EQ(2u, feederCtx_.feederTransfers.groupCalls.size());
+    EXPECT_EQ(2u, feederCtx_.testTransfers.groupCalls.size());
 
     feeder_->start(true);
     waitForEnd();
     EXPECT_EQ((std::vector<int64_t>{11}), executed());
-    EXPECT_EQ(L"resume vaultine_group", feederCtx_.feederTransfers.groupCalls.back());
-    EXPECT_EQ(3u, feederCtx_.feederTransfers.groupCalls.size());
+    EXPECT_EQ(L"resume vaultine_group", feederCtx_.testTransfers.groupCalls.back());
+    EXPECT_EQ(3u, feederCtx_.testTransfers.groupCalls.size());
 }
 
 TEST_F(VaultineProcessTest, ARestartWithFailedGroupItemsLeavesFailedUploadsToTheGroup) {
@@ -186,7 +181,7 @@ TEST_F(VaultineProcessTest, ARestartWithFailedGroupItemsLeavesFailedUploadsToThe
     setError(kVolume, 11, -5);
     addPending(kVolume, 12, L"m2", OP_CREATE);
     setError(kVolume, 12, -5);
-    feederCtx_.feederTransfers.failedItems = 1;
+    feederCtx_.testTransfers.failedItems = 1;
 
     feeder_->start(true);
     waitForEnd();
@@ -273,14 +268,14 @@ TEST_F(VaultineProcessTest, AnUnreadableTaskRowEndsTheThreadAndTheNextStartFeeds
     feeder_->start(false);
     waitForEnd();
     EXPECT_TRUE(executed().empty());
-    EXPECT_TRUE(feederCtx_.feederTransfers.groupCalls.empty());
+    EXPECT_TRUE(feederCtx_.testTransfers.groupCalls.empty());
 
     taskDb()->addNode(taskRow());
     feeder_->start(false);
     waitForEnd();
     EXPECT_EQ((std::vector<int64_t>{11}), executed());
     // The first feeding thread still sets the group up.
-    EXPECT_EQ(L"init vaultine_group 1 64", feederCtx_.feederTransfers.groupCalls.front());
+    EXPECT_EQ(L"init vaultine_group 1 64", feederCtx_.testTransfers.groupCalls.front());
 }
 
 TEST_F(VaultineProcessTest, StopFromAnotherThreadInterruptsAndStartBeginsAgain) {
