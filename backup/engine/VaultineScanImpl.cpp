@@ -96,42 +96,40 @@ void VaultineScanImpl::applySelectionChange() {
 }
 
 bool VaultineScanImpl::fullScans(int64_t remoteRootId) {
+    return scanVolumes(VAULTINE_VOLUME_NEW, SCAN_FULL_RUNNING,
+                       [&](VaultineLocalDb* localDb, const std::wstring& volume, int64_t usn) {
+                           localDb->resetTotalInfo();
+                           fullScan(volume, usn, remoteRootId);
+                       });
+}
+
+void VaultineScanImpl::incrementalScans(int64_t remoteRootId) {
+    scanVolumes(VAULTINE_VOLUME_SCANNED, SCAN_INC_RUNNING,
+                [&](VaultineLocalDb*, const std::wstring& volume, int64_t usn) {
+                    if (usn < 0) {
+                        // A fallback full scan was interrupted: take it up where it stopped.
+                        fullScan(volume, usn, remoteRootId);
+                    } else {
+                        std::unique_ptr<VaultineIncScan> scan(createIncScan(userContext_));
+                        if (scan->incBackup(volume, usn) != 0) fullScan(volume, 0, remoteRootId);
+                    }
+                });
+}
+
+bool VaultineScanImpl::scanVolumes(int volumeState, ScanStatus running, const VolumeScan& scan) {
     std::map<std::wstring, int64_t> volumes;
-    taskDb_->getVolumeInfo(volumes, VAULTINE_VOLUME_NEW);
+    taskDb_->getVolumeInfo(volumes, volumeState);
     for (const auto& volume : volumes) {
         VaultineLocalDb* localDb =
             VaultineDbMgr::getInstance(userContext_)->getLocalDb(volume.first);
         const int status = localDb->getScanStatus();
         if (status == SCAN_DONE) continue;
-        if (status == SCAN_NONE) localDb->updateScanStatus(SCAN_FULL_RUNNING);
-        localDb->resetTotalInfo();
-        fullScan(volume.first, volume.second, remoteRootId);
+        if (status == SCAN_NONE) localDb->updateScanStatus(running);
+        scan(localDb, volume.first, volume.second);
         localDb->reUploadErrorPath();
         localDb->updateScanStatus(SCAN_DONE);
     }
     return !volumes.empty();
-}
-
-void VaultineScanImpl::incrementalScans(int64_t remoteRootId) {
-    std::map<std::wstring, int64_t> volumes;
-    taskDb_->getVolumeInfo(volumes, VAULTINE_VOLUME_SCANNED);
-    for (const auto& volume : volumes) {
-        VaultineLocalDb* localDb =
-            VaultineDbMgr::getInstance(userContext_)->getLocalDb(volume.first);
-        const int status = localDb->getScanStatus();
-        if (status == SCAN_DONE) continue;
-        if (status == SCAN_NONE) localDb->updateScanStatus(SCAN_INC_RUNNING);
-        int64_t usn = volume.second;
-        if (usn < 0) {
-            // A fallback full scan was interrupted: take it up where it stopped.
-            fullScan(volume.first, usn, remoteRootId);
-        } else {
-            std::unique_ptr<VaultineIncScan> scan(createIncScan(userContext_));
-            if (scan->incBackup(volume.first, usn) != 0) fullScan(volume.first, 0, remoteRootId);
-        }
-        localDb->reUploadErrorPath();
-        localDb->updateScanStatus(SCAN_DONE);
-    }
 }
 
 void VaultineScanImpl::fullScan(const std::wstring& volume, int64_t usn, int64_t remoteRootId) {

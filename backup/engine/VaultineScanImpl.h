@@ -1,12 +1,14 @@
 #pragma once
 #include <atomic>
 #include <boost/thread/thread.hpp>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "backup/engine/VaultineScan.h"
 
+class VaultineLocalDb;
 class VaultineTaskDb;
 
 class VaultineScanImpl : public VaultineScan {
@@ -30,6 +32,11 @@ private:
     bool fullScans(int64_t remoteRootId);
     void incrementalScans(int64_t remoteRootId);
     void fullScan(const std::wstring& volume, int64_t usn, int64_t remoteRootId);
+    using VolumeScan =
+        std::function<void(VaultineLocalDb* localDb, const std::wstring& volume, int64_t usn)>;
+    // Scans each volume of volumeState whose run is not done, marking it running first (when
+    // not yet begun) and done after; returns whether there was any such volume in the task.
+    bool scanVolumes(int volumeState, ScanStatus running, const VolumeScan& scan);
 
     UserContext* userContext_;
     VaultineTaskDb* taskDb_;
