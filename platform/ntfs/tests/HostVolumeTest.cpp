@@ -76,13 +76,20 @@ protected:
         return device;
     }
 
-    USN_JOURNAL_DATA_V1 query() {
+    // The answer to a control code that takes no input, through the Win32 call.
+    template <class Answer>
+    bool control(DWORD code, Answer& data) {
         HANDLE device = openVolume();
-        USN_JOURNAL_DATA_V1 data{};
         DWORD got = 0;
-        EXPECT_TRUE(DeviceIoControl(device, FSCTL_QUERY_USN_JOURNAL, nullptr, 0, &data, sizeof data,
-                                    &got, nullptr));
+        BOOL answered =
+            DeviceIoControl(device, code, nullptr, 0, &data, sizeof data, &got, nullptr);
         CloseHandle(device);
+        return answered;
+    }
+
+    USN_JOURNAL_DATA_V1 query() {
+        USN_JOURNAL_DATA_V1 data{};
+        EXPECT_TRUE(control(FSCTL_QUERY_USN_JOURNAL, data));
         return data;
     }
 
@@ -444,12 +451,8 @@ TEST_F(HostVolumeTest, PastItsMaximumSizeTheJournalDropsItsOldestRecords) {
 }
 
 TEST_F(HostVolumeTest, VolumeDataAnswersAsNtfs) {
-    HANDLE device = openVolume();
     NTFS_VOLUME_DATA_BUFFER data{};
-    DWORD got = 0;
-    ASSERT_TRUE(DeviceIoControl(device, FSCTL_GET_NTFS_VOLUME_DATA, nullptr, 0, &data, sizeof data,
-                                &got, nullptr));
-    CloseHandle(device);
+    ASSERT_TRUE(control(FSCTL_GET_NTFS_VOLUME_DATA, data));
     EXPECT_GT(data.BytesPerCluster, 0u);
     EXPECT_GT(data.TotalClusters.QuadPart, 0);
 }
