@@ -111,6 +111,15 @@ protected:
     void waitForEnd() {
         while (feeder_->isRunning()) std::this_thread::yield();
     }
+    // A first run that finished, then pending row 11 that failed since.
+    void finishARunThenFailARow() {
+        state_ = VAULTINE_TASK_FINISHED;
+        makeFeeder();
+        feeder_->start(false);
+        waitForEnd();
+        addPending(kVolume, 11, L"m1");
+        setError(kVolume, 11, -5);
+    }
     std::vector<int64_t> executed() {
         std::lock_guard<std::mutex> guard(lock_);
         return executed_;
@@ -153,12 +162,7 @@ TEST_F(VaultineProcessTest, FirstRunSetsUpTheGroupAndFeedsEveryVolumeInOrder) {
 }
 
 TEST_F(VaultineProcessTest, LaterRunsResumeTheGroupOnlyOnRestart) {
-    state_ = VAULTINE_TASK_FINISHED;
-    makeFeeder();
-    feeder_->start(false);
-    waitForEnd();
-    addPending(kVolume, 11, L"m1");
-    setError(kVolume, 11, -5);
+    finishARunThenFailARow();
 
     feeder_->start(false);  // a failed row stays failed
     waitForEnd();
@@ -173,12 +177,7 @@ TEST_F(VaultineProcessTest, LaterRunsResumeTheGroupOnlyOnRestart) {
 }
 
 TEST_F(VaultineProcessTest, ARestartWithFailedGroupItemsLeavesFailedUploadsToTheGroup) {
-    state_ = VAULTINE_TASK_FINISHED;
-    makeFeeder();
-    feeder_->start(false);
-    waitForEnd();
-    addPending(kVolume, 11, L"m1");
-    setError(kVolume, 11, -5);
+    finishARunThenFailARow();
     addPending(kVolume, 12, L"m2", OP_CREATE);
     setError(kVolume, 12, -5);
     feederCtx_.testTransfers.failedItems = 1;
