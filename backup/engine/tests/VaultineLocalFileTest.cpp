@@ -15,6 +15,7 @@
 #include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/PathMgr.h"
 #include "platform/tomrel/SyncFileSystemMgr.h"
+#include "platform/tomrel/tests/AnsweringFileSystem.h"
 
 namespace {
 
@@ -29,8 +30,9 @@ struct FolderCall {
 
 // Remote side of the executor: folders get ids from 2000 on; the other calls answer what
 // the test sets and are recorded.
-class FakeFiles : public SyncFileSystemMgr {
+class FakeFiles : public tomrel::testing::AnsweringFileSystem {
 public:
+    FakeFiles() : AnsweringFileSystem(0) {}
     int createResult = 0;
     int renameResult = 0;
     int moveResult = 0;
@@ -55,27 +57,6 @@ public:
         return moveResult;
     }
     int checkNodeExist(const PathRecord&, int) override { return existResult; }
-
-    int getNodeInfo(const PathRecord&, FILE_DIR_INFO&, int) override { return 0; }
-    int getNewName(const PathRecord&, std::wstring&) override { return 0; }
-    int resolveNode(const PathRecord&, const int64_t&, int&) override { return 0; }
-    int listRemote(const PathRecord&, std::list<FILE_DIR_INFO>&, PageParam&, int64_t&) override {
-        return 0;
-    }
-    int listRemote(const PathRecord&, std::list<FILE_DIR_INFO>&) override { return 0; }
-    int listLocal(const PathRecord&, std::list<FILE_DIR_INFO>&, int) override { return 0; }
-    int createFolder(const PathRecord&, const std::wstring&, FILE_DIR_INFO&, int) override {
-        return 0;
-    }
-    int deleteNode(const PathRecord&, int) override { return 0; }
-    int listVersions(const PathRecord&, std::vector<VersionRecord>&, int) override { return 0; }
-    int searchNodes(const std::string&, std::list<FILE_DIR_INFO>&, PageParam&, int64_t&,
-                    std::map<int64_t, std::wstring>*) override {
-        return 0;
-    }
-    int getPathById(const int64_t&, std::wstring&) override { return 0; }
-    int getFolderPath(const int64_t&, std::list<FILE_DIR_INFO>&) override { return 0; }
-    int hasUploadConflict(const std::list<std::wstring>&, int64_t, bool&) override { return 0; }
 
 private:
     std::mutex lock_;

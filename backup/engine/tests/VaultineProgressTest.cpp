@@ -13,6 +13,7 @@
 #include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/PathMgr.h"
 #include "platform/tomrel/SyncFileSystemMgr.h"
+#include "platform/tomrel/tests/AnsweringFileSystem.h"
 #include "platform/win32/Time.h"
 
 namespace {
@@ -41,7 +42,7 @@ struct StatisticsCase {
 };
 
 // The remote file system knows one folder: the backup root.
-class RootOnlyFiles : public SyncFileSystemMgr {
+class RootOnlyFiles : public tomrel::testing::AnsweringFileSystem {
 public:
     int getNodeInfo(const PathRecord& path, FILE_DIR_INFO& node, int mode) override {
         askedMode = mode;
@@ -50,32 +51,6 @@ public:
         node.name = L"My computer";
         return 0;
     }
-    int checkNodeExist(const PathRecord&, int) override { return -1; }
-    int getNewName(const PathRecord&, std::wstring&) override { return -1; }
-    int resolveNode(const PathRecord&, const int64_t&, int&) override { return -1; }
-    int listRemote(const PathRecord&, std::list<FILE_DIR_INFO>&, PageParam&, int64_t&) override {
-        return -1;
-    }
-    int listRemote(const PathRecord&, std::list<FILE_DIR_INFO>&) override { return -1; }
-    int listLocal(const PathRecord&, std::list<FILE_DIR_INFO>&, int) override { return -1; }
-    int createFolder(const PathRecord&, const std::wstring&, FILE_DIR_INFO&, int) override {
-        return -1;
-    }
-    int createFolderEx(const PathRecord&, const std::wstring&, FILE_DIR_INFO&, int, int,
-                       int) override {
-        return -1;
-    }
-    int renameNode(const PathRecord&, const std::wstring&, int) override { return -1; }
-    int moveNode(const PathRecord&, const PathRecord&, int, int) override { return -1; }
-    int deleteNode(const PathRecord&, int) override { return -1; }
-    int listVersions(const PathRecord&, std::vector<VersionRecord>&, int) override { return -1; }
-    int searchNodes(const std::string&, std::list<FILE_DIR_INFO>&, PageParam&, int64_t&,
-                    std::map<int64_t, std::wstring>*) override {
-        return -1;
-    }
-    int getPathById(const int64_t&, std::wstring&) override { return -1; }
-    int getFolderPath(const int64_t&, std::list<FILE_DIR_INFO>&) override { return -1; }
-    int hasUploadConflict(const std::list<std::wstring>&, int64_t, bool&) override { return -1; }
 
     int askedMode = -1;
 };

@@ -6,18 +6,15 @@
 
 #include "platform/tomrel/PathMgr.h"
 #include "platform/tomrel/SyncFileSystemMgr.h"
+#include "platform/tomrel/tests/AnsweringFileSystem.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
 #include "platform/tomrel/tests/NullUserContext.h"
 
 namespace stashwell_test {
 
-class ScriptedFileSystem : public SyncFileSystemMgr {
+class ScriptedFileSystem : public tomrel::testing::AnsweringFileSystem {
 public:
-    int getNodeInfo(const PathRecord&, FILE_DIR_INFO&, int) override { return -1; }
-    int checkNodeExist(const PathRecord&, int) override { return -1; }
-    int getNewName(const PathRecord&, std::wstring&) override { return -1; }
-    int resolveNode(const PathRecord&, const int64_t&, int&) override { return -1; }
     int listRemote(const PathRecord& path, std::list<FILE_DIR_INFO>& nodes, PageParam& page,
                    int64_t& total) override {
         lastPage = page;
@@ -39,7 +36,6 @@ public:
         }
         return 0;
     }
-    int listLocal(const PathRecord&, std::list<FILE_DIR_INFO>&, int) override { return -1; }
     int createFolder(const PathRecord& parent, const std::wstring& name, FILE_DIR_INFO& node,
                      int mode) override {
         lastCall = L"create " + std::to_wstring(parent.id) + L" " + name + L" " +
@@ -48,24 +44,11 @@ public:
         node.name = name;
         return createAnswer;
     }
-    int createFolderEx(const PathRecord&, const std::wstring&, FILE_DIR_INFO&, int, int,
-                       int) override {
-        return -1;
-    }
     int renameNode(const PathRecord& path, const std::wstring& name, int mode) override {
         lastCall = L"rename " + std::to_wstring(path.id) + L" " + name + L" " +
                    std::to_wstring(mode);
         return createAnswer;
     }
-    int moveNode(const PathRecord&, const PathRecord&, int, int) override { return -1; }
-    int deleteNode(const PathRecord&, int) override { return -1; }
-    int listVersions(const PathRecord&, std::vector<VersionRecord>&, int) override { return -1; }
-    int searchNodes(const std::string&, std::list<FILE_DIR_INFO>&, PageParam&, int64_t&,
-                    std::map<int64_t, std::wstring>*) override {
-        return -1;
-    }
-    int getPathById(const int64_t&, std::wstring&) override { return -1; }
-    int getFolderPath(const int64_t&, std::list<FILE_DIR_INFO>&) override { return -1; }
     int hasUploadConflict(const std::list<std::wstring>& paths, int64_t folderId,
                           bool& conflict) override {
         conflictPaths = paths;
