@@ -4,13 +4,13 @@
 #include <limits>
 
 #include "backup/engine/VaultineLiveTaskInfo.h"
+#include "backup/engine/VaultineNotify.h"
 #include "backup/storage/VaultineDbMgr.h"
 #include "backup/storage/VaultineLocalDb.h"
 #include "backup/storage/VaultineTaskDb.h"
 #include "backup/storage/VaultineUtility.h"
 #include "foundation/LogAssist.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
-#include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/PathMgr.h"
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/UserContext.h"
@@ -19,7 +19,6 @@ namespace {
 
 const char kModule[] = "VaultineMgr";
 const wchar_t kUploadGroup[] = L"vaultine_group";
-const int kProgressMessage = 242;
 const int64_t kMaxBytesPerSecond = 10485760;
 const int64_t kMaxAverageSize = 1048576;
 const int64_t kRunTimeWriteSeconds = 60;
@@ -184,7 +183,7 @@ void VaultineProgressImpl::flushTaskInfo() {
     text += "leftTime:" + std::to_string(record_->snapshot().leftTime);
     CLogAssist::WriteLog("VaultineMgrImpl::flushTaskInfo", __LINE__, kModule, LOG_TRACE, 0, "%s",
                          text.c_str());
-    notifyProgress();
+    Vaultine::notifyBackupStateChanged(ctx_);
 }
 
 int VaultineProgressImpl::waitingUploads() {
@@ -194,14 +193,6 @@ int VaultineProgressImpl::waitingUploads() {
 
 void VaultineProgressImpl::resumeUploads(const std::map<std::wstring, int64_t>& volumes) {
     for (const auto& volume : volumes) dbs()->getLocalDb(volume.first)->resumeUpload();
-}
-
-void VaultineProgressImpl::notifyProgress() {
-    NotifyMgr* notifier = ctx_ ? ctx_->getNotifyMgr() : nullptr;
-    if (!notifier) return;
-    NotifyCommand command;
-    command.code = kProgressMessage;
-    notifier->notify(command);
 }
 
 void VaultineProgressImpl::updateStatistics(const std::map<std::wstring, int64_t>& volumes,

@@ -32,7 +32,6 @@ private:
     void fillRootPathIfEmpty();
     int waitingUploads();
     void resumeUploads(const std::map<std::wstring, int64_t>& volumes);
-    void notifyProgress();
     // The time left from the samples, or leaves it alone when they tell nothing new.
     void estimateTimeLeft(const VaultineTaskInfo& info, const VaultineTimeInfo& now,
                           std::string& text);
