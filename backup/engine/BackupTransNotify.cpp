@@ -5,6 +5,7 @@
 
 #include "backup/engine/PrintObj.h"
 #include "backup/engine/VaultineLiveTask.h"
+#include "backup/engine/VaultineTransTask.h"
 #include "backup/storage/VaultineDbMgr.h"
 #include "backup/storage/VaultineLocalDb.h"
 #include "backup/storage/VaultineUtility.h"
@@ -17,14 +18,12 @@
 namespace {
 
 const char kModule[] = "VaultineTransTask";
-const wchar_t kGroup[] = L"vaultine_group";
-const int kBackupTaskType = 64;
 
 // The item's record when it belongs to a backup upload; null otherwise.
 std::shared_ptr<st_AsyncTransDetailNode> backupNode(ITransmit* transmit) {
     TransTask* task = transmit ? transmit->getTransTask() : nullptr;
     std::shared_ptr<st_AsyncTransDetailNode> node = task ? task->getTaskNode() : nullptr;
-    if (!node || !node->root || node->root->type != kBackupTaskType) {
+    if (!node || !node->root || node->root->type != Vaultine::kBackupTaskType) {
         return nullptr;
     }
     return node;
@@ -282,7 +281,7 @@ void BackupTransNotify::writeResult(const UploadResult& result,
                              "delete path: %s.", wideToAnsi(result.localPath).c_str());
         AsyncTaskMgr* transfers = userContext_ ? userContext_->getAsyncTaskMgr() : nullptr;
         if (transfers) {
-            transfers->removeErrorNode(kGroup, result.localPath);
+            transfers->removeErrorNode(Vaultine::kUploadGroup, result.localPath);
         }
         return;
     }

@@ -1,5 +1,6 @@
 #include "backup/engine/VaultineFilterMgrImpl.h"
 
+#include "backup/engine/VaultineTransTask.h"
 #include "backup/engine/VaultineVolumeUtility.h"
 #include "backup/storage/VaultineDbMgr.h"
 #include "backup/storage/VaultineLocalDb.h"
@@ -15,7 +16,6 @@
 namespace {
 
 const char kModule[] = "VaultineScan";
-const wchar_t kUploadGroup[] = L"vaultine_group";
 
 bool isDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
@@ -178,7 +178,7 @@ void VaultineFilterMgrImpl::refreshSelectPath(const std::wstring& path, int64_t 
 void VaultineFilterMgrImpl::removeQueuedUploads(const std::list<std::wstring>& paths) {
     if (paths.empty() || userContext_ == nullptr) return;
     AsyncTaskMgr* transfers = userContext_->getAsyncTaskMgr();
-    if (transfers != nullptr) transfers->deleteGroupTasks(kUploadGroup, paths);
+    if (transfers != nullptr) transfers->deleteGroupTasks(Vaultine::kUploadGroup, paths);
 }
 
 void VaultineFilterMgrImpl::clearUnselectedVolumes() {

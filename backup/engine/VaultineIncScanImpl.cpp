@@ -5,6 +5,7 @@
 #include "backup/engine/MFTReader.h"
 #include "backup/engine/VaultineFilterMgr.h"
 #include "backup/engine/VaultineHandleGuard.h"
+#include "backup/engine/VaultineTransTask.h"
 #include "backup/storage/VaultineDbMgr.h"
 #include "backup/storage/VaultineLocalDb.h"
 #include "backup/storage/VaultineTaskDb.h"
@@ -21,7 +22,6 @@
 namespace {
 
 const char kModule[] = "VaultineIncScan";
-const wchar_t kTransferGroup[] = L"vaultine_group";
 
 int64_t fileIndex(const BY_HANDLE_FILE_INFORMATION& info) {
     return static_cast<int64_t>((static_cast<uint64_t>(info.nFileIndexHigh) << 32) |
@@ -116,7 +116,8 @@ int VaultineIncScanImpl::addIncNodes(std::list<VaultineTaskBaseNode>& items,
     std::list<std::wstring> uploadingNames;
     localDb_->deleteNodes(deleted, uploadingNames);
     AsyncTaskMgr* transfers = userContext_ ? userContext_->getAsyncTaskMgr() : nullptr;
-    if (transfers && !uploading.empty()) transfers->deleteGroupTasks(kTransferGroup, uploading);
+    if (transfers && !uploading.empty())
+        transfers->deleteGroupTasks(Vaultine::kUploadGroup, uploading);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <boost/chrono.hpp>
 #include <exception>
 
+#include "backup/engine/VaultineTransTask.h"
 #include "backup/storage/VaultineDbMgr.h"
 #include "backup/storage/VaultineLocalDb.h"
 #include "backup/storage/VaultineTaskDb.h"
@@ -15,8 +16,6 @@
 namespace {
 
 const char kModule[] = "VaultineProcess";
-const wchar_t kTransferGroup[] = L"vaultine_group";
-const int kBackupTaskType = 64;
 const int kFailedItems = 16;
 
 void sleepFor(unsigned ms) { boost::this_thread::sleep_for(boost::chrono::milliseconds(ms)); }
@@ -128,13 +127,14 @@ void VaultineProcessImpl::prepareGroup(bool& restart, bool& hasFailed) {
         restart = restart || firstRun_;
         return;
     }
-    hasFailed = transfers->getGroupTaskCount(kTransferGroup, kFailedItems) > 0;
+    hasFailed = transfers->getGroupTaskCount(Vaultine::kUploadGroup, kFailedItems) > 0;
     if (firstRun_) {
-        transfers->initGroup(kTransferGroup, userContext_->getId(), kBackupTaskType);
+        transfers->initGroup(Vaultine::kUploadGroup, userContext_->getId(),
+                             Vaultine::kBackupTaskType);
         restart = true;
-        transfers->resumeTask(kTransferGroup);
+        transfers->resumeTask(Vaultine::kUploadGroup);
     } else if (restart) {
-        transfers->resumeTask(kTransferGroup);
+        transfers->resumeTask(Vaultine::kUploadGroup);
     }
 }
 

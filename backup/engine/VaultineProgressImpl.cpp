@@ -5,6 +5,7 @@
 
 #include "backup/engine/VaultineLiveTaskInfo.h"
 #include "backup/engine/VaultineNotify.h"
+#include "backup/engine/VaultineTransTask.h"
 #include "backup/storage/VaultineDbMgr.h"
 #include "backup/storage/VaultineLocalDb.h"
 #include "backup/storage/VaultineTaskDb.h"
@@ -18,7 +19,6 @@
 namespace {
 
 const char kModule[] = "VaultineMgr";
-const wchar_t kUploadGroup[] = L"vaultine_group";
 const int64_t kMaxBytesPerSecond = 10485760;
 const int64_t kMaxAverageSize = 1048576;
 const int64_t kRunTimeWriteSeconds = 60;
@@ -188,7 +188,7 @@ void VaultineProgressImpl::flushTaskInfo() {
 
 int VaultineProgressImpl::waitingUploads() {
     AsyncTaskMgr* transfers = ctx_ ? ctx_->getAsyncTaskMgr() : nullptr;
-    return transfers ? transfers->getGroupTaskCount(kUploadGroup, 1) : 0;
+    return transfers ? transfers->getGroupTaskCount(Vaultine::kUploadGroup, 1) : 0;
 }
 
 void VaultineProgressImpl::resumeUploads(const std::map<std::wstring, int64_t>& volumes) {

@@ -1,6 +1,7 @@
 #include "backup/engine/VaultineScanImpl.h"
 
 #include "backup/engine/VaultineIncScan.h"
+#include "backup/engine/VaultineTransTask.h"
 #include "backup/storage/VaultineDbMgr.h"
 #include "backup/storage/VaultineLocalDb.h"
 #include "backup/storage/VaultineTaskDb.h"
@@ -12,7 +13,6 @@
 namespace {
 
 const char kModule[] = "VaultineScan";
-const wchar_t kTransferGroup[] = L"vaultine_group";
 
 }  // namespace
 
@@ -88,10 +88,10 @@ void VaultineScanImpl::startAsync(int64_t remoteRootId, bool filterChanged) {
 
 void VaultineScanImpl::applySelectionChange() {
     AsyncTaskMgr* transfers = userContext_ ? userContext_->getAsyncTaskMgr() : nullptr;
-    if (transfers) transfers->pauseTask(kTransferGroup);
+    if (transfers) transfers->pauseTask(Vaultine::kUploadGroup);
     filter_->clearUnselectedVolumes();
     filter_->applySelectionChange();
-    if (transfers) transfers->resumeTask(kTransferGroup);
+    if (transfers) transfers->resumeTask(Vaultine::kUploadGroup);
     taskDb_->updateFilterChange(false);
 }
 

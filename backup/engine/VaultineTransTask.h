@@ -10,6 +10,12 @@
 
 class UserContext;
 
+namespace Vaultine {
+// The transfer group of every backup upload, and the task type of its items.
+inline constexpr wchar_t kUploadGroup[] = L"vaultine_group";
+inline constexpr int kBackupTaskType = 64;
+}  // namespace Vaultine
+
 class VaultineTransTask {
 public:
     enum : int { kNoTransferManager = -1 };

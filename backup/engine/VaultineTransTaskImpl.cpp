@@ -1,5 +1,6 @@
 #include "backup/engine/VaultineTransTaskImpl.h"
 
+#include "backup/engine/VaultineTransTask.h"
 #include "foundation/LogAssist.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
 #include "platform/tomrel/UserContext.h"
@@ -7,8 +8,6 @@
 namespace {
 
 const char kModule[] = "VaultineTransTask";
-const wchar_t kGroup[] = L"vaultine_group";
-const int kBackupTaskType = 64;
 const int32_t kKindFile = 1;
 
 }  // namespace
@@ -40,7 +39,7 @@ int VaultineTransTaskImpl::init() {
         return kNoTransferManager;
     }
     std::unique_ptr<BackupTransNotify> receiver(new BackupTransNotify(userContext_));
-    const int result = manager->registerNotify(kBackupTaskType, receiver.get());
+    const int result = manager->registerNotify(Vaultine::kBackupTaskType, receiver.get());
     if (result == 0) {
         receiver_ = std::move(receiver);
     }
@@ -59,7 +58,7 @@ std::shared_ptr<st_AsyncUploadTaskParam> VaultineTransTaskImpl::upload(
 
 int VaultineTransTaskImpl::addUploads(const UploadList& uploads) {
     AsyncTaskMgr* manager = transfers();
-    return manager ? manager->addGroupUploads(kGroup, uploads) : kNoTransferManager;
+    return manager ? manager->addGroupUploads(Vaultine::kUploadGroup, uploads) : kNoTransferManager;
 }
 
 int VaultineTransTaskImpl::uploadFile(const std::wstring& localPath, const int64_t& remoteParentId,
