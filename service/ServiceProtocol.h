@@ -1,0 +1,12 @@
+#pragma once
+// The wire form of the local service: Thrift's binary protocol, shared by the server and
+// by anything that speaks to it in-process (tests, benchmarks).
+
+#include <memory>
+
+#include <thrift/protocol/TProtocol.h>
+
+// No string or container size limit (the message-size limit of the transport bounds a
+// call instead), strict read off so old-form request headers are accepted, strict write
+// on so every answer carries the versioned header.
+std::shared_ptr<apache::thrift::protocol::TProtocolFactory> makeServiceProtocolFactory();
