@@ -45,6 +45,9 @@ public:
         kWaitStepMs = 100,     // before a run and while a quiet scan runs
         kOfflineStepMs = 1000, // work-mode polls while offline
         kRunStepMs = 3000,     // progress flushes during a run
+        // Runs that count no item at all may restart at once this often in a row; the
+        // next one waits for the next start time, so a broken count cannot loop for ever.
+        kEmptyRunRestarts = 3,
     };
 
     explicit VaultineMgrImpl(UserContext* ctx, VaultineEngineParts parts = {});
@@ -79,6 +82,20 @@ public:
 private:
     // Main thread body (VaultineMgrMainLoop.cpp).
     void backupProcess();
+    void waitForNextStart(const VaultineTaskDbNode& row);
+    // The scan of a finished task: false when it found nothing to upload (the next start
+    // is then moved on).
+    bool quietScanFindsWork(VaultineTaskDbNode& row);
+    void beginRun(VaultineTaskDbNode& row);
+    void runUntilDone(const VaultineTaskDbNode& row);
+    void watchRun();
+    bool runGoesOn();
+    void goOffline();
+    void goOnline();
+    void scheduleNextStart(VaultineTaskDbNode& row);
+    void waitAfterEmptyRuns(const VaultineTaskDbNode& row, int& emptyRuns);
+    void finishRun(VaultineTaskDbNode& row);
+    int workMode();
 
     // Progress accounting under progressMutex_.
     void loadTaskInfo();
