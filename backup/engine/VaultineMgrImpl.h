@@ -50,6 +50,10 @@ public:
         kEmptyRunRestarts = 3,
     };
 
+    // setBackupTask: a chosen path that is no absolute drive path, or holds an empty, "."
+    // or ".." part; nothing is stored then.
+    enum : int { kBadSelectPath = -9420 };
+
     explicit VaultineMgrImpl(UserContext* ctx, VaultineEngineParts parts = {});
     ~VaultineMgrImpl() override;
 
@@ -126,6 +130,9 @@ private:
 
     std::mutex progressMutex_;
     std::unique_ptr<VaultineProgress> progress_;
+
+    // Task operations of callers' threads run one at a time; the main loop never takes it.
+    std::mutex controlMutex_;
 
     std::mutex threadMutex_;
     boost::thread mainThread_;
