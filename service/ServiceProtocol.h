@@ -2,9 +2,9 @@
 // The wire form of the local service: Thrift's binary protocol, shared by the server and
 // by anything that speaks to it in-process (tests, benchmarks).
 
-#include <memory>
-
 #include <thrift/protocol/TProtocol.h>
+
+#include <memory>
 
 // No string or container size limit (the message-size limit of the transport bounds a
 // call instead), strict read off so old-form request headers are accepted, strict write
