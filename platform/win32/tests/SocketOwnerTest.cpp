@@ -46,7 +46,9 @@ TEST(SocketOwnerTable, FindsTheEntryWithBothEndPointsAndSkipsOthers) {
     for (const Case& c : cases) {
         uint32_t uid = 0;
         EXPECT_EQ(c.found, findTcpSocketOwner(table, c.local, c.remote, uid)) << c.local.port;
-        if (c.found) EXPECT_EQ(c.uid, uid);
+        if (c.found) {
+            EXPECT_EQ(c.uid, uid);
+        }
     }
 }
 
