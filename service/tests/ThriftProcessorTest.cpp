@@ -18,7 +18,6 @@
 #include "ThriftService.h"
 #include "service/ServiceProtocol.h"
 
-using apache::thrift::TException;
 using apache::thrift::protocol::TProtocol;
 using apache::thrift::protocol::TProtocolException;
 using apache::thrift::transport::TBufferedTransport;
@@ -289,17 +288,27 @@ TEST_F(ThriftProcessorTest, UnknownMethodNameIsAnsweredAndTheConnectionGoesOn) {
     EXPECT_EQ(handler_->calls, std::vector<std::string>{"GetPathName(77)"});
 }
 
-TEST_F(ThriftProcessorTest, MessageOfAnotherTypeThanCallIsRefusedUnanswered) {
-    for (uint8_t type : {kReply, kException}) {
+// Only calls and one-way calls reach the handler; any other type fails the request
+// unanswered, which makes the server end the connection.
+TEST_F(ThriftProcessorTest, OnlyCallMessagesReachTheHandler) {
+    const uint8_t types[] = {kCall, kOneway, kReply, kException, 0, 5};
+    for (uint8_t type : types) {
         SCOPED_TRACE(static_cast<int>(type));
         g_diagnostics.clear();
+        handler_->calls.clear();
         connect(Bytes().strictHeader("getServiceStatus", type, 5).stop());
 
-        EXPECT_FALSE(processNext());
-        EXPECT_EQ(sent(), "");
-        EXPECT_TRUE(handler_->calls.empty());
-        EXPECT_EQ(g_diagnostics,
-                  "received invalid message type " + std::to_string(type) + " from client");
+        const bool accepted = type == kCall || type == kOneway;
+        EXPECT_EQ(processNext(), accepted);
+        if (accepted) {
+            EXPECT_EQ(handler_->calls, std::vector<std::string>{"getServiceStatus()"});
+            EXPECT_EQ(g_diagnostics, "");
+        } else {
+            EXPECT_EQ(sent(), "");
+            EXPECT_TRUE(handler_->calls.empty());
+            EXPECT_EQ(g_diagnostics,
+                      "received invalid message type " + std::to_string(type) + " from client");
+        }
     }
 }
 
