@@ -14,6 +14,7 @@
 #include "backup/engine/VaultineProgress.h"
 #include "backup/engine/VaultineScan.h"
 #include "backup/engine/VaultineTransTask.h"
+#include "backup/engine/VaultineVolumeMount.h"
 #include "backup/storage/VaultineDbMgr.h"
 #include "foundation/LogAssist.h"
 #include "foundation/PathUtil.h"
@@ -61,6 +62,7 @@ VaultineMgrImpl::VaultineMgrImpl(UserContext* ctx, VaultineEngineParts parts)
       wait_(std::move(parts.wait)),
       liveInfo_(std::make_shared<VaultineLiveTaskInfo>()) {
     logStarted_ = startLog();
+    Vaultine::mountHostVolumes();
     VaultineTransTask::getInstance(ctx)->init();
     progress_ = VaultineProgress::create(ctx, liveInfo_.get());
     Vaultine::publishLiveTask(std::make_shared<VaultineLiveTaskRecord>(liveInfo_));
