@@ -42,8 +42,7 @@ void VaultineMgrImpl::backupProcess() {
         scheduleNextStart(row);
         if (liveInfo_->snapshot().totalCount == 0) {
             // Taken as a counting failure: the task stays running and runs again.
-            CLogAssist::WriteLog(kFunction, __LINE__, kModule, LOG_ERROR, -1,
-                                 "totalCnt is error.");
+            CLogAssist::WriteLog(kFunction, __LINE__, kModule, LOG_ERROR, -1, "totalCnt is error.");
             waitAfterEmptyRuns(row, emptyRuns);
             continue;
         }

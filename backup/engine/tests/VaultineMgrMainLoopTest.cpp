@@ -1,0 +1,301 @@
+// The engine's main loop on a manual clock: when runs begin, how they end, offline periods,
+// runs that count nothing, and stopping or destroying the engine on the way.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backup/engine/tests/MainLoopFixture.h"
+
+namespace {
+
+using loop_test::MainLoopTest;
+using loop_test::nowSeconds;
+using Calls = std::vector<std::string>;
+using States = std::vector<int>;
+
+const int kRunStep = VaultineMgrImpl::kRunStepMs / 1000;
+
+class VaultineMgrMainLoopTest : public MainLoopTest {
+protected:
+    // The scan of the first run finds two files.
+    void scanFindsTwoFiles() {
+        scanFinds = [this](int start) {
+            if (start != 1) return;
+            addPendingFile(11, L"a.txt");
+            addPendingFile(12, L"b.txt");
+        };
+    }
+    void uploadAtEveryRunStep() {
+        script_.onWait = [this](unsigned ms) {
+            if (runStep(ms)) uploadAll();
+        };
+    }
+    int volumeScanStatus() { return localDb()->getScanStatus(); }
+    // The loop ended by itself (a real-time guard only against a hang).
+    bool loopEnds() {
+        for (int i = 0; i < 60000 && engine_->isMainLoopRunning(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return !engine_->isMainLoopRunning();
+    }
+};
+
+TEST_F(VaultineMgrMainLoopTest, FinishedTaskWhoseQuietScanFindsFilesRunsAtItsTimeAndEndsFinished) {
+    storeTask(VAULTINE_TASK_FINISHED, 600);
+    const int64_t due = nowSeconds() + 600;
+    scanFindsTwoFiles();
+    script_.parkWhen = runStep;
+    startEngine();
+    parkAndCheck();
+
+    // The run is under way from the moment it was due.
+    EXPECT_EQ(VAULTINE_TASK_RUNNING, state());
+    VaultineTaskDbNode row = storedTask();
+    EXPECT_EQ(VAULTINE_TASK_RUNNING, row.status);
+    EXPECT_EQ(due, row.cur_start_time);
+    EXPECT_EQ(0, row.cur_run_time);
+    EXPECT_EQ(due, engine_->getTaskInfoSnapshot().curStartTime);
+    EXPECT_EQ(2, scan_->starts.load());  // the quiet scan, then the run's own
+    EXPECT_EQ(Calls{"start 0"}, process_->calls());
+    EXPECT_EQ(States{VAULTINE_TASK_RUNNING}, loopCtx_.notifier.stateChanges());
+
+    uploadAtEveryRunStep();
+    script_.release(waitStep);
+    parkAndCheck();
+
+    const int64_t runTime = 2 * kRunStep;
+    row = storedTask();
+    EXPECT_EQ(VAULTINE_TASK_FINISHED, state());
+    EXPECT_EQ(VAULTINE_TASK_FINISHED, row.status);
+    EXPECT_EQ(runTime, row.cur_run_time);
+    EXPECT_EQ(runTime, engine_->getTaskInfoSnapshot().curRunTime);
+    EXPECT_EQ(due + runTime + 600, row.next_start_time);
+    EXPECT_EQ(0, engine_->getTaskInfoSnapshot().leftCount);
+    EXPECT_EQ(0, volumeScanStatus());
+    EXPECT_EQ((States{VAULTINE_TASK_RUNNING, VAULTINE_TASK_FINISHED}),
+              loopCtx_.notifier.stateChanges());
+}
+
+TEST_F(VaultineMgrMainLoopTest, QuietScanThatFindsNothingKeepsFinishedSilentlyAndLooksAgainLater) {
+    storeTask(VAULTINE_TASK_FINISHED, 600);
+    const int64_t due = nowSeconds() + 600;
+    localDb()->updateScanStatus(1);
+    scanFinds = [this](int) { scan_->runningPolls = 5; };
+    // Past the quiet scan's five polls, back in the wait.
+    script_.parkWhen = [this, due](unsigned ms) {
+        return waitStep(ms) && scan_->starts.load() == 1 && nowSeconds() >= due + 1;
+    };
+    startEngine();
+    parkAndCheck();
+
+    VaultineTaskDbNode row = storedTask();
+    EXPECT_EQ(VAULTINE_TASK_FINISHED, state());
+    EXPECT_EQ(VAULTINE_TASK_FINISHED, row.status);
+    EXPECT_EQ(due + 600, row.next_start_time);
+    EXPECT_EQ(0, row.cur_start_time);
+    EXPECT_EQ(0, volumeScanStatus());
+    EXPECT_TRUE(process_->calls().empty());
+    EXPECT_EQ(0u, loopCtx_.notifier.count());
+
+    script_.release([this](unsigned) { return scan_->starts.load() == 2; });
+    parkAndCheck();
+    EXPECT_EQ(due + 600, nowSeconds());
+    EXPECT_EQ(0u, loopCtx_.notifier.count());
+}
+
+TEST_F(VaultineMgrMainLoopTest, FailuresEndInStateFourAndTheNextRunRetriesThemAfterTheInterval) {
+    storeTask(VAULTINE_TASK_FINISHED_WITH_FAILURES, 1);
+    const int64_t due = nowSeconds() + 1;
+    scanFindsTwoFiles();
+    script_.onWait = [this](unsigned ms) {
+        if (runStep(ms) && scan_->starts.load() == 1) uploadAllBut(12, -9410);
+    };
+    script_.parkWhen = [due](unsigned ms) {
+        return waitStep(ms) && nowSeconds() >= due + kRunStep;
+    };
+    startEngine();
+    parkAndCheck();
+
+    VaultineTaskDbNode row = storedTask();
+    EXPECT_EQ(VAULTINE_TASK_FINISHED_WITH_FAILURES, state());
+    EXPECT_EQ(VAULTINE_TASK_FINISHED_WITH_FAILURES, row.status);
+    EXPECT_EQ(1, engine_->getTaskInfoSnapshot().failedCount);
+    EXPECT_EQ(due + kRunStep + 600, row.next_start_time);
+    EXPECT_EQ(1, scan_->starts.load());  // no quiet scan: a task with failures just runs
+    EXPECT_EQ(Calls{"start 0"}, process_->calls());
+
+    script_.release(runStep);
+    parkAndCheck();
+    EXPECT_EQ(due + kRunStep + 600 + kRunStep, nowSeconds());
+    EXPECT_EQ(VAULTINE_TASK_RUNNING, state());
+    EXPECT_EQ(2, scan_->starts.load());
+    EXPECT_EQ((Calls{"start 0", "start 1"}), process_->calls());
+    EXPECT_EQ((States{VAULTINE_TASK_RUNNING, VAULTINE_TASK_FINISHED_WITH_FAILURES,
+                      VAULTINE_TASK_RUNNING}),
+              loopCtx_.notifier.stateChanges());
+}
+
+TEST_F(VaultineMgrMainLoopTest, OfflineStopsOnlyTheFeederAndItsTimeIsNotCounted) {
+    storeTask(VAULTINE_TASK_FINISHED_WITH_FAILURES, 1);
+    scanFindsTwoFiles();
+    const int offlineSteps = 600;  // ten minutes
+    auto polls = std::make_shared<int>(0);
+    script_.onWait = [this, polls](unsigned ms) {
+        if (ms == VaultineMgrImpl::kOfflineStepMs && ++*polls == offlineSteps)
+            loopCtx_.modes.mode = WorkModeMgr::kOnline;
+        if (!runStep(ms)) return;
+        if (*polls == 0) loopCtx_.modes.mode = WorkModeMgr::kOffline;
+        if (*polls >= offlineSteps) uploadAll();
+    };
+    script_.parkWhen = [](unsigned ms) { return ms == VaultineMgrImpl::kOfflineStepMs; };
+    startEngine();
+    parkAndCheck();
+
+    EXPECT_EQ(VAULTINE_TASK_OFFLINE, state());
+    EXPECT_EQ((Calls{"start 0", "stop nowait"}), process_->calls());
+    EXPECT_EQ(0, scan_->stops.load());
+    EXPECT_EQ(kRunStep, storedTask().cur_run_time);  // the time before going offline is kept
+    EXPECT_EQ((States{VAULTINE_TASK_RUNNING, VAULTINE_TASK_OFFLINE}),
+              loopCtx_.notifier.stateChanges());
+
+    script_.release(waitStep);
+    parkAndCheck();
+    EXPECT_EQ(VAULTINE_TASK_FINISHED, state());
+    EXPECT_EQ(2 * kRunStep, storedTask().cur_run_time);
+    EXPECT_EQ(2 * kRunStep, engine_->getTaskInfoSnapshot().curRunTime);
+    EXPECT_EQ((Calls{"start 0", "stop nowait", "start 0"}), process_->calls());
+    EXPECT_EQ((States{VAULTINE_TASK_RUNNING, VAULTINE_TASK_OFFLINE, VAULTINE_TASK_RUNNING,
+                      VAULTINE_TASK_FINISHED}),
+              loopCtx_.notifier.stateChanges());
+}
+
+class OtherWorkModeTest : public VaultineMgrMainLoopTest,
+                          public ::testing::WithParamInterface<int> {};
+
+TEST_P(OtherWorkModeTest, NeitherEntersNorLeavesOffline) {
+    const int other = GetParam();
+    storeTask(VAULTINE_TASK_FINISHED_WITH_FAILURES, 1);
+    scanFindsTwoFiles();
+    script_.parkWhen = runStep;
+    startEngine();
+    parkAndCheck();
+
+    // Online, then the other mode for three steps: still running, feeder untouched.
+    loopCtx_.modes.mode = other;
+    script_.release(nthWait(VaultineMgrImpl::kRunStepMs, 3));
+    parkAndCheck();
+    EXPECT_EQ(VAULTINE_TASK_RUNNING, state());
+    EXPECT_EQ(Calls{"start 0"}, process_->calls());
+
+    loopCtx_.modes.mode = WorkModeMgr::kOffline;
+    script_.release([](unsigned ms) { return ms == VaultineMgrImpl::kOfflineStepMs; });
+    parkAndCheck();
+    ASSERT_EQ(VAULTINE_TASK_OFFLINE, state());
+
+    // Offline, then the other mode for two steps: still offline, not counted.
+    loopCtx_.modes.mode = other;
+    script_.release(nthWait(VaultineMgrImpl::kRunStepMs, 2));
+    parkAndCheck();
+    EXPECT_EQ(VAULTINE_TASK_OFFLINE, state());
+    EXPECT_EQ((Calls{"start 0", "stop nowait"}), process_->calls());
+
+    loopCtx_.modes.mode = WorkModeMgr::kOnline;
+    uploadAtEveryRunStep();
+    script_.release(waitStep);
+    parkAndCheck();
+    EXPECT_EQ(VAULTINE_TASK_FINISHED, state());
+    EXPECT_EQ((4 + 1) * kRunStep, storedTask().cur_run_time);
+    EXPECT_EQ((States{VAULTINE_TASK_RUNNING, VAULTINE_TASK_OFFLINE, VAULTINE_TASK_RUNNING,
+                      VAULTINE_TASK_FINISHED}),
+              loopCtx_.notifier.stateChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(ModesTwoToFour, OtherWorkModeTest,
+                         ::testing::Values(WorkModeMgr::kError, WorkModeMgr::kPaused,
+                                           WorkModeMgr::kUninitialised));
+
+TEST_F(VaultineMgrMainLoopTest, RunsThatCountNothingRestartAtOnceOnlyAFewTimesInARow) {
+    storeTask(VAULTINE_TASK_FINISHED_WITH_FAILURES, 1);
+    const int64_t due = nowSeconds() + 1;
+    std::vector<int64_t> runStarts;
+    scanFinds = [&runStarts](int) { runStarts.push_back(nowSeconds()); };
+    const int burst = VaultineMgrImpl::kEmptyRunRestarts + 1;
+    script_.parkWhen = [this, burst](unsigned ms) {
+        return runStep(ms) && scan_->starts.load() == 2 * burst + 1;
+    };
+    startEngine();
+    parkAndCheck();
+
+    // Each burst of runs of one step each, then one period's wait.
+    std::vector<int64_t> expected;
+    int64_t at = due;
+    for (int round = 0; round < 2; ++round) {
+        for (int run = 0; run < burst; ++run, at += kRunStep) expected.push_back(at);
+        at += 600;
+    }
+    expected.push_back(at);
+    EXPECT_EQ(expected, runStarts);
+    EXPECT_EQ(VAULTINE_TASK_RUNNING, state());
+    EXPECT_EQ(VAULTINE_TASK_RUNNING, storedTask().status);
+    EXPECT_EQ(States{VAULTINE_TASK_RUNNING}, loopCtx_.notifier.stateChanges());
+    EXPECT_EQ(static_cast<size_t>(2 * burst + 1), process_->calls().size());
+}
+
+TEST_F(VaultineMgrMainLoopTest, StopDuringTheWaitEndsTheLoopAtThatStep) {
+    storeTask(VAULTINE_TASK_FINISHED, 86400);
+    script_.parkWhen = nthWait(VaultineMgrImpl::kWaitStepMs, 10);
+    startEngine();
+    parkAndCheck();
+    ASSERT_TRUE(engine_->isMainLoopRunning());
+
+    EXPECT_EQ(0, engine_->stop(false));
+    EXPECT_FALSE(engine_->isMainLoopRunning());
+    EXPECT_EQ(10, script_.waits());
+    EXPECT_EQ(0, scan_->starts.load());
+    EXPECT_EQ(0u, loopCtx_.notifier.count());
+}
+
+TEST_F(VaultineMgrMainLoopTest, EngineDestroyedDuringARunKeepsItsRunTimeAndTheNextOneGoesOn) {
+    storeTask(VAULTINE_TASK_FINISHED_WITH_FAILURES, 1);
+    scanFinds = [this](int start) {
+        if (start == 1) addPendingFile(11, L"a.txt");
+    };
+    script_.parkWhen = nthWait(VaultineMgrImpl::kRunStepMs, 10);
+    startEngine();
+    parkAndCheck();
+    const int waitsBefore = script_.waits();
+    stopEngine();
+
+    const int64_t runTime = 10 * kRunStep;
+    EXPECT_EQ(runTime, storedTask().cur_run_time);
+    EXPECT_EQ(VAULTINE_TASK_RUNNING, storedTask().status);
+
+    // The program starts again: the run goes on at once, its time counted on.
+    scanFinds = nullptr;
+    script_.parkWhen = nthWait(VaultineMgrImpl::kRunStepMs, 2);
+    startEngine();
+    parkAndCheck();
+    EXPECT_EQ(waitsBefore + 2, script_.waits());  // no wait before the run
+    EXPECT_EQ(VAULTINE_TASK_RUNNING, state());
+    EXPECT_EQ(runTime + kRunStep, engine_->getTaskInfoSnapshot().curRunTime);
+    EXPECT_EQ(Calls{"start 0"}, process_->calls());
+
+    uploadAtEveryRunStep();
+    script_.release(waitStep);
+    parkAndCheck();
+    EXPECT_EQ(VAULTINE_TASK_FINISHED, state());
+    EXPECT_EQ(runTime + 3 * kRunStep, storedTask().cur_run_time);
+}
+
+TEST_F(VaultineMgrMainLoopTest, ClosedTaskEndsTheLoopAtOnce) {
+    storeTask(VAULTINE_TASK_CLOSED, 0);
+    startEngine();
+    ASSERT_TRUE(loopEnds());
+    EXPECT_EQ(0, script_.waits());
+    EXPECT_EQ(0, scan_->starts.load());
+    EXPECT_TRUE(process_->calls().empty());
+}
+
+}  // namespace
