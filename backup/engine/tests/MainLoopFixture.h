@@ -21,8 +21,10 @@
 #include "backup/engine/VaultineScan.h"
 #include "backup/engine/tests/ScanFixture.h"
 #include "backup/storage/VaultineUtility.h"
+#include "platform/ntfs/Volume.h"
 #include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/WorkModeMgr.h"
+#include "platform/win32/DriveTable.h"
 #include "platform/win32/Time.h"
 
 namespace loop_test {
@@ -213,6 +215,9 @@ protected:
     }
     void TearDown() override {
         stopEngine();
+        // The engine mounts the host volumes of the other drives; their watchers end here.
+        for (const win32::DriveInfo& drive : win32::DriveTable::instance().drives())
+            ntfs::unmountVolume(drive.letter);
         ScanTest::TearDown();
         win32::resetClock();
     }
