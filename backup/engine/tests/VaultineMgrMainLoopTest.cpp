@@ -7,7 +7,14 @@
 #include <thread>
 #include <vector>
 
+#include "backup/engine/VaultineLocalFile.h"
 #include "backup/engine/tests/MainLoopFixture.h"
+#include "platform/ntfs/HostVolume.h"
+#include "platform/tomrel/AsyncTaskMgr.h"
+#include "platform/tomrel/ConfigureMgr.h"
+#include "platform/tomrel/cloud/NodeTable.h"
+#include "platform/tomrel/tests/CloudFixture.h"
+#include "testing/TestEnvironment.h"
 
 namespace {
 
@@ -296,6 +303,109 @@ TEST_F(VaultineMgrMainLoopTest, ClosedTaskEndsTheLoopAtOnce) {
     EXPECT_EQ(0, script_.waits());
     EXPECT_EQ(0, scan_->starts.load());
     EXPECT_TRUE(process_->calls().empty());
+}
+
+// The real scan, feeder, executor and transfer manager, on the real clock: a run backs a
+// host folder up into the embedded cloud under the task's root folder.
+class MainLoopCloudTest : public tomrel::testing::CloudStoreFixture {
+protected:
+    void SetUp() override {
+        CloudStoreFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Configure configure = ctx()->getConfigureMgr()->getConfigure();
+        configure.backupDbFolder = removeSuffix(dbDir_.windows(), L"\\");
+        ctx()->getConfigureMgr()->setConfigure(configure);
+        ASSERT_EQ(0, ctx()->getWorkmodeMgr()->init(nullptr));
+        ASSERT_EQ(WorkModeMgr::kOnline, ctx()->getWorkmodeMgr()->getWorkMode());
+        ASSERT_EQ(0, ctx()->getAsyncTaskMgr()->init());
+
+        orvane::testing::writeFile(tree_.file("docs/a.txt"), "first file");
+        orvane::testing::writeFile(tree_.file("docs/sub/b.txt"), "second, longer file");
+        orvane::testing::writeFile(tree_.file("out/x.txt"), "not chosen");
+        win32::DriveInfo drive;
+        drive.letter = L'M';
+        drive.hostRoot = tree_.path();
+        win32::DriveTable::instance().set(drive);
+        ASSERT_TRUE(ntfs::mountHostVolume(L'M'));
+        storeTask();
+    }
+    void TearDown() override {
+        engine_.reset();
+        for (const win32::DriveInfo& drive : win32::DriveTable::instance().drives())
+            ntfs::unmountVolume(drive.letter);
+        win32::DriveTable::instance().remove(L'M');
+        CloudStoreFixture::TearDown();
+    }
+
+    // A task whose run is due, with its root folder made in the cloud.
+    void storeTask() {
+        std::unique_ptr<VaultineLocalFile> executor(createLocalFile(ctx()));
+        VaultineLocalNode root;
+        root.path = L"Office PC";
+        int64_t top = 0;
+        ASSERT_EQ(0, executor->createRemoteFolder(top, root));
+        rootId_ = root.remote_id;
+        VaultineTaskDbNode row;
+        row.remote_id = rootId_;
+        row.status = VAULTINE_TASK_PAUSED;
+        row.next_start_time = nowSeconds() - 1;
+        VaultineTaskDb* taskDb = VaultineDbMgr::getInstance(ctx())->getTaskDb();
+        ASSERT_EQ(0, taskDb->addNode(row));
+        ASSERT_EQ(0, taskDb->setStartInfo(row));
+        ASSERT_EQ(0, taskDb->setPeriodInfo(row));
+        ASSERT_EQ(0, taskDb->updatePathInfo({L"M:\\docs"}, {}, {}, {}));
+        ASSERT_EQ(0, taskDb->updateVolumeInfo({L"M:"}, {}));
+    }
+
+    // The run has ended (a real-time guard only against a hang).
+    bool runEnds() {
+        for (int i = 0; i < 1200; ++i) {
+            const int state = engine_->getTaskInfoSnapshot().state;
+            if (state == VAULTINE_TASK_FINISHED || state == VAULTINE_TASK_FINISHED_WITH_FAILURES)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    tomrel::cloud::NodeRow child(int64_t parentId, const std::wstring& name) {
+        tomrel::cloud::NodeRow row;
+        row.id = -1;
+        tomrel::cloud::NodeTable(store_).findChild(account().id, parentId, name, row);
+        return row;
+    }
+    std::string content(const tomrel::cloud::NodeRow& file) {
+        return orvane::testing::readFile(store_->blobPath(file.blobId));
+    }
+
+    dbfolder_test::DriveCFolder dbDir_{"loop-cloud"};
+    orvane::testing::TempDir tree_{"looptree"};
+    int64_t rootId_ = -1;
+    std::unique_ptr<VaultineMgrImpl> engine_;
+};
+
+TEST_F(MainLoopCloudTest, ARunBacksTheChosenFolderUpUnderTheRootFolderAndEndsFinished) {
+    engine_ = std::make_unique<VaultineMgrImpl>(ctx());
+    ASSERT_TRUE(runEnds());
+
+    const VaultineTaskInfo info = engine_->getTaskInfoSnapshot();
+    EXPECT_EQ(VAULTINE_TASK_FINISHED, info.state);
+    EXPECT_EQ(0, info.failedCount);
+    EXPECT_EQ(0, info.leftCount);
+    VaultineTaskDbNode row;
+    ASSERT_EQ(0, VaultineDbMgr::getInstance(ctx())->getTaskDb()->getNode(row));
+    EXPECT_EQ(VAULTINE_TASK_FINISHED, row.status);
+    EXPECT_GT(row.next_start_time, nowSeconds());
+
+    const int64_t drive = child(rootId_, L"M").id;
+    ASSERT_NE(-1, drive);
+    const int64_t docs = child(drive, L"docs").id;
+    ASSERT_NE(-1, docs);
+    EXPECT_EQ("first file", content(child(docs, L"a.txt")));
+    const int64_t sub = child(docs, L"sub").id;
+    ASSERT_NE(-1, sub);
+    EXPECT_EQ("second, longer file", content(child(sub, L"b.txt")));
+    EXPECT_EQ(-1, child(drive, L"out").id);
 }
 
 }  // namespace
