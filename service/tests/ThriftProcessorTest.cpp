@@ -58,6 +58,9 @@ public:
         return *this;
     }
     Bytes& field(uint8_t type, int16_t id) { return i8(type).i16(id); }
+    Bytes& i32Field(int16_t id, int32_t v) { return field(kI32, id).i32(v); }
+    Bytes& i64Field(int16_t id, int64_t v) { return field(kI64, id).i64(v); }
+    Bytes& strField(int16_t id, const std::string& v) { return field(kString, id).str(v); }
     Bytes& stop() { return i8(kStop); }
     Bytes& add(const Bytes& more) {
         data_ += more.data_;
@@ -98,35 +101,20 @@ Bytes reply(const std::string& name, int32_t seq, const Bytes& success) {
 
 Bytes applicationException(const std::string& name, int32_t seq, int32_t type,
                            const std::string& text) {
-    return Bytes()
-        .strictHeader(name, kException, seq)
-        .field(kString, 1)
-        .str(text)
-        .field(kI32, 2)
-        .i32(type)
-        .stop();
+    return Bytes().strictHeader(name, kException, seq).strField(1, text).i32Field(2, type).stop();
 }
 
 Bytes emptyFileNode() {
     return Bytes()
-        .field(kI64, 1)
-        .i64(0)
-        .field(kI64, 2)
-        .i64(0)
-        .field(kString, 3)
-        .str("")
-        .field(kI32, 4)
-        .i32(0)
-        .field(kI64, 5)
-        .i64(0)
-        .field(kI64, 6)
-        .i64(0)
-        .field(kI64, 7)
-        .i64(0)
-        .field(kI32, 8)
-        .i32(0)
-        .field(kI32, 9)
-        .i32(0)
+        .i64Field(1, 0)
+        .i64Field(2, 0)
+        .strField(3, "")
+        .i32Field(4, 0)
+        .i64Field(5, 0)
+        .i64Field(6, 0)
+        .i64Field(7, 0)
+        .i32Field(8, 0)
+        .i32Field(9, 0)
         .stop();
 }
 
@@ -271,8 +259,8 @@ private:
 TEST_F(ThriftProcessorTest, UnknownMethodNameIsAnsweredAndTheConnectionGoesOn) {
     // The name is case-sensitive: only "GetPathName" is in the table.
     connect(Bytes()
-                .add(call("getpathname", 21, Bytes().field(kI64, 1).i64(77)))
-                .add(call("GetPathName", 22, Bytes().field(kI64, 1).i64(77))));
+                .add(call("getpathname", 21, Bytes().i64Field(1, 77)))
+                .add(call("GetPathName", 22, Bytes().i64Field(1, 77))));
 
     ASSERT_TRUE(processNext());
     EXPECT_EQ(sent(), applicationException("getpathname", 21, kUnknownMethod,
@@ -283,7 +271,7 @@ TEST_F(ThriftProcessorTest, UnknownMethodNameIsAnsweredAndTheConnectionGoesOn) {
     ASSERT_TRUE(processNext());
     EXPECT_EQ(sent(), applicationException("getpathname", 21, kUnknownMethod,
                                            "Invalid method name: 'getpathname'")
-                          .add(reply("GetPathName", 22, Bytes().field(kString, 0).str("")))
+                          .add(reply("GetPathName", 22, Bytes().strField(0, "")))
                           .data());
     EXPECT_EQ(handler_->calls, std::vector<std::string>{"GetPathName(77)"});
 }
@@ -316,7 +304,7 @@ TEST_F(ThriftProcessorTest, OldFormRequestHeaderIsAnsweredInStrictForm) {
     connect(Bytes().oldHeader("getCurrentUserId", kCall, 9).stop());
 
     ASSERT_TRUE(processNext());
-    EXPECT_EQ(sent(), reply("getCurrentUserId", 9, Bytes().field(kI64, 0).i64(-1)).data());
+    EXPECT_EQ(sent(), reply("getCurrentUserId", 9, Bytes().i64Field(0, -1)).data());
 }
 
 TEST_F(ThriftProcessorTest, HandlerExceptionIsAnsweredWithItsTextAndTheConnectionGoesOn) {
@@ -327,7 +315,7 @@ TEST_F(ThriftProcessorTest, HandlerExceptionIsAnsweredWithItsTextAndTheConnectio
     ASSERT_TRUE(processNext());
     ASSERT_TRUE(processNext());
     EXPECT_EQ(sent(), applicationException("listTeamspace", 3, kUnknownError, "cloud unreachable")
-                          .add(reply("getServiceStatus", 4, Bytes().field(kI32, 0).i32(4)))
+                          .add(reply("getServiceStatus", 4, Bytes().i32Field(0, 4)))
                           .data());
 }
 
@@ -340,12 +328,12 @@ TEST_F(ThriftProcessorTest, EveryReplyCarriesFieldZero) {
         Bytes success;
     };
     const Case cases[] = {
-        {"getServiceStatus", 1, Bytes().field(kI32, 0).i32(4)},
-        {"getCurrentUserId", -7, Bytes().field(kI64, 0).i64(-1)},
-        {"upload", 0x7FFFFFFF, Bytes().field(kI32, 0).i32(-1000)},
-        {"addFullBackup", 0, Bytes().field(kI32, 0).i32(-1000)},
+        {"getServiceStatus", 1, Bytes().i32Field(0, 4)},
+        {"getCurrentUserId", -7, Bytes().i64Field(0, -1)},
+        {"upload", 0x7FFFFFFF, Bytes().i32Field(0, -1000)},
+        {"addFullBackup", 0, Bytes().i32Field(0, -1000)},
         {"needAddFullBackup", 2, Bytes().field(kBool, 0).i8(0)},
-        {"GetPathName", 3, Bytes().field(kString, 0).str("")},
+        {"GetPathName", 3, Bytes().strField(0, "")},
         {"listRemoteDir", 4, Bytes().field(kList, 0).i8(kStruct).i32(0)},
         {"listTeamspace", 5, Bytes().field(kList, 0).i8(kStruct).i32(0)},
         {"createFolder", 6, Bytes().field(kStruct, 0).add(emptyFileNode())},
@@ -369,25 +357,14 @@ TEST_F(ThriftProcessorTest, ArgumentsOfWrongTypeOrUnknownIdAreSkipped) {
         std::string seen;
     };
     const Case cases[] = {
-        {"all in place", "listRemoteDir",
-         Bytes().field(kI64, 1).i64(7).field(kI64, 2).i64(5).field(kI32, 3).i32(2),
+        {"all in place", "listRemoteDir", Bytes().i64Field(1, 7).i64Field(2, 5).i32Field(3, 2),
          "listRemoteDir(7,5,2)"},
-        {"fileId as i32", "listRemoteDir",
-         Bytes().field(kI32, 1).i32(7).field(kI64, 2).i64(5).field(kI32, 3).i32(2),
+        {"fileId as i32", "listRemoteDir", Bytes().i32Field(1, 7).i64Field(2, 5).i32Field(3, 2),
          "listRemoteDir(0,5,2)"},
         {"fields in another order", "listRemoteDir",
-         Bytes().field(kI32, 3).i32(2).field(kI64, 1).i64(7).field(kI64, 2).i64(5),
-         "listRemoteDir(7,5,2)"},
+         Bytes().i32Field(3, 2).i64Field(1, 7).i64Field(2, 5), "listRemoteDir(7,5,2)"},
         {"group missing", "upload",
-         Bytes()
-             .field(kString, 1)
-             .str("C:\\doc\\a.docx")
-             .field(kI64, 2)
-             .i64(10)
-             .field(kI64, 3)
-             .i64(5)
-             .field(kI32, 4)
-             .i32(1),
+         Bytes().strField(1, "C:\\doc\\a.docx").i64Field(2, 10).i64Field(3, 5).i32Field(4, 1),
          "upload(\"C:\\doc\\a.docx\",10,5,1,\"\")"},
         {"unknown ids with nested values", "uploadOffice",
          Bytes()
@@ -397,26 +374,16 @@ TEST_F(ThriftProcessorTest, ArgumentsOfWrongTypeOrUnknownIdAreSkipped) {
              .str("x")
              .str("yy")
              .field(kStruct, 8)
-             .field(kI64, 1)
-             .i64(3)
-             .field(kString, 2)
-             .str("z")
+             .i64Field(1, 3)
+             .strField(2, "z")
              .stop()
-             .field(kString, 3)
-             .str("{g}"),
+             .strField(3, "{g}"),
          "uploadOffice(\"\",0,\"{g}\")"},
         {"arguments to a method without any", "getServiceStatus",
-         Bytes().field(kI32, 1).i32(3).field(kString, 2).str("extra"), "getServiceStatus()"},
+         Bytes().i32Field(1, 3).strField(2, "extra"), "getServiceStatus()"},
         {"UTF-8 passed through unchanged", "createFolder",
-         Bytes()
-             .field(kI64, 1)
-             .i64(1)
-             .field(kI32, 2)
-             .i32(0)
-             .field(kI64, 3)
-             .i64(0)
-             .field(kString, 4)
-             .str("\xE6\x96\x87\xE4\xBB\xB6"),
+         Bytes().i64Field(1, 1).i32Field(2, 0).i64Field(3, 0).strField(4,
+                                                                       "\xE6\x96\x87\xE4\xBB\xB6"),
          "createFolder(1,0,0,\"\xE6\x96\x87\xE4\xBB\xB6\")"},
     };
     for (const Case& c : cases) {
@@ -448,8 +415,8 @@ TEST_F(ThriftProcessorTest, MalformedRequestIsNotAnswered) {
          kProtocolFault},
         {"header cut in the name", Bytes().strictHeader("getTask", kCall, 1).cut(8),
          kTransportFault},
-        {"arguments without their stop",
-         Bytes().strictHeader("getTask", kCall, 1).field(kString, 1).str("g"), kTransportFault},
+        {"arguments without their stop", Bytes().strictHeader("getTask", kCall, 1).strField(1, "g"),
+         kTransportFault},
         {"string longer than the message", call("getTask", 1, Bytes().field(kString, 1).i32(1000)),
          kTransportFault},
     };
