@@ -173,8 +173,6 @@ void VaultineMgrImpl::finishRun(VaultineTaskDbNode& row) {
                                                        : VAULTINE_TASK_FINISHED;
     taskDb()->updateStatus(row.status);
     loadTaskInfo();
-    // The loop goes on with the state it decided, also when the row could not be written.
-    setState(row.status);
     notifyStateChanged();
 }
 
