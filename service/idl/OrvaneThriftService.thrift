@@ -1,7 +1,7 @@
 // The local service between the office add-in and the signed-in user's cloud drive.
 // Served by Courivo on a loopback port (published in the registry), called by Quillane.
 // Binary protocol over a buffered transport, no framing; every string is UTF-8.
-// Field ids and method order are the wire contract: never renumber or reorder.
+// Field ids, types and method names are the wire contract: never renumber or rename.
 
 namespace cpp OrvaneThriftService
 
