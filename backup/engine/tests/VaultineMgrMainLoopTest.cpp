@@ -85,6 +85,18 @@ TEST_F(VaultineMgrMainLoopTest, FinishedTaskWhoseQuietScanFindsFilesRunsAtItsTim
               loopCtx_.notifier.stateChanges());
 }
 
+TEST_F(VaultineMgrMainLoopTest, PausedTaskOfARebuiltEngineRunsAtItsStoredNextStart) {
+    storeTask(VAULTINE_TASK_PAUSED, 600);
+    const int64_t due = nowSeconds() + 600;
+    script_.parkWhen = runStep;
+    startEngine();
+    parkAndCheck();
+    EXPECT_EQ(due + kRunStep, nowSeconds());
+    EXPECT_EQ(VAULTINE_TASK_RUNNING, state());
+    EXPECT_EQ(due, storedTask().cur_start_time);
+    EXPECT_EQ(1, scan_->starts.load());  // no quiet scan first
+}
+
 TEST_F(VaultineMgrMainLoopTest, QuietScanThatFindsNothingKeepsFinishedSilentlyAndLooksAgainLater) {
     storeTask(VAULTINE_TASK_FINISHED, 600);
     const int64_t due = nowSeconds() + 600;
