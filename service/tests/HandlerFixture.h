@@ -106,7 +106,9 @@ protected:
     }
 
     void TearDown() override {
-        ctx()->getNotifyMgr()->removeReceiver(&commands_);
+        if (ctx() != nullptr) {
+            ctx()->getNotifyMgr()->removeReceiver(&commands_);
+        }
         CloudStoreFixture::TearDown();
     }
 
