@@ -27,10 +27,10 @@
 #include "platform/wirenta/RestClient.h"
 #include "service/ServiceRecords.h"
 
+using courivo::ExtraTypeMapping;
 using OrvaneThriftService::File_Node;
 using OrvaneThriftService::TeamSpace_Node;
 using OrvaneThriftService::TransTask_RootNode;
-using courivo::ExtraTypeMapping;
 
 namespace {
 
@@ -230,13 +230,15 @@ int32_t ThriftServiceImpl::pauseTask(const std::string& group) {
 }
 
 int32_t ThriftServiceImpl::delTask(const std::string& group) {
-    return onTask("ThriftServiceImpl::delTask", group,
-                  [](AsyncTaskMgr* tasks, const std::wstring& id) { return tasks->deleteTask(id); });
+    return onTask(
+        "ThriftServiceImpl::delTask", group,
+        [](AsyncTaskMgr* tasks, const std::wstring& id) { return tasks->deleteTask(id); });
 }
 
 int32_t ThriftServiceImpl::resumeTask(const std::string& group) {
-    return onTask("ThriftServiceImpl::resumeTask", group,
-                  [](AsyncTaskMgr* tasks, const std::wstring& id) { return tasks->resumeTask(id); });
+    return onTask(
+        "ThriftServiceImpl::resumeTask", group,
+        [](AsyncTaskMgr* tasks, const std::wstring& id) { return tasks->resumeTask(id); });
 }
 
 int32_t ThriftServiceImpl::isTaskExist(const std::string& group) {
@@ -319,8 +321,8 @@ void ThriftServiceImpl::getNewName(std::string& _return, int64_t userId, int32_t
         return;
     }
     std::wstring name = utf8ToWide(defaultName);
-    const int result = owner->getSyncFileSystemMgr()->getNewName(
-        namedNodePath(owner, parentId, name), name);
+    const int result =
+        owner->getSyncFileSystemMgr()->getNewName(namedNodePath(owner, parentId, name), name);
     if (result != 0) {
         HANDLER_LOG(method, result, "get new name of %" PRId64 " failed.", parentId);
         return;
@@ -452,8 +454,7 @@ int32_t ThriftServiceImpl::uploadImpl(const char* method, const std::string& loc
     return ctx->getAsyncTaskMgr()->addUploadTask(utf8ToWide(group), local, remote, taskType);
 }
 
-UserContext* ThriftServiceImpl::ownerContext(const char* method, int64_t userId,
-                                             int32_t userType) {
+UserContext* ThriftServiceImpl::ownerContext(const char* method, int64_t userId, int32_t userType) {
     UserContextMgr* contexts = UserContextMgr::getInstance();
     UserContext* self = defaultContext(method);
     if (self == nullptr) {

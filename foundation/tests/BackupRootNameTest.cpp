@@ -1,7 +1,6 @@
-#include "foundation/BackupRootName.h"
-
 #include <gtest/gtest.h>
 
+#include "foundation/BackupRootName.h"
 #include "foundation/LangText.h"
 #include "testing/InstallFolder.h"
 

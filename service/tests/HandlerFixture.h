@@ -123,8 +123,8 @@ protected:
     // A folder of the user's space made through the file-system manager.
     FILE_DIR_INFO folder(int64_t parentId, const std::wstring& name, int extraType = 0) {
         FILE_DIR_INFO node;
-        EXPECT_EQ(0, ctx()->getSyncFileSystemMgr()->createFolderEx(pathOf(parentId), name, node,
-                                                                   3, extraType, 0));
+        EXPECT_EQ(0, ctx()->getSyncFileSystemMgr()->createFolderEx(pathOf(parentId), name, node, 3,
+                                                                   extraType, 0));
         return node;
     }
 
