@@ -15,8 +15,8 @@ int mountHostVolumes() {
             ++mounted;
             continue;
         }
-        CLogAssist::WriteLog("Vaultine::mountHostVolumes", __LINE__, "VaultineMgr", LOG_ERROR,
-                             -1, "no volume for drive %c: (%s).", static_cast<char>(drive.letter),
+        CLogAssist::WriteLog("Vaultine::mountHostVolumes", __LINE__, "VaultineMgr", LOG_ERROR, -1,
+                             "no volume for drive %c: (%s).", static_cast<char>(drive.letter),
                              drive.hostRoot.c_str());
     }
     return mounted;
