@@ -1,0 +1,288 @@
+// A real folder backed up by the whole engine into the embedded cloud: the first run
+// copies the tree under the root folder's drive folder, and after files are changed,
+// renamed, moved and deleted the next run, read from the change journal, makes the cloud
+// match the folder again, byte for byte. A backup keeps what was deleted locally: those
+// items stay in the cloud as they were.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "backup/engine/VaultineMgrImpl.h"
+#include "backup/storage/VaultineDbMgr.h"
+#include "backup/storage/VaultineTaskDb.h"
+#include "backup/storage/tests/DbFolderFixture.h"
+#include "foundation/PageRecords.h"
+#include "foundation/StrUtil.h"
+#include "platform/ntfs/HostVolume.h"
+#include "platform/ntfs/Volume.h"
+#include "platform/tomrel/AsyncTaskMgr.h"
+#include "platform/tomrel/ConfigureMgr.h"
+#include "platform/tomrel/cloud/NodeTable.h"
+#include "platform/tomrel/tests/CloudFixture.h"
+#include "platform/win32/DriveTable.h"
+#include "platform/win32/Time.h"
+#include "testing/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvane::testing::readFile;
+using orvane::testing::writeFile;
+
+constexpr wchar_t kDrive = L'H';
+constexpr wchar_t kRootName[] = L"Test PC";
+constexpr auto kRunLimit = std::chrono::seconds(120);
+
+// Relative path ("a/b.txt", folders as "a/") -> content; a folder's content is empty.
+using Tree = std::map<std::string, std::string>;
+
+// Content that differs per file and in length, some files empty, one spanning many
+// buffers.
+std::string contentOf(const std::string& name, size_t variant) {
+    if (variant % 37 == 0) return {};
+    std::string text;
+    const size_t repeats = variant % 53 == 1 ? 20000 : 1 + variant % 9;
+    for (size_t i = 0; i < repeats; ++i)
+        text += name + ":" + std::to_string(variant * 31 + i) + "\n";
+    return text;
+}
+
+Tree hostTree(const std::string& root) {
+    Tree tree;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        std::string relative = fs::relative(entry.path(), root).generic_string();
+        if (entry.is_directory()) {
+            tree[relative + "/"] = {};
+        } else {
+            tree[relative] = readFile(entry.path().string());
+        }
+    }
+    return tree;
+}
+
+// What differs, one line per path, for a readable failure.
+std::string differences(const Tree& expected, const Tree& actual) {
+    std::ostringstream out;
+    int shown = 0;
+    auto show = [&](const std::string& line) {
+        if (++shown <= 20) out << line << "\n";
+    };
+    for (const auto& [path, content] : expected) {
+        auto found = actual.find(path);
+        if (found == actual.end()) {
+            show("missing in cloud: " + path);
+        } else if (found->second != content) {
+            show("different content: " + path + " (" + std::to_string(found->second.size()) +
+                 " bytes, expected " + std::to_string(content.size()) + ")");
+        }
+    }
+    for (const auto& entry : actual) {
+        if (!expected.count(entry.first)) show("only in cloud: " + entry.first);
+    }
+    if (shown > 20) out << (shown - 20) << " more\n";
+    return out.str();
+}
+
+class VaultineEndToEndTest : public tomrel::testing::CloudStoreFixture {
+protected:
+    void SetUp() override {
+        CloudStoreFixture::SetUp();
+        if (HasFatalFailure()) return;
+        win32::setClock(&clock_);
+        Configure configure = ctx()->getConfigureMgr()->getConfigure();
+        configure.backupDbFolder = removeSuffix(dbDir_.windows(), L"\\");
+        ctx()->getConfigureMgr()->setConfigure(configure);
+
+        win32::DriveInfo drive;
+        drive.letter = kDrive;
+        drive.hostRoot = folder_.path();
+        drive.serialNumber = 0x5eed;
+        win32::DriveTable::instance().set(drive);
+        makeTree();
+        // Started by the desktop program after sign-in.
+        ASSERT_EQ(0, ctx()->getAsyncTaskMgr()->init());
+
+        VaultineEngineParts parts;
+        parts.wait = [this](unsigned ms) {
+            // Engine time moves by the whole step; the uploads and scans, on their own
+            // threads, get a little real time meanwhile.
+            clock_.advanceMs(ms);
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 20u)));
+        };
+        engine_ = std::make_unique<VaultineMgrImpl>(ctx(), std::move(parts));
+    }
+
+    void TearDown() override {
+        engine_.reset();
+        ntfs::unmountVolume(kDrive);
+        win32::DriveTable::instance().remove(kDrive);
+        win32::resetClock();
+        CloudStoreFixture::TearDown();
+    }
+
+    // 4 folders of 4 subfolders with 20 files each, and a few files at the top: 332 files in 21
+    // folders.
+    void makeTree() {
+        size_t variant = 0;
+        for (int top = 0; top < 4; ++top) {
+            const std::string topName = "folder " + std::to_string(top);
+            for (int sub = 0; sub < 4; ++sub) {
+                const std::string subPath = topName + "/sub" + std::to_string(sub);
+                fs::create_directories(folder_.file(subPath));
+                for (int file = 0; file < 20; ++file) {
+                    const std::string name = subPath + "/file" + std::to_string(file) + ".txt";
+                    write(name, contentOf(name, ++variant));
+                }
+            }
+        }
+        fs::create_directories(folder_.file("empty folder"));
+        write("top.txt", "top");
+        write("r\xc3\xa9sum\xc3\xa9 \xe6\x96\x87\xe4\xbb\xb6.doc", contentOf("résumé", 2));
+        for (int file = 0; file < 10; ++file) {
+            const std::string name = "loose" + std::to_string(file) + ".bin";
+            write(name, contentOf(name, 100 + file));
+        }
+    }
+
+    void write(const std::string& relative, const std::string& content) {
+        writeFile(folder_.file(relative), content);
+    }
+
+    // The second run's changes: new files and folders, edits, renames of files and of a
+    // folder, a move, and deletes of files and of a folder, whose paths go to deleted_ (a
+    // folder with its "/"). Deletes come last: the host volume's file ids are inode
+    // numbers, which the host hands out again at once, and a new item carrying a deleted
+    // one's id within one journal range reads as that item moved and renamed.
+    void changeTree() {
+        fs::create_directories(folder_.file("new folder/inner"));
+        write("new folder/inner/n.txt", "new");
+        write("folder 1/sub3/added.txt", contentOf("added", 7));
+        for (int file = 0; file < 10; ++file) {
+            const std::string name = "folder 0/sub1/file" + std::to_string(file) + ".txt";
+            write(name, "changed " + std::to_string(file) + "\n" + contentOf(name, 500 + file));
+        }
+        write("top.txt", "top, longer than before");
+        for (int file = 0; file < 5; ++file) {
+            fs::rename(folder_.file("folder 1/sub0/file" + std::to_string(file) + ".txt"),
+                       folder_.file("folder 1/sub0/renamed" + std::to_string(file) + ".txt"));
+        }
+        fs::rename(folder_.file("folder 2/sub2"), folder_.file("folder 2/sub2 renamed"));
+        fs::rename(folder_.file("folder 3/sub0/file0.txt"), folder_.file("folder 0/moved.txt"));
+        for (int file = 10; file < 20; ++file) {
+            deleted_.push_back("folder 3/sub1/file" + std::to_string(file) + ".txt");
+        }
+        deleted_.push_back("folder 3/sub3/");
+        for (const std::string& path : deleted_) fs::remove_all(folder_.file(path));
+    }
+
+    // The clock past the next start (period type 0: ten minutes after a run).
+    void startNextRun() { clock_.advanceMs(601 * 1000); }
+
+    // Waits for a run that began after startedAfter (seconds) to finish; its record.
+    VaultineTaskInfo waitForFinishedRun(int64_t startedAfter) {
+        const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const VaultineTaskInfo info = engine_->getTaskInfoSnapshot();
+            if (info.curStartTime > startedAfter && info.leftCount == 0 &&
+                (info.state == VAULTINE_TASK_FINISHED ||
+                 info.state == VAULTINE_TASK_FINISHED_WITH_FAILURES)) {
+                EXPECT_EQ(VAULTINE_TASK_FINISHED, info.state);
+                EXPECT_EQ(0, info.failedCount);
+                return info;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const VaultineTaskInfo info = engine_->getTaskInfoSnapshot();
+        ADD_FAILURE() << "no finished run: state " << info.state << ", left " << info.leftCount
+                      << " of " << info.totalCount << ", failed " << info.failedCount;
+        return info;
+    }
+
+    // The cloud below the task's root folder and the drive's folder in it.
+    Tree cloudTree() {
+        VaultineTaskDbNode row;
+        EXPECT_EQ(0, VaultineDbMgr::getInstance(ctx())->getTaskDb()->getNode(row));
+        tomrel::cloud::NodeTable nodes(store_);
+        tomrel::cloud::NodeRow root;
+        EXPECT_EQ(0, nodes.getNode(row.remote_id, root));
+        EXPECT_EQ(kRootName, root.name);
+        EXPECT_EQ(0, root.parentId);
+        tomrel::cloud::NodeRow drive;
+        EXPECT_EQ(0, nodes.findChild(account().id, root.id, std::wstring(1, kDrive), drive));
+        Tree tree;
+        addCloudFolder(nodes, drive.id, "", tree);
+        return tree;
+    }
+
+    void addCloudFolder(tomrel::cloud::NodeTable& nodes, int64_t folderId,
+                        const std::string& prefix, Tree& tree) {
+        PageParam page;
+        page.limit = 1000;
+        std::list<tomrel::cloud::NodeRow> children;
+        int64_t total = 0;
+        ASSERT_EQ(0, nodes.listChildren(account().id, folderId, page, children, total));
+        ASSERT_EQ(static_cast<int64_t>(children.size()), total);
+        for (const tomrel::cloud::NodeRow& child : children) {
+            const std::string path = prefix + wideToUtf8(child.name);
+            if (child.type == 0) {
+                tree[path + "/"] = {};
+                addCloudFolder(nodes, child.id, path + "/", tree);
+            } else {
+                tree[path] =
+                    child.blobId == -1 ? std::string() : readFile(store_->blobPath(child.blobId));
+                EXPECT_EQ(static_cast<int64_t>(tree[path].size()), child.size) << path;
+            }
+        }
+    }
+
+    // The folder as it is, plus the deleted items of `before` (kept by the backup).
+    void expectCloudMatchesFolder(const Tree& before = {}) {
+        Tree expected = hostTree(folder_.path());
+        for (const std::string& gone : deleted_) {
+            for (auto it = before.lower_bound(gone); it != before.end(); ++it) {
+                if (it->first.compare(0, gone.size(), gone) != 0) break;
+                if (gone.back() == '/' || it->first == gone) expected.insert(*it);
+            }
+        }
+        const Tree actual = cloudTree();
+        EXPECT_TRUE(expected == actual) << differences(expected, actual);
+    }
+
+    win32::ManualClock clock_;
+    dbfolder_test::DriveCFolder dbDir_{"end-to-end-db"};
+    orvane::testing::TempDir folder_{"backed-up"};
+    std::list<std::string> deleted_;
+    std::unique_ptr<VaultineMgrImpl> engine_;
+};
+
+TEST_F(VaultineEndToEndTest, CloudMatchesTheFolderAfterTheFirstRunAndAfterChanges) {
+    ASSERT_TRUE(std::dynamic_pointer_cast<ntfs::HostVolume>(ntfs::mountedVolume(kDrive)))
+        << "the engine mounts the drive's host volume";
+    ASSERT_EQ(0, engine_->setBackupTask({std::wstring(1, kDrive) + L":\\"}, {}, 0, L"", kRootName));
+    const VaultineTaskInfo first = waitForFinishedRun(0);
+    // 332 files, 21 folders and the drive.
+    EXPECT_EQ(354, first.totalCount);
+    EXPECT_EQ(354, first.runCount);
+    expectCloudMatchesFolder();
+
+    const Tree before = hostTree(folder_.path());
+    changeTree();
+    startNextRun();
+    const VaultineTaskInfo second = waitForFinishedRun(first.curStartTime);
+    // Read from the journal, the run takes only what changed: 4 new items, 11 edits,
+    // 6 renames and a move; the deleted 31 leave the count.
+    EXPECT_EQ(22, second.runCount);
+    EXPECT_EQ(354 + 4 - 31, second.totalCount);
+    expectCloudMatchesFolder(before);
+}
+
+}  // namespace
