@@ -353,9 +353,11 @@ int VaultineMgrImpl::getFailedList(std::list<VaultineLocalNode>& out, int offset
             remaining = limit - found;
         }
         const int found = static_cast<int>(out.size() - before);
+        // Only an empty first page means nothing failed; one past the end does not.
+        const bool noneFailed = found == 0 && offset <= 0 && limit != 0;
         bool finished = false;
         liveInfo_->update([&](VaultineTaskInfo& info) {
-            if (found == 0 && info.state == VAULTINE_TASK_FINISHED_WITH_FAILURES) {
+            if (noneFailed && info.state == VAULTINE_TASK_FINISHED_WITH_FAILURES) {
                 info.state = VAULTINE_TASK_FINISHED;
                 info.failedCount = 0;
                 finished = true;

@@ -324,8 +324,17 @@ TEST_F(FailedListTest, LimitIsFilledVolumeByVolumeAndTheFullListSetsTheCount) {
 
 TEST_F(FailedListTest, NothingFailedAnyMoreFinishesATaskWithFailures) {
     VaultineMgrImpl& mgr = engineWithVolumes({L"C:"});
+    addFailures(L"C:\\data", 1);
     mgr.getTaskInfo()->state = VAULTINE_TASK_FINISHED_WITH_FAILURES;
-    mgr.getTaskInfo()->failedCount = 2;
+    mgr.getTaskInfo()->failedCount = 1;
+    // Empty pages that do not start at the first failure say nothing about the rest.
+    EXPECT_TRUE(failedList(mgr, 100, 100).empty());
+    EXPECT_TRUE(failedList(mgr, 0, 0).empty());
+    EXPECT_EQ(VAULTINE_TASK_FINISHED_WITH_FAILURES, mgr.getTaskInfoSnapshot().state);
+    EXPECT_EQ(0, ctx_.stateMessages.load());
+    const std::list<VaultineLocalNode> failed = failedList(mgr, 0, 100);
+    ASSERT_EQ(1u, failed.size());
+    ASSERT_EQ(0, localDb(L"C:")->ignoreError(failed.front().row_id));  // gone elsewhere
 
     EXPECT_TRUE(failedList(mgr, 0, 100).empty());
 
