@@ -262,6 +262,58 @@ TEST_F(VaultineMgrMainLoopTest, RunsThatCountNothingRestartAtOnceOnlyAFewTimesIn
     EXPECT_EQ(static_cast<size_t>(2 * burst + 1), process_->calls().size());
 }
 
+TEST_F(VaultineMgrMainLoopTest, ASelectionChangedDuringARunStartsScanAndFeederAgain) {
+    storeTask(VAULTINE_TASK_FINISHED_WITH_FAILURES, 1);
+    volume_->createFolder(L"docs");
+    scanFindsTwoFiles();
+    script_.parkWhen = runStep;
+    startEngine();
+    parkAndCheck();
+
+    ASSERT_EQ(0, engine_->flushPathInfo({L"M:\\docs"}, {}));
+    script_.release(runStep);
+    parkAndCheck();
+    EXPECT_EQ(VAULTINE_TASK_RUNNING, state());
+    EXPECT_EQ(2, scan_->starts.load());
+    EXPECT_EQ(1, scan_->stops.load());
+    EXPECT_EQ((Calls{"start 0", "stop nowait", "start 0"}), process_->calls());
+}
+
+TEST_F(VaultineMgrMainLoopTest, RestartDuringTheWaitRunsAtOnceWithoutAQuietScan) {
+    storeTask(VAULTINE_TASK_FINISHED, 86400);
+    const int64_t start = nowSeconds();
+    script_.parkWhen = nthWait(VaultineMgrImpl::kWaitStepMs, 10);
+    startEngine();
+    parkAndCheck();
+
+    ASSERT_EQ(0, engine_->restartBackupTask());
+    script_.release(runStep);
+    parkAndCheck();
+    EXPECT_EQ(start + 1 + kRunStep, nowSeconds());
+    EXPECT_EQ(VAULTINE_TASK_RUNNING, state());
+    EXPECT_EQ(start + 1, storedTask().cur_start_time);
+    EXPECT_EQ(1, scan_->starts.load());
+}
+
+TEST_F(VaultineMgrMainLoopTest, RestartDuringAQuietScanEndsItsWaitAndRuns) {
+    storeTask(VAULTINE_TASK_FINISHED, 1);
+    const int64_t due = nowSeconds() + 1;
+    scanFinds = [this](int start) {
+        if (start == 1) scan_->runningPolls = 100000;
+    };
+    script_.parkWhen = [this](unsigned ms) { return waitStep(ms) && scan_->starts.load() == 1; };
+    startEngine();
+    parkAndCheck();
+
+    ASSERT_EQ(0, engine_->restartBackupTask());
+    script_.release(runStep);
+    parkAndCheck();
+    EXPECT_EQ(VAULTINE_TASK_RUNNING, state());
+    EXPECT_EQ(due, storedTask().cur_start_time);
+    EXPECT_EQ(2, scan_->starts.load());
+    EXPECT_EQ(Calls{"start 0"}, process_->calls());
+}
+
 TEST_F(VaultineMgrMainLoopTest, StopDuringTheWaitEndsTheLoopAtThatStep) {
     storeTask(VAULTINE_TASK_FINISHED, 86400);
     script_.parkWhen = nthWait(VaultineMgrImpl::kWaitStepMs, 10);
