@@ -91,12 +91,15 @@ private:
     // is then moved on).
     bool quietScanFindsWork(VaultineTaskDbNode& row);
     void beginRun(VaultineTaskDbNode& row);
+    // Feeder and scan started, watched until nothing is left; the run time is stored.
     void runUntilDone(const VaultineTaskDbNode& row);
     void watchRun();
     bool runGoesOn();
     void goOffline();
     void goOnline();
+    // The next start into the row and the task database; every volume is to be scanned.
     void scheduleNextStart(VaultineTaskDbNode& row);
+    // Past kEmptyRunRestarts runs in a row that counted nothing, waits for the next start.
     void waitAfterEmptyRuns(const VaultineTaskDbNode& row, int& emptyRuns);
     void finishRun(VaultineTaskDbNode& row);
     int workMode();
