@@ -1,26 +1,32 @@
 // The handler's answers against the embedded cloud: which context it takes, what it hands
 // the managers and how their results and failures come back over the interface.
-#include "service/ThriftServiceImpl.h"
-
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "backup/engine/VaultineMgr.h"
+#include "foundation/StrUtil.h"
+#include "platform/ntfs/Volume.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
 #include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/ShareResMgr.h"
+#include "platform/tomrel/UserInfoMgr.h"
 #include "platform/tomrel/WorkModeMgr.h"
 #include "platform/tomrel/cloud/SyncFlag.h"
 #include "platform/tomrel/cloud/TeamSpaceTable.h"
+#include "platform/win32/DriveTable.h"
 #include "platform/win32/Files.h"
+#include "service/ThriftServiceImpl.h"
 #include "service/tests/HandlerFixture.h"
+#include "testing/InstallFolder.h"
 
 using OrvaneThriftService::File_Node;
 using OrvaneThriftService::TeamSpace_Node;
@@ -144,7 +150,9 @@ TEST_F(UploadTest, EachMethodQueuesItsTaskTypeAndOnlyUploadCountsIt) {
         size_t countCommands;
     } cases[] = {
         {"g-upload",
-         [&](const std::string& g) { return handler_.upload("C:\\report.docx", target, userId(), 1, g); },
+         [&](const std::string& g) {
+             return handler_.upload("C:\\report.docx", target, userId(), 1, g);
+         },
          1, 1},
         {"g-outlook",
          [&](const std::string& g) { return handler_.uploadOutlook("C:\\report.docx", target, g); },
@@ -183,10 +191,12 @@ TEST_F(UploadTest, RefusedInputQueuesNothing) {
     } cases[] = {
         {"user id 0", [&] { return handler_.upload("C:\\a.txt", 0, 0, 1, "g"); }, false},
         {"negative user id", [&] { return handler_.upload("C:\\a.txt", 0, -5, 1, "g"); }, false},
-        {"negative parent", [&] { return handler_.upload("C:\\a.txt", -1, userId(), 1, "g"); }, false},
+        {"negative parent", [&] { return handler_.upload("C:\\a.txt", -1, userId(), 1, "g"); },
+         false},
         {"empty path", [&] { return handler_.upload("", 0, userId(), 1, "g"); }, false},
         {"office, empty path", [&] { return handler_.uploadOffice("", 0, "g"); }, true},
-        {"outlook, negative parent", [&] { return handler_.uploadOutlook("C:\\a.txt", -2, "g"); }, true},
+        {"outlook, negative parent", [&] { return handler_.uploadOutlook("C:\\a.txt", -2, "g"); },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,6 +228,31 @@ TEST_F(UploadTest, AnUnknownOwnerIsReportedAndGetsMinus1000) {
     EXPECT_EQ(1u, countOf(log_.errorLines(),
                           "can not find usercontext of " + std::to_string(userId() + 1000) + "."));
     EXPECT_EQ(kNoSuchTask, handler_.isTaskExist("g"));
+}
+
+TEST_F(UploadTest, TwoServerThreadsUploadAtOnce) {
+    localFile("a.txt", "a");
+    const int64_t target = folder(0, L"Inbox").id;
+    constexpr int kPerThread = 15;
+    auto worker = [&](const std::string& prefix) {
+        for (int i = 0; i < kPerThread; ++i) {
+            EXPECT_EQ(
+                0, handler_.upload("C:\\a.txt", target, userId(), 1, prefix + std::to_string(i)));
+            std::vector<File_Node> nodes;
+            handler_.listRemoteDir(nodes, 0, userId(), 1);
+            EXPECT_EQ(std::vector<std::string>{"Inbox"}, namesOf(nodes));
+        }
+    };
+    std::thread first(worker, "one-");
+    std::thread second(worker, "two-");
+    first.join();
+    second.join();
+    EXPECT_EQ(2u * kPerThread, uploadCountCommands());
+    for (const char* prefix : {"one-", "two-"}) {
+        for (int i = 0; i < kPerThread; ++i) {
+            EXPECT_EQ(0, handler_.isTaskExist(prefix + std::to_string(i)));
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -328,7 +363,7 @@ TEST_F(HandlerFixture, TeamSpacesOfAViewerAreLeftOut) {
     ASSERT_EQ(0, store_->createAccount("bob", "Bob", "bob password", bob));
     cloud::TeamSpaceTable teams(store_);
     const std::vector<std::pair<std::string, std::string>> spaces = {
-        {"Alpha", "editor"}, {"Beta", "viewer"}, {"Gamma", "uploader"},
+        {"Alpha", "editor"}, {"Beta", "viewer"},     {"Gamma", "uploader"},
         {"Delta", "Viewer"}, {"Epsilon", "viewers"},
     };
     for (const auto& space : spaces) {
@@ -408,7 +443,8 @@ TEST_F(HandlerFixture, NewNamesAndRenames) {
 
     EXPECT_EQ(0, handler_.renameFolder(userId(), 1, docs.id, "Papers"));
     EXPECT_EQ(L"Papers", nodeInfo(docs.id).name);
-    EXPECT_EQ(SyncFileSystemMgr::kNameConflict, handler_.renameFolder(userId(), 1, docs.id, "Taken"));
+    EXPECT_EQ(SyncFileSystemMgr::kNameConflict,
+              handler_.renameFolder(userId(), 1, docs.id, "Taken"));
     EXPECT_EQ(1u, countOf(log_.errorLines(), "rename folder of Taken failed."));
 }
 
@@ -453,7 +489,10 @@ TEST_F(HandlerFixture, ShareLinkAnswersTheAddress) {
 }
 
 TEST_F(HandlerFixture, MessagesPassAnyCodeWithTheTextsInWideForm) {
-    EXPECT_EQ(0, handler_.sendMessage(4711, "a", "b", "Gr\xc3\xbc\xc3\x9f" "e", "d", "e"));
+    EXPECT_EQ(0, handler_.sendMessage(4711, "a", "b",
+                                      "Gr\xc3\xbc\xc3\x9f"
+                                      "e",
+                                      "d", "e"));
     const std::vector<NotifyCommand> sent = commands_.commands();
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(4711, sent[0].code);
@@ -517,6 +556,80 @@ TEST_F(BackupCheckTest, EveryLevelBelowTheDriveMustPass) {
             EXPECT_NE(std::string::npos, errors.back().find(c.logged)) << errors.back();
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// Adding a path to the whole-machine backup, with the process's engine
+
+class AddFullBackupTest : public HandlerFixture {
+protected:
+    void SetUp() override {
+        HandlerFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        Configure record = ctx()->getConfigureMgr()->getConfigure();
+        record.backupDbFolder = L"C:\\backupdb";
+        ctx()->getConfigureMgr()->setConfigure(record);
+        for (const char* folder : {"backupdb/", "Users/a/cache/", "Users/a/tmp/", "docs/"}) {
+            localFile(std::string(folder) + "keep.txt", "k");
+        }
+    }
+
+    void TearDown() override {
+        VaultineMgr::releaseInstance();
+        // The engine's volume watchers last for the process; stopped here, before the
+        // process's statics go.
+        for (const win32::DriveInfo& drive : win32::DriveTable::instance().drives()) {
+            ntfs::unmountVolume(drive.letter);
+        }
+        HandlerFixture::TearDown();
+    }
+
+    VaultineMgr* engine() { return VaultineMgr::getInstance(ctx()); }
+
+    void selection(std::set<std::wstring>& included, std::set<std::wstring>& excluded) {
+        included.clear();
+        excluded.clear();
+        ASSERT_EQ(0, engine()->getPathInfo(included, excluded));
+    }
+
+    orvane::testing::InstallFolder install_;
+};
+
+TEST_F(AddFullBackupTest, TheFirstPathStartsATaskUnderTheDefaultRootFolder) {
+    ASSERT_EQ(0, handler_.addFullBackup("C:\\docs"));
+    std::set<std::wstring> included, excluded;
+    selection(included, excluded);
+    EXPECT_EQ(std::set<std::wstring>{L"C:\\docs"}, included);
+    EXPECT_TRUE(excluded.empty());
+
+    const std::string expected =
+        "Backup of " + wideToUtf8(ctx()->getUserInfoMgr()->getDeviceName());
+    std::vector<File_Node> top;
+    handler_.listRemoteDir(top, 0, userId(), 1);
+    EXPECT_EQ(std::vector<std::string>{expected}, namesOf(top));
+}
+
+TEST_F(AddFullBackupTest, AnExcludedPathMovesToTheIncludeList) {
+    ASSERT_EQ(0, engine()->setBackupTask({L"C:\\Users\\a"},
+                                         {L"C:\\Users\\a\\cache", L"C:\\Users\\a\\tmp"}, 0,
+                                         L"_08:30", L"Desk"));
+    ASSERT_EQ(0, handler_.addFullBackup("C:\\Users\\a\\cache"));
+    std::set<std::wstring> included, excluded;
+    selection(included, excluded);
+    EXPECT_EQ(std::set<std::wstring>{L"C:\\Users\\a\\tmp"}, excluded);
+    EXPECT_EQ(1u, included.count(L"C:\\Users\\a"));
+
+    ASSERT_EQ(0, handler_.addFullBackup("C:\\docs"));
+    selection(included, excluded);
+    EXPECT_EQ(1u, included.count(L"C:\\docs"));
+    EXPECT_EQ(1u, included.count(L"C:\\Users\\a"));
+    EXPECT_EQ(std::set<std::wstring>{L"C:\\Users\\a\\tmp"}, excluded);
+
+    std::vector<File_Node> top;
+    handler_.listRemoteDir(top, 0, userId(), 1);
+    EXPECT_EQ(std::vector<std::string>{"Desk"}, namesOf(top)) << "the task keeps its root folder";
 }
 
 }  // namespace
