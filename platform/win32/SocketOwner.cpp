@@ -1,11 +1,17 @@
 #include "platform/win32/SocketOwner.h"
 
 #include <arpa/inet.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -62,17 +68,94 @@ bool socketEndpoints(int socketFd, TcpEndpoint& local, TcpEndpoint& remote) {
            toEndpoint(storage, remote);
 }
 
-PeerOwner lookUpPeerOwner(int socketFd) {
+enum class QueryResult { Found, NotFound, Unavailable };
+
+// Closes a descriptor on every way out.
+class ScopedFd {
+public:
+    explicit ScopedFd(int fd) : fd_(fd) {}
+    ~ScopedFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ScopedFd(const ScopedFd&) = delete;
+    ScopedFd& operator=(const ScopedFd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// One exact lookup of the socket-diagnostics interface: the TCP socket whose local end is
+// local and whose remote end is remote.
+QueryResult queryTcpSocketOwner(const TcpEndpoint& local, const TcpEndpoint& remote,
+                                uint32_t& uid) {
+    ScopedFd netlink(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
+    if (netlink.get() < 0) return QueryResult::Unavailable;
+    timeval timeout{1, 0};
+    ::setsockopt(netlink.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message{};
+    message.header.nlmsg_len = sizeof message;
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST;
+    message.request.sdiag_family = AF_INET;
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_states = ~0u;
+    message.request.id.idiag_sport = htons(local.port);
+    message.request.id.idiag_dport = htons(remote.port);
+    message.request.id.idiag_src[0] = local.address;
+    message.request.id.idiag_dst[0] = remote.address;
+    message.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    message.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(netlink.get(), &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel),
+                 sizeof kernel) < 0)
+        return QueryResult::Unavailable;
+
+    alignas(nlmsghdr) char answer[8192];
+    const ssize_t got = ::recv(netlink.get(), answer, sizeof answer, 0);
+    if (got < 0) return QueryResult::Unavailable;
+    const auto* reply = reinterpret_cast<const nlmsghdr*>(answer);
+    size_t left = static_cast<size_t>(got);
+    for (; NLMSG_OK(reply, left); reply = NLMSG_NEXT(reply, left)) {
+        if (reply->nlmsg_type == NLMSG_ERROR) {
+            const auto* error = static_cast<const nlmsgerr*>(NLMSG_DATA(reply));
+            if (reply->nlmsg_len < NLMSG_LENGTH(sizeof *error)) return QueryResult::Unavailable;
+            return error->error == -ENOENT ? QueryResult::NotFound : QueryResult::Unavailable;
+        }
+        if (reply->nlmsg_type != SOCK_DIAG_BY_FAMILY) continue;
+        if (reply->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) return QueryResult::Unavailable;
+        const auto* socket = static_cast<const inet_diag_msg*>(NLMSG_DATA(reply));
+        if (socket->idiag_state == TCP_TIME_WAIT) return QueryResult::NotFound;
+        uid = socket->idiag_uid;
+        return QueryResult::Found;
+    }
+    return QueryResult::Unavailable;
+}
+
+bool tableSocketOwner(const TcpEndpoint& local, const TcpEndpoint& remote, uint32_t& uid) {
+    std::ifstream file(kTcpTable);
+    if (!file) return false;
+    std::ostringstream table;
+    table << file.rdbuf();
+    return findTcpSocketOwner(table.str(), local, remote, uid);
+}
+
+PeerOwner lookUpPeerOwner(int socketFd, OwnerLookup lookup) {
     TcpEndpoint local;
     TcpEndpoint remote;
     if (!socketEndpoints(socketFd, local, remote)) return PeerOwner::Unknown;
-    std::ifstream file(kTcpTable);
-    if (!file) return PeerOwner::Unknown;
-    std::ostringstream table;
-    table << file.rdbuf();
     uint32_t uid = 0;
     // The peer's own entry has the two end points the other way round.
-    if (!findTcpSocketOwner(table.str(), remote, local, uid)) return PeerOwner::Unknown;
+    QueryResult result = QueryResult::Unavailable;
+    if (lookup == OwnerLookup::KernelQuery) result = queryTcpSocketOwner(remote, local, uid);
+    if (result == QueryResult::Unavailable)
+        result = tableSocketOwner(remote, local, uid) ? QueryResult::Found : QueryResult::NotFound;
+    if (result != QueryResult::Found) return PeerOwner::Unknown;
     return uid == ::geteuid() ? PeerOwner::SameUser : PeerOwner::OtherUser;
 }
 
@@ -104,13 +187,15 @@ bool findTcpSocketOwner(const std::string& table, const TcpEndpoint& local,
     return false;
 }
 
-PeerOwner tcpPeerOwner(int socketFd) {
-    std::function<PeerOwner(int)> lookup;
+PeerOwner tcpPeerOwner(int socketFd) { return tcpPeerOwner(socketFd, OwnerLookup::KernelQuery); }
+
+PeerOwner tcpPeerOwner(int socketFd, OwnerLookup lookup) {
+    std::function<PeerOwner(int)> replacement;
     {
         std::lock_guard<std::mutex> lock(lookupMutex());
-        lookup = lookupOverride();
+        replacement = lookupOverride();
     }
-    return lookup ? lookup(socketFd) : lookUpPeerOwner(socketFd);
+    return replacement ? replacement(socketFd) : lookUpPeerOwner(socketFd, lookup);
 }
 
 void setPeerOwnerLookup(std::function<PeerOwner(int socketFd)> lookup) {

@@ -88,9 +88,11 @@ protected:
     int accepted_ = -1;
 };
 
-TEST_F(LoopbackConnection, PeerOfOwnConnectionIsSameUser) {
-    EXPECT_EQ(PeerOwner::SameUser, win32::tcpPeerOwner(accepted_));
-    EXPECT_EQ(PeerOwner::SameUser, win32::tcpPeerOwner(client_));
+TEST_F(LoopbackConnection, PeerOfOwnConnectionIsSameUserByEitherLookup) {
+    for (auto lookup : {win32::OwnerLookup::KernelQuery, win32::OwnerLookup::TextTable}) {
+        EXPECT_EQ(PeerOwner::SameUser, win32::tcpPeerOwner(accepted_, lookup));
+        EXPECT_EQ(PeerOwner::SameUser, win32::tcpPeerOwner(client_, lookup));
+    }
 }
 
 TEST_F(LoopbackConnection, ListenerPipeAndClosedDescriptorHaveNoPeer) {
