@@ -377,6 +377,12 @@ int VaultineMgrImpl::getFailedList(std::list<VaultineLocalNode>& out, int offset
 int VaultineMgrImpl::ignoreFailedNode(const VaultineLocalNode& node) {
     const std::string text = "ignoreFailedNode path:" + wideToAnsi(node.path);
     TraceObject trace(kModule, text.c_str());
+    if (node.row_id < 0 || node.path.size() < 2 || node.path[1] != L':') {
+        // Not an item of a failed list: no row to ignore, no count to lower.
+        CLogAssist::WriteLog("VaultineMgrImpl::ignoreFailedNode", __LINE__, kModule, LOG_ERROR, -1,
+                             "not a failed item: %s", wideToAnsi(node.path).c_str());
+        return 0;
+    }
     bool changed = false;
     {
         std::lock_guard<std::mutex> lock(controlMutex_);

@@ -353,6 +353,16 @@ TEST_F(FailedListTest, IgnoringTheLastFailureDuringARunFinishesTheTask) {
     ASSERT_EQ(2, mgr.getTaskInfoSnapshot().failedCount);
     const int messages = ctx_.stateMessages.load();
 
+    VaultineLocalNode unlisted = failed.front();  // not read from a failed list
+    unlisted.row_id = -1;
+    VaultineLocalNode noPath = failed.front();
+    noPath.path.clear();
+    for (const VaultineLocalNode& bad : {unlisted, noPath}) {
+        EXPECT_EQ(0, mgr.ignoreFailedNode(bad));
+    }
+    EXPECT_EQ(2, mgr.getTaskInfoSnapshot().failedCount);
+    EXPECT_EQ(messages, ctx_.stateMessages.load());
+
     EXPECT_EQ(0, mgr.ignoreFailedNode(failed.front()));
     EXPECT_EQ(1, mgr.getTaskInfoSnapshot().failedCount);
     EXPECT_EQ(VAULTINE_TASK_RUNNING, mgr.getTaskInfoSnapshot().state);
