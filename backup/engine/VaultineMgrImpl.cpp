@@ -62,7 +62,7 @@ VaultineMgrImpl::VaultineMgrImpl(UserContext* ctx, VaultineEngineParts parts)
       wait_(std::move(parts.wait)),
       liveInfo_(std::make_shared<VaultineLiveTaskInfo>()) {
     logStarted_ = startLog();
-    Vaultine::mountHostVolumes();
+    hostVolumes_ = std::make_unique<VaultineHostVolumes>();
     VaultineTransTask::getInstance(ctx)->init();
     progress_ = VaultineProgress::create(ctx, liveInfo_.get());
     Vaultine::publishLiveTask(std::make_shared<VaultineLiveTaskRecord>(liveInfo_));

@@ -21,6 +21,7 @@
 #include "backup/engine/VaultineMgr.h"
 #include "backup/storage/VaultineTaskDb.h"
 
+class VaultineHostVolumes;
 class VaultineLiveTaskInfo;
 class VaultineLocalFile;
 class VaultineProcess;
@@ -127,6 +128,8 @@ private:
     UserContext* userContext_;
     VaultineEngineWait wait_;
     std::shared_ptr<VaultineLiveTaskInfo> liveInfo_;
+    // Declared before the scan and the feeder, so unmounted after them.
+    std::unique_ptr<VaultineHostVolumes> hostVolumes_;
     std::unique_ptr<VaultineLocalFile> localFile_;
     std::unique_ptr<VaultineProcess> process_;
     std::unique_ptr<VaultineScan> scan_;

@@ -5,21 +5,21 @@
 #include "platform/ntfs/Volume.h"
 #include "platform/win32/DriveTable.h"
 
-namespace Vaultine {
-
-int mountHostVolumes() {
-    int mounted = 0;
+VaultineHostVolumes::VaultineHostVolumes() {
     for (const win32::DriveInfo& drive : win32::DriveTable::instance().drives()) {
         if (drive.fileSystem != L"NTFS" || ntfs::mountedVolume(drive.letter)) continue;
-        if (ntfs::mountHostVolume(drive.letter)) {
-            ++mounted;
+        if (std::shared_ptr<ntfs::Volume> volume = ntfs::mountHostVolume(drive.letter)) {
+            mounted_.emplace_back(drive.letter, std::move(volume));
             continue;
         }
-        CLogAssist::WriteLog("Vaultine::mountHostVolumes", __LINE__, "VaultineMgr", LOG_ERROR, -1,
+        CLogAssist::WriteLog("VaultineHostVolumes", __LINE__, "VaultineMgr", LOG_ERROR, -1,
                              "no volume for drive %c: (%s).", static_cast<char>(drive.letter),
                              drive.hostRoot.c_str());
     }
-    return mounted;
 }
 
-}  // namespace Vaultine
+VaultineHostVolumes::~VaultineHostVolumes() {
+    for (auto& [letter, volume] : mounted_) {
+        if (ntfs::mountedVolume(letter) == volume) ntfs::unmountVolume(letter);
+    }
+}

@@ -1,5 +1,6 @@
-// Engine start mounts the host volume of each drive that has none, keeps a volume mounted
-// before, and skips drives it cannot serve.
+// While the engine lives, each drive that had no volume has its host volume; a volume
+// mounted before is kept, drives the engine cannot serve get none, and at the end only
+// what the engine mounted is unmounted.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -50,18 +51,34 @@ TEST_F(VolumeMountTest, UnmountedDrivesGetTheirHostVolumeAndMountedOnesKeepTheir
     auto memory = std::make_shared<ntfs::MemoryVolume>();
     ntfs::mountVolume(L'E', memory);
 
-    EXPECT_EQ(1, Vaultine::mountHostVolumes());
+    std::shared_ptr<ntfs::HostVolume> host;
+    {
+        VaultineHostVolumes volumes;
+        EXPECT_EQ(1u, volumes.count());
+        host = std::dynamic_pointer_cast<ntfs::HostVolume>(ntfs::mountedVolume(L'D'));
+        ASSERT_TRUE(host);
+        EXPECT_TRUE(host->ready());
+        EXPECT_EQ(memory, ntfs::mountedVolume(L'E'));
+        EXPECT_FALSE(ntfs::mountedVolume(L'F')) << "not an NTFS drive";
+        EXPECT_FALSE(ntfs::mountedVolume(L'G')) << "its folder does not exist";
 
-    auto host = std::dynamic_pointer_cast<ntfs::HostVolume>(ntfs::mountedVolume(L'D'));
-    ASSERT_TRUE(host);
-    EXPECT_TRUE(host->ready());
+        // A second engine meanwhile mounts nothing and so unmounts nothing.
+        { EXPECT_EQ(0u, VaultineHostVolumes().count()); }
+        EXPECT_EQ(host, ntfs::mountedVolume(L'D'));
+    }
+    EXPECT_FALSE(ntfs::mountedVolume(L'D'));
     EXPECT_EQ(memory, ntfs::mountedVolume(L'E'));
-    EXPECT_FALSE(ntfs::mountedVolume(L'F')) << "not an NTFS drive";
-    EXPECT_FALSE(ntfs::mountedVolume(L'G')) << "its folder does not exist";
+}
 
-    // A second start (a rebuilt engine) keeps the volumes and their journals.
-    EXPECT_EQ(0, Vaultine::mountHostVolumes());
-    EXPECT_EQ(host, ntfs::mountedVolume(L'D'));
+TEST_F(VolumeMountTest, AVolumeMountedOverTheEnginesOneIsLeftAtTheEnd) {
+    mapDrive(L'D', d_.path());
+    auto memory = std::make_shared<ntfs::MemoryVolume>();
+    {
+        VaultineHostVolumes volumes;
+        ASSERT_EQ(1u, volumes.count());
+        ntfs::mountVolume(L'D', memory);
+    }
+    EXPECT_EQ(memory, ntfs::mountedVolume(L'D'));
 }
 
 }  // namespace
