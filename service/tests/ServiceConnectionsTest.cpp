@@ -91,9 +91,12 @@ TEST_F(ServiceConnections, IdleConnectionsAreDroppedSoTheWorkersServeOthers) {
     const int port = start(std::move(options)).waitUntilServing(kWait);
     ASSERT_NE(0, port);
 
-    // Two connections that never send take both workers until their time-out.
+    // Two connections that send one byte of a header and stall take both workers until
+    // their time-out. (Connections that send nothing at all the kernel keeps from accept.)
     RawConnection idleOne(port);
+    idleOne.send(std::string(1, '\x80'));
     RawConnection idleTwo(port);
+    idleTwo.send(std::string(1, '\x80'));
     EXPECT_EQ(kStubStatus, ServiceClient(port, 10000)->getServiceStatus());
     EXPECT_EQ("", idleOne.readUntilClosed());
     EXPECT_EQ("", idleTwo.readUntilClosed());

@@ -212,6 +212,24 @@ TEST_F(ServiceStart, StopFromAnotherThreadWhileServing) {
     EXPECT_THROW(ServiceClient{port}, TTransportException);
 }
 
+TEST_F(ServiceStart, StopDoesNotWaitForIdleConnections) {
+    ThriftServiceOptions options = stubOptions();
+    options.receiveTimeoutMs = 0;  // only the stop can end these connections
+    const int port = start(std::move(options)).waitUntilServing(kWait);
+    ASSERT_NE(0, port);
+    // One byte of a header each: accepted, then a worker waits for the rest.
+    RawConnection idleOne(port);
+    idleOne.send(std::string(1, '\x80'));
+    RawConnection idleTwo(port);
+    idleTwo.send(std::string(1, '\x80'));
+    RawConnection waiting(port);  // queued behind the two workers
+    waiting.send(std::string(1, '\x80'));
+
+    EXPECT_EQ(0, service_->stopService());
+    EXPECT_EQ("", idleOne.readUntilClosed());
+    EXPECT_EQ("", idleTwo.readUntilClosed());
+}
+
 TEST_F(ServiceStart, DestroyingARunningServiceStopsIt) {
     const int port = startServing();
     service_.reset();
