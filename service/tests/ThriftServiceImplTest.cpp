@@ -14,7 +14,6 @@
 
 #include "backup/engine/VaultineMgr.h"
 #include "foundation/StrUtil.h"
-#include "platform/ntfs/Volume.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
 #include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/ShareResMgr.h"
@@ -22,7 +21,6 @@
 #include "platform/tomrel/WorkModeMgr.h"
 #include "platform/tomrel/cloud/SyncFlag.h"
 #include "platform/tomrel/cloud/TeamSpaceTable.h"
-#include "platform/win32/DriveTable.h"
 #include "platform/win32/Files.h"
 #include "service/ThriftServiceImpl.h"
 #include "service/tests/HandlerFixture.h"
@@ -578,11 +576,6 @@ protected:
 
     void TearDown() override {
         VaultineMgr::releaseInstance();
-        // The engine's volume watchers last for the process; stopped here, before the
-        // process's statics go.
-        for (const win32::DriveInfo& drive : win32::DriveTable::instance().drives()) {
-            ntfs::unmountVolume(drive.letter);
-        }
         HandlerFixture::TearDown();
     }
 
