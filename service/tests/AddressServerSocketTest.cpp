@@ -124,8 +124,10 @@ TEST(AddressServerSocket, RefusedPeersAreClosedAndAcceptWaitsForTheNext) {
     socket.listen();
     auto accepted = std::async(std::launch::async, [&socket] { return socket.accept(); });
 
+    // Each client writes first: Thrift's server socket defers accepting silent connections.
     TSocket refused("127.0.0.1", socket.boundPort());
     refused.open();
+    refused.write(reinterpret_cast<const uint8_t*>("r"), 1);
     uint8_t byte = 0;
     EXPECT_EQ(0u, refused.read(&byte, 1));  // closed by the server unread
     EXPECT_EQ(1, seen.load());
@@ -133,9 +135,9 @@ TEST(AddressServerSocket, RefusedPeersAreClosedAndAcceptWaitsForTheNext) {
     refusing = false;
     TSocket kept("127.0.0.1", socket.boundPort());
     kept.open();
+    kept.write(reinterpret_cast<const uint8_t*>("k"), 1);
     std::shared_ptr<apache::thrift::transport::TTransport> connection = accepted.get();
     EXPECT_EQ(2, seen.load());
-    kept.write(reinterpret_cast<const uint8_t*>("k"), 1);
     EXPECT_EQ(1u, connection->read(&byte, 1));
     EXPECT_EQ('k', byte);
 }

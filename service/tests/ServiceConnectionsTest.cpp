@@ -34,6 +34,7 @@ TEST_F(ServiceConnections, PeerOfAnotherUserIsClosedUnreadAndTheNextIsServed) {
 
     win32::setPeerOwnerLookup([](int) { return win32::PeerOwner::Unknown; });
     RawConnection unknown(port);
+    unknown.send(callBytes("getServiceStatus"));
     EXPECT_EQ("", unknown.readUntilClosed());
 
     win32::resetPeerOwnerLookup();
