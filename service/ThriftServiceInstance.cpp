@@ -136,6 +136,11 @@ int ThriftServiceInstanceImpl::startServiceImpl() {
         } catch (const TException& e) {
             CLogAssist::WriteLog(kStartFunction, __LINE__, kModule, LOG_ERROR, -1, "%s", e.what());
             result = -1;
+        } catch (const std::exception& e) {
+            // Not Thrift's (no thread for the workers, no memory): leaving the thread with it
+            // would end the desktop program, so it counts as a failed try like the others.
+            CLogAssist::WriteLog(kStartFunction, __LINE__, kModule, LOG_ERROR, -1, "%s", e.what());
+            result = -1;
         }
     }
     serviceThreadEnded();

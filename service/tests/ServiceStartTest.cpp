@@ -4,6 +4,7 @@
 #include <thrift/transport/TTransportException.h>
 
 #include <future>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/win32/Registry.h"
@@ -137,6 +138,21 @@ TEST_F(ServiceStart, TakenPortIsLoggedAndAnotherIsPublishedWithoutPause) {
     const std::string log = serviceLog();
     EXPECT_EQ(1u, countOccurrences(log, "  ERROR]"));
     EXPECT_NE(std::string::npos, log.find("Could not bind"));
+}
+
+TEST_F(ServiceStart, FailureOutsideThriftWhileBuildingCountsAsAFailedTry) {
+    ThriftServiceOptions options = stubOptions();
+    auto makeProcessor = options.makeProcessor;
+    auto builds = std::make_shared<int>(0);
+    options.makeProcessor = [makeProcessor, builds] {
+        if ((*builds)++ == 0) throw std::runtime_error("no thread for the workers");
+        return makeProcessor();
+    };
+
+    const int port = start(std::move(options)).waitUntilServing(kWait);
+    ASSERT_NE(0, port);
+    EXPECT_EQ(kStubStatus, ServiceClient(port)->getServiceStatus());
+    EXPECT_NE(std::string::npos, serviceLog().find("no thread for the workers"));
 }
 
 TEST_F(ServiceStart, UnwritableRegistryEndsTheThreadAfterFiveLoggedFailures) {
