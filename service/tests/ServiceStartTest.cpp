@@ -136,7 +136,7 @@ TEST_F(ServiceStart, TakenPortIsLoggedAndAnotherIsPublishedWithoutPause) {
     EXPECT_EQ(port, publishedPort());
     EXPECT_EQ(kStubStatus, ServiceClient(port)->getServiceStatus());
     const std::string log = serviceLog();
-    EXPECT_EQ(1u, countOccurrences(log, "  ERROR]"));
+    EXPECT_LE(1u, countOccurrences(log, "  ERROR]"));  // a random next port may be taken too
     EXPECT_NE(std::string::npos, log.find("Could not bind"));
 }
 
