@@ -97,7 +97,6 @@ private:
 int ThriftServiceInstanceImpl::startService() {
     std::lock_guard<std::mutex> calls(callMutex_);
     if (started_) return -1;
-    joinServiceThread();  // a thread that ended on its own is joined before a new one
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopRequested_ = false;
