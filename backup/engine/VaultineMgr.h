@@ -14,6 +14,10 @@ class UserContext;
 
 class VAULTINE_API VaultineMgr {
 public:
+    // setBackupTask: a chosen path that is no absolute drive path, or holds an empty, "."
+    // or ".." part; nothing is stored then.
+    enum : int { kBadSelectPath = -9420 };
+
     // The process's engine, built from ctx on the first call (under a lock, so two first
     // calls build one); later calls return it and ignore ctx. Null when it cannot be built.
     static VaultineMgr* getInstance(UserContext* ctx);

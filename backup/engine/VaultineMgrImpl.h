@@ -51,10 +51,6 @@ public:
         kEmptyRunRestarts = 3,
     };
 
-    // setBackupTask: a chosen path that is no absolute drive path, or holds an empty, "."
-    // or ".." part; nothing is stored then.
-    enum : int { kBadSelectPath = -9420 };
-
     explicit VaultineMgrImpl(UserContext* ctx, VaultineEngineParts parts = {});
     ~VaultineMgrImpl() override;
 
