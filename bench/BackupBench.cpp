@@ -1,0 +1,225 @@
+// The whole backup engine over a host folder of 100,000 small files in 1,000 folders,
+// uploading into the embedded cloud, beside `cp -r` of the same tree on the same disk.
+//   Backup/FirstRun        setBackupTask until the run ends finished (state 3): full scan,
+//                          remote folders, every file uploaded, results stored
+//   Backup/CpRecursive     `cp -r` of the tree
+//   Backup/SecondRun       after 1,000 changes (300 new files, 400 edits, 200 renames,
+//                          100 deletes), the next start: the change journal read, the
+//                          changed files uploaded, until finished again
+// Each runs once, in this order (Release build; figures vary with the disk's cache). The
+// tree is made in a temporary folder and removed at exit.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "backup/engine/VaultineMgrImpl.h"
+#include "platform/tomrel/AsyncTaskMgr.h"
+#include "platform/tomrel/ConfigureMgr.h"
+#include "platform/tomrel/UserContextMgr.h"
+#include "platform/tomrel/UserInfoMgr.h"
+#include "platform/tomrel/cloud/CloudStore.h"
+#include "platform/win32/DriveTable.h"
+#include "platform/win32/Time.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFolders = 1000;
+constexpr int kFilesPerFolder = 100;
+constexpr int kFiles = kFolders * kFilesPerFolder;
+constexpr wchar_t kLetter = L'S';
+constexpr char kLogin[] = "bench";
+constexpr char kPassword[] = "a bench-only password";
+
+// The real clock, moved forward on demand so the next start comes without waiting.
+class ShiftedClock : public win32::Clock {
+public:
+    explicit ShiftedClock(win32::Clock& real) : real_(real) {}
+    void shiftSeconds(int64_t seconds) { shiftMs_ += seconds * 1000; }
+    int64_t fileTimeNow() override { return real_.fileTimeNow() + shiftMs_.load() * 10000; }
+    uint64_t tickCountMs() override { return real_.tickCountMs() + shiftMs_.load(); }
+    void sleepMs(DWORD ms) override { real_.sleepMs(ms); }
+
+private:
+    win32::Clock& real_;
+    std::atomic<int64_t> shiftMs_{0};
+};
+
+std::string folderName(int folder) {
+    return "group" + std::to_string(folder / 50) + "/folder" + std::to_string(folder);
+}
+
+std::string fileName(int folder, int file) {
+    return folderName(folder) + "/file" + std::to_string(file) + ".txt";
+}
+
+// Home (drive C:) with the database folder, the cloud with one signed-in account, and the
+// tree on drive S:.
+class Scratch {
+public:
+    Scratch() : clock_(win32::currentClock()) {
+        root_ = fs::temp_directory_path() /
+                ("orvane-backup-bench-" + std::to_string(std::random_device{}()));
+        fs::create_directories(root_ / "home" / "db");
+        fs::create_directories(root_ / "cloud");
+        setenv("HOME", (root_ / "home").c_str(), 1);
+        setenv("ORVANE_CLOUD_DIR", (root_ / "cloud").c_str(), 1);
+        win32::DriveTable::instance().reset();
+        makeTree();
+        win32::DriveInfo drive;
+        drive.letter = kLetter;
+        drive.hostRoot = tree().string();
+        drive.serialNumber = 0xbe9c;
+        win32::DriveTable::instance().set(drive);
+        win32::setClock(&clock_);
+
+        int result = 0;
+        auto store = tomrel::cloud::CloudStore::open((root_ / "cloud").string(), result);
+        tomrel::cloud::AccountRecord account;
+        store->createAccount(kLogin, "Bench", kPassword, account);
+        context_ = UserContextMgr::getInstance()->createUserContext(0x1234);
+        context_->getUserInfoMgr()->login(L"bench", L"a bench-only password");
+        Configure configure = context_->getConfigureMgr()->getConfigure();
+        configure.backupDbFolder = L"C:\\db";
+        context_->getConfigureMgr()->setConfigure(configure);
+        context_->getAsyncTaskMgr()->init();
+    }
+
+    ~Scratch() {
+        engine_.reset();
+        UserContextMgr::releaseInstance();
+        win32::resetClock();
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    fs::path tree() const { return root_ / "tree"; }
+    const fs::path& root() const { return root_; }
+    ShiftedClock& clock() { return clock_; }
+
+    VaultineMgrImpl& engine() {
+        if (!engine_) engine_ = std::make_unique<VaultineMgrImpl>(context_);
+        return *engine_;
+    }
+
+    void write(const std::string& relative, const std::string& content) {
+        std::ofstream(tree() / relative, std::ios::binary) << content;
+    }
+
+private:
+    void makeTree() {
+        for (int folder = 0; folder < kFolders; ++folder) {
+            fs::create_directories(tree() / folderName(folder));
+            for (int file = 0; file < kFilesPerFolder; ++file)
+                write(fileName(folder, file), "content of " + fileName(folder, file) + "\n");
+        }
+    }
+
+    fs::path root_;
+    ShiftedClock clock_;
+    UserContext* context_ = nullptr;
+    std::unique_ptr<VaultineMgrImpl> engine_;
+};
+
+Scratch& scratch() {
+    static Scratch instance;
+    return instance;
+}
+
+// Waits until a run that began after startedAfter (seconds) has finished.
+VaultineTaskInfo waitForFinishedRun(VaultineMgrImpl& engine, int64_t startedAfter) {
+    for (;;) {
+        VaultineTaskInfo info = engine.getTaskInfoSnapshot();
+        if (info.curStartTime > startedAfter && info.leftCount == 0 &&
+            (info.state == VAULTINE_TASK_FINISHED ||
+             info.state == VAULTINE_TASK_FINISHED_WITH_FAILURES)) {
+            return info;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+void report(benchmark::State& state, const VaultineTaskInfo& info) {
+    state.counters["state"] = info.state;
+    state.counters["items"] = info.runCount;
+    state.counters["failed"] = info.failedCount;
+    state.counters["items/s"] = benchmark::Counter(info.runCount, benchmark::Counter::kIsRate);
+}
+
+int64_t firstRunStart = 0;
+
+void BM_FirstRun(benchmark::State& state) {
+    scratch();
+    for (auto _ : state) {
+        VaultineMgrImpl& engine = scratch().engine();
+        if (engine.setBackupTask({L"S:\\"}, {}, 0, L"", L"Bench PC") != 0) {
+            state.SkipWithError("setBackupTask failed");
+            return;
+        }
+        const VaultineTaskInfo info = waitForFinishedRun(engine, 0);
+        firstRunStart = info.curStartTime;
+        report(state, info);
+    }
+}
+
+void BM_CpRecursive(benchmark::State& state) {
+    for (auto _ : state) {
+        const fs::path target = scratch().root() / "copy";
+        const std::string command =
+            "cp -r '" + scratch().tree().string() + "' '" + target.string() + "'";
+        if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
+    }
+    state.counters["items/s"] = benchmark::Counter(kFiles, benchmark::Counter::kIsRate);
+}
+
+// 300 new files, 400 edits, 200 renames and 100 deletes, spread over the folders.
+void changeTree() {
+    Scratch& s = scratch();
+    for (int i = 0; i < 300; ++i)
+        s.write(folderName(i * 3) + "/new" + std::to_string(i) + ".txt", "new");
+    for (int i = 0; i < 400; ++i) s.write(fileName(i * 2 + 1, 1), "edited, longer than before\n");
+    for (int i = 0; i < 200; ++i) {
+        fs::rename(s.tree() / fileName(i * 5, 2), s.tree() / (folderName(i * 5) + "/renamed.txt"));
+    }
+    for (int i = 0; i < 100; ++i) fs::remove(s.tree() / fileName(i * 7, 3));
+}
+
+void BM_SecondRun(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        changeTree();
+        state.ResumeTiming();
+        // The next start of period type 0 is ten minutes after the first run.
+        scratch().clock().shiftSeconds(601);
+        report(state, waitForFinishedRun(scratch().engine(), firstRunStart));
+    }
+}
+
+BENCHMARK(BM_FirstRun)
+    ->Name("Backup/FirstRun")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_CpRecursive)
+    ->Name("Backup/CpRecursive")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SecondRun)
+    ->Name("Backup/SecondRun")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
