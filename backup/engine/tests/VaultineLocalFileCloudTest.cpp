@@ -2,60 +2,41 @@
 // drive's folder inside it and the folders down to a chosen path.
 #include <gtest/gtest.h>
 
-#include <list>
 #include <memory>
 #include <string>
 
 #include "backup/engine/VaultineLocalFile.h"
+#include "backup/engine/tests/EngineCloudFixture.h"
 #include "backup/storage/VaultineDbMgr.h"
 #include "backup/storage/VaultineLocalDb.h"
 #include "backup/storage/VaultineTaskDb.h"
-#include "backup/storage/tests/DbFolderFixture.h"
-#include "foundation/StrUtil.h"
 #include "platform/ntfs/MemoryVolume.h"
-#include "platform/tomrel/ConfigureMgr.h"
-#include "platform/tomrel/PathMgr.h"
-#include "platform/tomrel/SyncFileSystemMgr.h"
-#include "platform/tomrel/tests/CloudFixture.h"
 
 namespace {
 
-class LocalFileCloudTest : public tomrel::testing::CloudFixture {
+using engine_test::CloudEngineTest;
+
+class LocalFileCloudTest : public CloudEngineTest {
 protected:
     void SetUp() override {
-        CloudFixture::SetUp();
+        CloudEngineTest::SetUp();
         if (HasFatalFailure()) return;
-        Configure configure = ctx()->getConfigureMgr()->getConfigure();
-        configure.backupDbFolder = removeSuffix(dbDir_.windows(), L"\\");
-        ctx()->getConfigureMgr()->setConfigure(configure);
         volume_ = std::make_shared<ntfs::MemoryVolume>();
         ntfs::mountVolume(L'M', volume_);
         executor_.reset(createLocalFile(ctx()));
     }
     void TearDown() override {
         ntfs::unmountVolume(L'M');
-        CloudFixture::TearDown();
+        CloudEngineTest::TearDown();
     }
 
     // The one child folder of parentId, by name; -1 when missing.
     int64_t childFolder(int64_t parentId, const std::wstring& name) {
-        PathRecord path = ctx()->getPathMgr()->makePath();
-        path.id = parentId;
-        std::list<FILE_DIR_INFO> children;
-        EXPECT_EQ(0, ctx()->getSyncFileSystemMgr()->listRemote(path, children));
-        int64_t found = -1;
-        int count = 0;
-        for (const FILE_DIR_INFO& child : children) {
-            if (child.name == name && child.type == 0) {
-                found = child.id;
-                ++count;
-            }
-        }
-        EXPECT_LE(count, 1) << "folder made twice";
-        return found;
+        const std::vector<int64_t> ids = childFolders(parentId, name);
+        EXPECT_LE(ids.size(), 1u) << "folder made twice";
+        return ids.empty() ? -1 : ids.back();
     }
 
-    dbfolder_test::DriveCFolder dbDir_{"localfile-cloud"};
     std::shared_ptr<ntfs::MemoryVolume> volume_;
     std::unique_ptr<VaultineLocalFile> executor_;
 };

@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "backup/engine/VaultineLocalFile.h"
+#include "backup/engine/tests/EngineCloudFixture.h"
 #include "backup/engine/tests/MainLoopFixture.h"
 #include "platform/ntfs/HostVolume.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
-#include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/cloud/NodeTable.h"
-#include "platform/tomrel/tests/CloudFixture.h"
 #include "testing/TestEnvironment.h"
 
 namespace {
+
+using engine_test::CloudStoreEngineTest;
 
 using loop_test::MainLoopTest;
 using loop_test::nowSeconds;
@@ -371,14 +372,11 @@ TEST_F(VaultineMgrMainLoopTest, ClosedTaskEndsTheLoopAtOnce) {
 
 // The real scan, feeder, executor and transfer manager, on the real clock: a run backs a
 // host folder up into the embedded cloud under the task's root folder.
-class MainLoopCloudTest : public tomrel::testing::CloudStoreFixture {
+class MainLoopCloudTest : public CloudStoreEngineTest {
 protected:
     void SetUp() override {
-        CloudStoreFixture::SetUp();
+        CloudStoreEngineTest::SetUp();
         if (HasFatalFailure()) return;
-        Configure configure = ctx()->getConfigureMgr()->getConfigure();
-        configure.backupDbFolder = removeSuffix(dbDir_.windows(), L"\\");
-        ctx()->getConfigureMgr()->setConfigure(configure);
         ASSERT_EQ(0, ctx()->getWorkmodeMgr()->init(nullptr));
         ASSERT_EQ(WorkModeMgr::kOnline, ctx()->getWorkmodeMgr()->getWorkMode());
         ASSERT_EQ(0, ctx()->getAsyncTaskMgr()->init());
@@ -398,7 +396,7 @@ protected:
         for (const win32::DriveInfo& drive : win32::DriveTable::instance().drives())
             ntfs::unmountVolume(drive.letter);
         win32::DriveTable::instance().remove(L'M');
-        CloudStoreFixture::TearDown();
+        CloudStoreEngineTest::TearDown();
     }
 
     // A task whose run is due, with its root folder made in the cloud.
@@ -432,17 +430,10 @@ protected:
         return false;
     }
 
-    tomrel::cloud::NodeRow child(int64_t parentId, const std::wstring& name) {
-        tomrel::cloud::NodeRow row;
-        row.id = -1;
-        tomrel::cloud::NodeTable(store_).findChild(account().id, parentId, name, row);
-        return row;
-    }
     std::string content(const tomrel::cloud::NodeRow& file) {
         return orvane::testing::readFile(store_->blobPath(file.blobId));
     }
 
-    dbfolder_test::DriveCFolder dbDir_{"loop-cloud"};
     orvane::testing::TempDir tree_{"looptree"};
     int64_t rootId_ = -1;
     std::unique_ptr<VaultineMgrImpl> engine_;
@@ -461,15 +452,15 @@ TEST_F(MainLoopCloudTest, ARunBacksTheChosenFolderUpUnderTheRootFolderAndEndsFin
     EXPECT_EQ(VAULTINE_TASK_FINISHED, row.status);
     EXPECT_GT(row.next_start_time, nowSeconds());
 
-    const int64_t drive = child(rootId_, L"M").id;
+    const int64_t drive = remoteChild(rootId_, L"M").id;
     ASSERT_NE(-1, drive);
-    const int64_t docs = child(drive, L"docs").id;
+    const int64_t docs = remoteChild(drive, L"docs").id;
     ASSERT_NE(-1, docs);
-    EXPECT_EQ("first file", content(child(docs, L"a.txt")));
-    const int64_t sub = child(docs, L"sub").id;
+    EXPECT_EQ("first file", content(remoteChild(docs, L"a.txt")));
+    const int64_t sub = remoteChild(docs, L"sub").id;
     ASSERT_NE(-1, sub);
-    EXPECT_EQ("second, longer file", content(child(sub, L"b.txt")));
-    EXPECT_EQ(-1, child(drive, L"out").id);
+    EXPECT_EQ("second, longer file", content(remoteChild(sub, L"b.txt")));
+    EXPECT_EQ(-1, remoteChild(drive, L"out").id);
 }
 
 }  // namespace

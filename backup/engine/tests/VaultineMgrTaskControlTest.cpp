@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "backup/engine/tests/EngineCloudFixture.h"
 #include "backup/engine/tests/TaskControlFixture.h"
 #include "backup/storage/CppSQLite3DB.h"
-#include "platform/tomrel/PathMgr.h"
-#include "platform/tomrel/SyncFileSystemMgr.h"
-#include "platform/tomrel/tests/CloudFixture.h"
 
 namespace control_test {
 namespace {
+
+using engine_test::CloudEngineTest;
 
 using Paths = std::set<std::wstring>;
 
@@ -448,34 +448,13 @@ TEST_F(TaskControlTest, PauseResumeAndCloseFromOtherThreadsDuringARun) {
 }
 
 // The root folder of a new task lands at the top of the user's files in the cloud.
-class TaskControlCloudTest : public tomrel::testing::CloudFixture {
+class TaskControlCloudTest : public CloudEngineTest {
 protected:
-    void SetUp() override {
-        CloudFixture::SetUp();
-        if (HasFatalFailure()) return;
-        Configure configure = ctx()->getConfigureMgr()->getConfigure();
-        configure.backupDbFolder = removeSuffix(dbDir_.windows(), L"\\");
-        ctx()->getConfigureMgr()->setConfigure(configure);
-    }
     void TearDown() override {
         engine_.reset();
-        CloudFixture::TearDown();
+        CloudEngineTest::TearDown();
     }
 
-    // Top-level folders of the user's files named name.
-    std::vector<int64_t> topFolders(const std::wstring& name) {
-        PathRecord path = ctx()->getPathMgr()->makePath();
-        path.id = 0;
-        std::list<FILE_DIR_INFO> children;
-        EXPECT_EQ(0, ctx()->getSyncFileSystemMgr()->listRemote(path, children));
-        std::vector<int64_t> ids;
-        for (const FILE_DIR_INFO& child : children) {
-            if (child.name == name && child.type == 0) ids.push_back(child.id);
-        }
-        return ids;
-    }
-
-    dbfolder_test::DriveCFolder dbDir_{"control-cloud"};
     Calls calls_;
     std::unique_ptr<VaultineMgrImpl> engine_;
 };
@@ -491,7 +470,7 @@ TEST_F(TaskControlCloudTest, NewTaskRootFolderIsMadeInTheCloudOnce) {
     ASSERT_EQ(0,
               engine_->setBackupTask({L"C:\\data", L"C:\\more"}, {}, 0, L"_08:30", L"Office PC"));
 
-    const std::vector<int64_t> folders = topFolders(L"Office PC");
+    const std::vector<int64_t> folders = childFolders(0, L"Office PC");
     ASSERT_EQ(1u, folders.size());
     VaultineTaskDbNode row;
     ASSERT_EQ(0, VaultineDbMgr::getInstance(ctx())->getTaskDb()->getNode(row));

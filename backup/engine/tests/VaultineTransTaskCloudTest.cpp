@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backup/engine/VaultineTransTask.h"
+#include "backup/engine/tests/EngineCloudFixture.h"
 #include "backup/storage/CppSQLite3DB.h"
 #include "backup/storage/CppSQLite3Query.h"
 #include "backup/storage/VaultineDbMgr.h"
@@ -17,12 +18,12 @@
 #include "backup/storage/tests/DbFolderFixture.h"
 #include "foundation/StrUtil.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
-#include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/cloud/NodeTable.h"
-#include "platform/tomrel/tests/CloudFixture.h"
 #include "testing/TestEnvironment.h"
 
 namespace {
+
+using engine_test::CloudStoreEngineTest;
 
 const int64_t kFolderLocalId = 10;
 
@@ -47,14 +48,11 @@ private:
     int ended_ = 0;
 };
 
-class VaultineTransTaskCloudTest : public tomrel::testing::CloudStoreFixture {
+class VaultineTransTaskCloudTest : public CloudStoreEngineTest {
 protected:
     void SetUp() override {
-        CloudStoreFixture::SetUp();
+        CloudStoreEngineTest::SetUp();
         if (HasFatalFailure()) return;
-        Configure configure = ctx()->getConfigureMgr()->getConfigure();
-        configure.backupDbFolder = removeSuffix(dbDir_.windows(), L"\\");
-        ctx()->getConfigureMgr()->setConfigure(configure);
         std::filesystem::create_directories(files_.file("docs"));
         folder_.local_id = kFolderLocalId;
         folder_.local_parent = 0;
@@ -89,7 +87,6 @@ protected:
         return {q.getInt64Field(0), q.getIntField(1)};
     }
 
-    dbfolder_test::DriveCFolder dbDir_{"db"};
     dbfolder_test::DriveCFolder files_{"files"};
     VaultineLocalNode folder_;
     std::map<std::wstring, int64_t> uploads_;
@@ -112,9 +109,7 @@ TEST_F(VaultineTransTaskCloudTest, UploadedFilesGetTheirCloudIdsAndAMissingOneIt
     uploads->stop();
 
     for (const char* name : {"a.txt", "b.txt"}) {
-        tomrel::cloud::NodeRow row;
-        row.id = -1;
-        tomrel::cloud::NodeTable(store_).findChild(account().id, 0, utf8ToWide(name), row);
+        const tomrel::cloud::NodeRow row = remoteChild(0, utf8ToWide(name));
         ASSERT_NE(-1, row.id) << name;
         EXPECT_EQ(std::make_pair(row.id, 0), stored(name)) << name;
     }
