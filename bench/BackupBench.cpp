@@ -7,7 +7,8 @@
 //                          100 deletes), the next start: the change journal read, the
 //                          changed files uploaded, until finished again
 // Each runs once, in this order (Release build; figures vary with the disk's cache). The
-// tree is made in a temporary folder and removed at exit.
+// tree is made in a temporary folder and removed at exit. BACKUP_BENCH_FOLDERS=100 runs a
+// tenth of it (10,000 files, a tenth of the changes).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -33,9 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFolders = 1000;
 constexpr int kFilesPerFolder = 100;
-constexpr int kFiles = kFolders * kFilesPerFolder;
 constexpr wchar_t kLetter = L'S';
 constexpr char kLogin[] = "bench";
 constexpr char kPassword[] = "a bench-only password";
@@ -53,6 +52,18 @@ private:
     win32::Clock& real_;
     std::atomic<int64_t> shiftMs_{0};
 };
+
+// 1,000 unless BACKUP_BENCH_FOLDERS names a count from 10 to 1,000.
+int folderCount() {
+    static const int count = [] {
+        const char* text = std::getenv("BACKUP_BENCH_FOLDERS");
+        const int wanted = text ? std::atoi(text) : 0;
+        return wanted >= 10 && wanted <= 1000 ? wanted : 1000;
+    }();
+    return count;
+}
+
+int fileCount() { return folderCount() * kFilesPerFolder; }
 
 std::string folderName(int folder) {
     return "group" + std::to_string(folder / 50) + "/folder" + std::to_string(folder);
@@ -117,7 +128,7 @@ public:
 
 private:
     void makeTree() {
-        for (int folder = 0; folder < kFolders; ++folder) {
+        for (int folder = 0; folder < folderCount(); ++folder) {
             fs::create_directories(tree() / folderName(folder));
             for (int file = 0; file < kFilesPerFolder; ++file)
                 write(fileName(folder, file), "content of " + fileName(folder, file) + "\n");
@@ -178,19 +189,22 @@ void BM_CpRecursive(benchmark::State& state) {
             "cp -r '" + scratch().tree().string() + "' '" + target.string() + "'";
         if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
     }
-    state.counters["items/s"] = benchmark::Counter(kFiles, benchmark::Counter::kIsRate);
+    state.counters["items/s"] = benchmark::Counter(fileCount(), benchmark::Counter::kIsRate);
 }
 
-// 300 new files, 400 edits, 200 renames and 100 deletes, spread over the folders.
+// 300 new files, 400 edits, 200 renames and 100 deletes, spread over the folders (scaled
+// with the folder count).
 void changeTree() {
     Scratch& s = scratch();
-    for (int i = 0; i < 300; ++i)
+    const int scale = folderCount();
+    for (int i = 0; i < 300 * scale / 1000; ++i)
         s.write(folderName(i * 3) + "/new" + std::to_string(i) + ".txt", "new");
-    for (int i = 0; i < 400; ++i) s.write(fileName(i * 2 + 1, 1), "edited, longer than before\n");
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 400 * scale / 1000; ++i)
+        s.write(fileName(i * 2 + 1, 1), "edited, longer than before\n");
+    for (int i = 0; i < 200 * scale / 1000; ++i) {
         fs::rename(s.tree() / fileName(i * 5, 2), s.tree() / (folderName(i * 5) + "/renamed.txt"));
     }
-    for (int i = 0; i < 100; ++i) fs::remove(s.tree() / fileName(i * 7, 3));
+    for (int i = 0; i < 100 * scale / 1000; ++i) fs::remove(s.tree() / fileName(i * 7, 3));
 }
 
 void BM_SecondRun(benchmark::State& state) {
