@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "backup/engine/PrintObj.h"
+#include "backup/engine/UploadResultSignal.h"
 #include "backup/engine/VaultineLiveTask.h"
 #include "backup/engine/VaultineTransTask.h"
 #include "backup/storage/VaultineDbMgr.h"
@@ -89,6 +90,7 @@ int BackupTransNotify::notify(ITransmit* transmit, const FILE_DIR_INFO& local,
     {
         std::lock_guard<std::mutex> lock(queueLock_);
         resultQueue_.push_back(result);
+        queueSignal_.notify_one();
         const std::string path = wideToAnsi(result.localPath);
         if (result.success) {
             CLogAssist::WriteLog("BackupTransNotify::notify", __LINE__, kModule, LOG_EVENT, 0,
@@ -209,20 +211,24 @@ void BackupTransNotify::queueFailed(int64_t remoteParentId, const std::list<Fail
 void BackupTransNotify::queueResult(UploadResult result) {
     std::lock_guard<std::mutex> lock(queueLock_);
     resultQueue_.push_back(std::move(result));
+    queueSignal_.notify_one();
 }
 
 void BackupTransNotify::writeDbAsync() {
     for (;;) {
+        bool lastPass = false;
         {
             std::unique_lock<std::mutex> lock(queueLock_);
             if (resultQueue_.empty() && !stopping_) {
                 queueSignal_.wait_for(lock, std::chrono::milliseconds(kIdleWaitMs),
-                                      [this] { return stopping_; });
+                                      [this] { return stopping_ || !resultQueue_.empty(); });
             }
+            // Seen before the pass takes the queue, so a stop asked during a pass still
+            // gets one more pass for what was queued meanwhile.
+            lastPass = stopping_;
         }
         writePendingResults();
-        std::lock_guard<std::mutex> lock(queueLock_);
-        if (stopping_) {
+        if (lastPass) {
             return;
         }
     }
@@ -267,6 +273,7 @@ void BackupTransNotify::writePass(std::list<UploadResult>& pass) {
         writeResult(result, successes, failures, successBytes, failedBytes);
     }
     flush(drive, successes, successBytes, failures, failedBytes);
+    UploadResultSignal::instance().notifyStored();
 }
 
 void BackupTransNotify::writeResult(const UploadResult& result,

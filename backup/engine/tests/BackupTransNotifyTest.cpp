@@ -2,6 +2,8 @@
 // real node databases of drives M and N.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <future>
 #include <list>
 #include <map>
 #include <memory>
@@ -50,8 +52,10 @@ public:
     }
     int removeErrorNode(const std::wstring& id, const std::wstring& path) override {
         removed.emplace_back(id, path);
+        if (onRemove) onRemove();
         return 0;
     }
+    std::function<void()> onRemove;  // runs inside the writer's pass
 };
 
 using Context = scan_test::ScanContextWith<UploadRecorder>;
@@ -325,6 +329,22 @@ TEST_F(BackupTransNotifyTest, StoppingTheWriterStoresWhatIsQueued) {
     receiver.stopWriter();
     EXPECT_EQ(7001, stored(L"M:", L"a.txt").remoteId);
     receiver.stopWriter();
+}
+
+// A result queued while a pass runs, and a stop asked during that pass: the writer still
+// stores the result before it ends.
+TEST_F(BackupTransNotifyTest, AStopDuringAPassStoresWhatWasQueuedMeanwhile) {
+    BackupTransNotify receiver(&ctx_);
+    std::promise<void> passRan;
+    ctx_.testTransfers.onRemove = [&] {
+        finish(receiver, L"M:\\docs\\a.txt", 7001);
+        receiver.stopWriter();
+        passRan.set_value();
+    };
+    finish(receiver, L"M:\\docs\\unknown.txt", 7000);  // no row: its pass removes it
+    passRan.get_future().wait();
+    receiver.stopWriter();
+    EXPECT_EQ(7001, stored(L"M:", L"a.txt").remoteId);
 }
 
 TEST_F(BackupTransNotifyTest, ResultsFromManyThreadsAreAllStored) {
