@@ -3,46 +3,28 @@
 // the name index) and by size (sorted per call).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "bench/BenchCloud.h"
 #include "platform/tomrel/PathMgr.h"
 #include "platform/tomrel/SyncFileSystemMgr.h"
-#include "platform/tomrel/UserContextMgr.h"
-#include "platform/tomrel/UserInfoMgr.h"
-#include "platform/tomrel/cloud/NodeTable.h"
-#include "platform/tomrel/cloud/SqlStatement.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kFiles = 100000;
-constexpr char kLogin[] = "bench";
-constexpr char kPassword[] = "a bench-only password";
 
 // A scratch home and cloud for the life of the program, filled once.
 class BigFolder {
 public:
-    BigFolder() {
-        root_ = fs::temp_directory_path() /
-                ("orvane-list-bench-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root_ / "home");
-        fs::create_directories(root_ / "cloud");
-        setenv("HOME", (root_ / "home").c_str(), 1);
-        setenv("ORVANE_CLOUD_DIR", (root_ / "cloud").c_str(), 1);
-        fill();
-        context_ = UserContextMgr::getInstance()->createUserContext(0x1234);
-        context_->getUserInfoMgr()->login(L"bench", L"a bench-only password");
-    }
-
-    ~BigFolder() {
-        UserContextMgr::releaseInstance();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
+    BigFolder() : scratch_("orvane-list-bench-") {
+        std::mt19937 sizes(7);
+        folderId_ = bench::fillFolder(
+            scratch_, L"big", kFiles,
+            [](int i) { return L"file " + std::to_wstring(i) + L".dat"; },
+            [&sizes](int) { return static_cast<int64_t>(sizes() % 1000000); });
+        context_ = scratch_.signIn();
     }
 
     SyncFileSystemMgr* files() { return context_->getSyncFileSystemMgr(); }
@@ -53,31 +35,7 @@ public:
     }
 
 private:
-    // Filled over a connection of its own without syncing each commit: setup speed only.
-    void fill() {
-        int result = 0;
-        auto store = tomrel::cloud::CloudStore::open((root_ / "cloud").string(), result);
-        tomrel::cloud::AccountRecord account;
-        store->createAccount(kLogin, "Bench", kPassword, account);
-        {
-            tomrel::cloud::CloudStore::Lock lock(*store);
-            tomrel::cloud::SqlStatement(lock.db(), "PRAGMA synchronous=OFF").step();
-        }
-        tomrel::cloud::NodeTable table(store);
-        tomrel::cloud::NodeRow folder;
-        folder.ownerId = account.id;
-        folder.name = L"big";
-        table.createFolder(folder, false);
-        folderId_ = folder.id;
-        std::mt19937 sizes(7);
-        for (int i = 0; i < kFiles; ++i) {
-            tomrel::cloud::NodeRow row;
-            table.addFileVersion(account.id, folderId_, L"file " + std::to_wstring(i) + L".dat",
-                                 sizes() % 1000000, store->newBlobId(), i, row);
-        }
-    }
-
-    fs::path root_;
+    bench::ScratchCloud scratch_;
     UserContext* context_ = nullptr;
     int64_t folderId_ = -1;
 };

@@ -11,15 +11,12 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "ThriftService.h"
-#include "platform/tomrel/UserContextMgr.h"
+#include "bench/BenchCloud.h"
 #include "platform/tomrel/UserInfoMgr.h"
-#include "platform/tomrel/cloud/NodeTable.h"
-#include "platform/tomrel/cloud/SqlStatement.h"
 #include "service/ThriftServiceImpl.h"
 #include "service/ThriftServiceInstance.h"
 #include "service/tests/ServiceClients.h"
@@ -31,24 +28,19 @@ using courivo::testing::ServiceClient;
 
 constexpr int kFolderNodes = 1000;
 constexpr int32_t kOwnSpace = 1;
-constexpr char kLogin[] = "bench";
-constexpr char kPassword[] = "a bench-only password";
 
 // A scratch home, registry and cloud with a signed-in user, and the service serving them,
 // for the life of the program.
 class ServedCloud {
 public:
-    ServedCloud() {
-        root_ = fs::temp_directory_path() /
-                ("orvane-service-bench-" + std::to_string(std::random_device{}()));
-        for (const char* folder : {"home", "cloud", "registry"})
-            fs::create_directories(root_ / folder);
-        setenv("HOME", (root_ / "home").c_str(), 1);
-        setenv("ORVANE_CLOUD_DIR", (root_ / "cloud").c_str(), 1);
-        setenv("ORVANE_REGISTRY_DIR", (root_ / "registry").c_str(), 1);
-        fill();
-        context_ = UserContextMgr::getInstance()->createUserContext(0x1234);
-        context_->getUserInfoMgr()->login(L"bench", L"a bench-only password");
+    ServedCloud() : scratch_("orvane-service-bench-") {
+        fs::create_directories(scratch_.root() / "registry");
+        setenv("ORVANE_REGISTRY_DIR", (scratch_.root() / "registry").c_str(), 1);
+        folderId_ = bench::fillFolder(
+            scratch_, L"listed", kFolderNodes,
+            [](int i) { return L"file " + std::to_wstring(i) + L".docx"; },
+            [](int i) { return int64_t{1000} + i; });
+        context_ = scratch_.signIn();
         userId_ = context_->getUserInfoMgr()->getUserId();
 
         ThriftServiceOptions options;
@@ -65,9 +57,6 @@ public:
     ~ServedCloud() {
         service_->stopService();
         service_.reset();
-        UserContextMgr::releaseInstance();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     int port() const { return port_; }
@@ -75,30 +64,7 @@ public:
     int64_t folderId() const { return folderId_; }
 
 private:
-    // Filled over a connection of its own without syncing each commit: setup speed only.
-    void fill() {
-        int result = 0;
-        auto store = tomrel::cloud::CloudStore::open((root_ / "cloud").string(), result);
-        tomrel::cloud::AccountRecord account;
-        store->createAccount(kLogin, "Bench", kPassword, account);
-        {
-            tomrel::cloud::CloudStore::Lock lock(*store);
-            tomrel::cloud::SqlStatement(lock.db(), "PRAGMA synchronous=OFF").step();
-        }
-        tomrel::cloud::NodeTable table(store);
-        tomrel::cloud::NodeRow folder;
-        folder.ownerId = account.id;
-        folder.name = L"listed";
-        table.createFolder(folder, false);
-        folderId_ = folder.id;
-        for (int i = 0; i < kFolderNodes; ++i) {
-            tomrel::cloud::NodeRow row;
-            table.addFileVersion(account.id, folderId_, L"file " + std::to_wstring(i) + L".docx",
-                                 1000 + i, store->newBlobId(), i, row);
-        }
-    }
-
-    fs::path root_;
+    bench::ScratchCloud scratch_;
     UserContext* context_ = nullptr;
     int64_t userId_ = 0;
     int64_t folderId_ = 0;

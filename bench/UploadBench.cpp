@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,11 +11,9 @@
 #include <random>
 #include <string>
 
+#include "bench/BenchCloud.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
 #include "platform/tomrel/NotifyMgr.h"
-#include "platform/tomrel/UserContextMgr.h"
-#include "platform/tomrel/UserInfoMgr.h"
-#include "platform/tomrel/cloud/CloudStore.h"
 
 namespace {
 
@@ -24,8 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr int kFiles = 1000;
 constexpr size_t kFileSize = 1024 * 1024;
-constexpr char kLogin[] = "bench";
-constexpr char kPassword[] = "a bench-only password";
 
 // Waits for the end of one task.
 class DoneWaiter : public NotifyReceiver {
@@ -53,43 +48,30 @@ private:
 // A scratch home (drive C:) with the source folder, and a cloud with one account.
 class Scratch {
 public:
-    Scratch() {
-        root_ = fs::temp_directory_path() /
-                ("orvane-upload-bench-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root_ / "home" / "src");
-        fs::create_directories(root_ / "cloud");
-        setenv("HOME", (root_ / "home").c_str(), 1);
-        setenv("ORVANE_CLOUD_DIR", (root_ / "cloud").c_str(), 1);
+    Scratch() : cloud_("orvane-upload-bench-") {
+        fs::create_directories(source());
         std::string content(kFileSize, '\0');
         std::mt19937 random(1);
         for (char& c : content) {
             c = static_cast<char>(random());
         }
         for (int i = 0; i < kFiles; ++i) {
-            std::ofstream((root_ / "home" / "src" / ("f" + std::to_string(i) + ".bin")).string(),
+            std::ofstream((source() / ("f" + std::to_string(i) + ".bin")).string(),
                           std::ios::binary)
                 .write(content.data(), static_cast<std::streamsize>(content.size()));
         }
-        int result = 0;
-        auto store = tomrel::cloud::CloudStore::open((root_ / "cloud").string(), result);
         tomrel::cloud::AccountRecord account;
-        store->createAccount(kLogin, "Bench", kPassword, account);
-        context_ = UserContextMgr::getInstance()->createUserContext(0x1234);
-        context_->getUserInfoMgr()->login(L"bench", L"a bench-only password");
+        const auto store = cloud_.createAccount(account);
+        context_ = cloud_.signIn();
         context_->getAsyncTaskMgr()->init();
     }
 
-    ~Scratch() {
-        UserContextMgr::releaseInstance();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-
     UserContext* context() { return context_; }
-    const fs::path& root() const { return root_; }
+    const fs::path& root() const { return cloud_.root(); }
+    fs::path source() const { return cloud_.home() / "src"; }
 
 private:
-    fs::path root_;
+    bench::ScratchCloud cloud_;
     UserContext* context_ = nullptr;
 };
 
@@ -121,12 +103,10 @@ void BM_AsyncTaskMgrUploadFolder(benchmark::State& state) {
 }
 
 void BM_CpRecursive(benchmark::State& state) {
-    const fs::path source = scratch().root() / "home" / "src";
     int run = 0;
     for (auto _ : state) {
         const fs::path target = scratch().root() / ("copy-" + std::to_string(run++));
-        const std::string command = "cp -r '" + source.string() + "' '" + target.string() + "'";
-        if (std::system(command.c_str()) != 0) {
+        if (!bench::copyRecursively(scratch().source(), target)) {
             state.SkipWithError("cp failed");
         }
     }
