@@ -219,7 +219,7 @@ DWORD MemoryVolume::move(const std::wstring& from, const std::wstring& to) {
     DWORD result = tree_->resolve(from, node);
     if (result != ERROR_SUCCESS) return result;
     if (node->info.fileId == NTFS_ROOT_FILE_REFERENCE) return ERROR_ACCESS_DENIED;
-    Node* target;
+    Node* target = nullptr;
     std::wstring name;
     result = tree_->resolveParent(to, target, name);
     if (result != ERROR_SUCCESS) return result;
