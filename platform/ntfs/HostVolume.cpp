@@ -15,6 +15,7 @@
 
 #include "platform/win32/DriveTable.h"
 #include "platform/win32/Files.h"
+#include "platform/win32/HostFileIds.h"
 #include "platform/win32/HostFiles.h"
 #include "platform/win32/Time.h"
 #include "platform/win32/Unicode.h"
@@ -113,10 +114,12 @@ HostVolume::HostVolume(std::string hostRoot, DWORD serial, size_t maxWatches)
         hostRoot_ = real;
         std::free(real);
     }
-    struct stat st {};
-    if (::stat(hostRoot_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !watcher_.ready()) return;
-    rootInode_ = st.st_ino;
-    rootDevice_ = st.st_dev;
+    win32::host::FileStat st;
+    if (!win32::host::statPath(hostRoot_, st) || !st.isDirectory || st.isLink ||
+        !watcher_.ready())
+        return;
+    rootHostId_ = win32::host::fileIdOf(st);
+    rootDevice_ = st.device;
     uint64_t start = freshJournalStart();
     journal_.recreate(start, static_cast<USN>(start));
     {
@@ -261,7 +264,7 @@ DWORD HostVolume::describe(const std::string& hostPath, uint64_t parent, const s
     win32::host::FileStat st;
     if (!win32::host::statPath(hostPath, st)) return errorOf(errno);
     out = EntryInfo{};
-    out.fileId = toVolumeId(st.inode);
+    out.fileId = toVolumeId(win32::host::fileIdOf(st));
     out.parentId = out.fileId == rootId() ? rootId() : parent;
     out.name = win32::fromUtf8(name);
     out.attributes = win32::host::attributesOf(st);
@@ -310,6 +313,7 @@ DWORD HostVolume::describeIndexed(uint64_t fileId, EntryInfo& out) {
 }
 
 void HostVolume::learnFromOpenFiles(uint64_t fileId) {
+    using win32::host::FileIds;
     DIR* fds = ::opendir("/proc/self/fd");
     if (!fds) return;
     std::string found;
@@ -317,7 +321,9 @@ void HostVolume::learnFromOpenFiles(uint64_t fileId) {
         std::string link = std::string("/proc/self/fd/") + raw->d_name;
         struct stat st {};
         if (raw->d_name[0] == '.' || ::stat(link.c_str(), &st) != 0) continue;
-        if (st.st_ino != fileId || st.st_dev != rootDevice_) continue;
+        // The inode only: the path found is described below, which gives its current id.
+        if (FileIds::recordOf(st.st_ino) != FileIds::recordOf(fileId) || st.st_dev != rootDevice_)
+            continue;
         char target[PATH_MAX];
         ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
         if (length <= 0) continue;
@@ -537,6 +543,8 @@ void HostVolume::recordGone(uint64_t fileId, uint64_t parent, const std::string&
     journal_.append(UsnChange{fileId, parent, win32::fromUtf8(name), USN_REASON_FILE_DELETE,
                               attributes, 0, now()});
     index_.remove(fileId);
+    // Its inode may come back at once as a new file, which must not take this id.
+    win32::host::FileIds::instance().released(rootDevice_, fileId);
     lastChangeId_ = 0;
 }
 

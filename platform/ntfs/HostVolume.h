@@ -1,6 +1,8 @@
 #pragma once
 // A volume over a host folder of the drive table, so a real folder tree can be backed up.
-// File ids are inode numbers (the mapped folder itself is NTFS_ROOT_FILE_REFERENCE);
+// File ids are inode numbers with a sequence number that changes when the host reuses an
+// inode for a new file (win32/HostFileIds.h; the mapped folder itself is
+// NTFS_ROOT_FILE_REFERENCE);
 // attributes come from lstat; symbolic links are reparse points that are never followed
 // (listing one gives nothing), nor are other file systems mounted below the folder. Host
 // names that a Windows name cannot hold (a "\", ":" or other forbidden character, or
@@ -79,13 +81,16 @@ private:
     void recordGone(uint64_t fileId, uint64_t parent, const std::string& name, DWORD attributes);
     void trimJournal();
     void loseChanges();
-    uint64_t toVolumeId(uint64_t inode) const { return inode == rootInode_ ? rootId() : inode; }
+    // The host's file id of the mapped folder is the root reference.
+    uint64_t toVolumeId(uint64_t hostId) const {
+        return hostId == rootHostId_ ? rootId() : hostId;
+    }
     uint64_t rootId() const { return index_.rootId(); }
 
     std::string hostRoot_;
     DWORD serial_;
     size_t maxWatches_;
-    uint64_t rootInode_ = 0;
+    uint64_t rootHostId_ = 0;
     uint64_t rootDevice_ = 0;
     bool ready_ = false;
     std::mutex mutex_;

@@ -1,8 +1,8 @@
 #pragma once
 // Where each file id of a host volume was last seen: its parent id and host name. Linux
 // cannot open a file by inode, so the host volume answers id lookups from what it has
-// listed, looked up or watched. Ids are inode numbers; the mapped folder itself has the
-// NTFS root reference. Not thread-safe: the host volume holds its lock around every call.
+// listed, looked up or watched. Ids are the host's file ids (inodes with a reuse sequence
+// number); the mapped folder itself has the NTFS root reference. Not thread-safe: the host volume holds its lock around every call.
 #include <cstdint>
 #include <string>
 #include <unordered_map>

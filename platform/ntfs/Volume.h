@@ -61,7 +61,7 @@ public:
 
     // True when path calls on the drive are answered by the volume (in-memory); false
     // leaves them to the host folder of the drive table (host volume). Host file handles
-    // report the inode as file index, and the listing and open-by-id calls hand that
+    // report the host file id as file index, and the listing and open-by-id calls hand that
     // index to entryById / listFolder / pathById, so such a volume must accept it (for the
     // root as well as for NTFS_ROOT_FILE_REFERENCE).
     virtual bool servesPaths() const = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/win32/DriveTable.h"
+#include "platform/win32/HostFileIds.h"
 #include "platform/win32/HostFiles.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/VolumeHandles.h"
@@ -313,6 +314,6 @@ BOOL GetFileInformationByHandle(HANDLE handle, LPBY_HANDLE_FILE_INFORMATION info
     info->dwVolumeSerialNumber = file->volumeSerial();
     splitSize(st.size, info->nFileSizeHigh, info->nFileSizeLow);
     info->nNumberOfLinks = st.links;
-    splitSize(st.inode, info->nFileIndexHigh, info->nFileIndexLow);
+    splitSize(host::fileIdOf(st), info->nFileIndexHigh, info->nFileIndexLow);
     return TRUE;
 }

@@ -119,7 +119,7 @@ struct BY_HANDLE_FILE_INFORMATION {
     DWORD nFileSizeHigh;
     DWORD nFileSizeLow;
     DWORD nNumberOfLinks;
-    DWORD nFileIndexHigh;  // the file index is the host inode number
+    DWORD nFileIndexHigh;  // the inode with a reuse sequence number (HostFileIds.h)
     DWORD nFileIndexLow;
 };
 typedef BY_HANDLE_FILE_INFORMATION* LPBY_HANDLE_FILE_INFORMATION;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,11 +30,14 @@ void fillFrom(const struct statx& sx, FileStat& out) {
     out.readOnly = out.isRegular && (sx.stx_mode & S_IWUSR) == 0;
     out.size = out.isRegular ? sx.stx_size : 0;
     out.inode = sx.stx_ino;
+    out.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     out.links = sx.stx_nlink;
     out.accessTime = toTimespec(sx.stx_atime);
     out.writeTime = toTimespec(sx.stx_mtime);
     // Without a birth time the oldest time the host keeps stands in for creation.
     bool hasBirth = (sx.stx_mask & STATX_BTIME) != 0;
+    // A zero birth time (a file older than the file system's birth times) tells nothing.
+    out.hasBirth = hasBirth && (sx.stx_btime.tv_sec != 0 || sx.stx_btime.tv_nsec != 0);
     const statx_timestamp& older =
         sx.stx_ctime.tv_sec < sx.stx_mtime.tv_sec ? sx.stx_ctime : sx.stx_mtime;
     out.creationTime = toTimespec(hasBirth ? sx.stx_btime : older);

@@ -17,10 +17,12 @@ struct FileStat {
     bool readOnly = false;     // no owner write bit: Windows' read-only attribute
     uint64_t size = 0;
     uint64_t inode = 0;
+    uint64_t device = 0;
     uint32_t links = 0;
     timespec accessTime{};
     timespec writeTime{};
     timespec creationTime{};  // birth time where the host file system keeps it
+    bool hasBirth = false;    // creationTime is the birth time
 };
 
 // lstat-like: a link is described itself (size 0), with isDirectory from its target.

@@ -159,10 +159,14 @@ protected:
 
     // The second run's changes: new files and folders, edits, renames of files and of a
     // folder, a move, and deletes of files and of a folder, whose paths go to deleted_ (a
-    // folder with its "/"). Deletes come last: the host volume's file ids are inode
-    // numbers, which the host hands out again at once, and a new item carrying a deleted
-    // one's id within one journal range reads as that item moved and renamed.
+    // folder with its "/"). Deletes come first, so that the new items take the inodes the
+    // host frees at once: they must still read as new items, not as the deleted ones moved.
     void changeTree() {
+        for (int file = 10; file < 20; ++file) {
+            deleted_.push_back("folder 3/sub1/file" + std::to_string(file) + ".txt");
+        }
+        deleted_.push_back("folder 3/sub3/");
+        for (const std::string& path : deleted_) fs::remove_all(folder_.file(path));
         fs::create_directories(folder_.file("new folder/inner"));
         write("new folder/inner/n.txt", "new");
         write("folder 1/sub3/added.txt", contentOf("added", 7));
@@ -177,11 +181,6 @@ protected:
         }
         fs::rename(folder_.file("folder 2/sub2"), folder_.file("folder 2/sub2 renamed"));
         fs::rename(folder_.file("folder 3/sub0/file0.txt"), folder_.file("folder 0/moved.txt"));
-        for (int file = 10; file < 20; ++file) {
-            deleted_.push_back("folder 3/sub1/file" + std::to_string(file) + ".txt");
-        }
-        deleted_.push_back("folder 3/sub3/");
-        for (const std::string& path : deleted_) fs::remove_all(folder_.file(path));
     }
 
     // The clock past the next start (period type 0: ten minutes after a run).

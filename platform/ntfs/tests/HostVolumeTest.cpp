@@ -341,6 +341,70 @@ TEST_F(HostVolumeTest, JournalHoldsChangesMadeAfterTheFolderWasListed) {
     EXPECT_TRUE(find(changesSince(later), USN_REASON_DATA_OVERWRITE, L"inside.txt"));
 }
 
+TEST_F(HostVolumeTest, ANewFileOnADeletedFilesInodeGetsANewId) {
+    uint64_t docs = entry(L"Docs").fileId;
+    std::vector<EntryInfo> listed;
+    ASSERT_EQ(ERROR_SUCCESS, volume->listFolder(docs, listed));
+    uint64_t oldId = entry(L"Docs\\Report.txt").fileId;
+    uint64_t inode = inodeOf(root.file("Docs/Report.txt"));
+    USN_JOURNAL_DATA_V1 before = query();
+
+    ASSERT_EQ(0, ::unlink(root.file("Docs/Report.txt").c_str()));
+    std::string reusedName;
+    for (int i = 0; i < 64 && reusedName.empty(); ++i) {
+        std::string name = "new" + std::to_string(i) + ".txt";
+        writeFile(root.file("Docs/" + name), "a new file");
+        if (inodeOf(root.file("Docs/" + name)) == inode) reusedName = name;
+    }
+    if (reusedName.empty()) GTEST_SKIP() << "the host file system did not reuse the inode";
+    std::wstring reused = win32::fromUtf8(reusedName);
+
+    // The id a scan gets from the new file's handle, maybe before the delete was taken in.
+    HANDLE file = CreateFileW((L"T:\\Docs\\" + reused).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    BY_HANDLE_FILE_INFORMATION info{};
+    ASSERT_TRUE(GetFileInformationByHandle(file, &info));
+    CloseHandle(file);
+    uint64_t newId = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    EXPECT_NE(oldId, newId);
+    EXPECT_EQ(inode, newId & 0xFFFFFFFFFFFFull);  // the record number stays the inode
+
+    std::vector<Change> changes = changesSince(before);
+    const Change* deleted = find(changes, USN_REASON_FILE_DELETE, L"Report.txt");
+    const Change* created = find(changes, USN_REASON_FILE_CREATE, reused);
+    ASSERT_TRUE(deleted && created);
+    EXPECT_EQ(oldId, deleted->id);
+    EXPECT_EQ(newId, created->id);
+    EXPECT_EQ(docs, created->parent);
+    for (const Change& change : changes) {
+        if (change.id == oldId) {
+            EXPECT_EQ(L"Report.txt", change.name);
+        }
+    }
+
+    EntryInfo gone;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, volume->entryById(oldId, gone));
+    std::wstring path;
+    EXPECT_EQ(ERROR_SUCCESS, volume->pathById(newId, path));
+    EXPECT_EQ(L"\\Docs\\" + reused, path);
+    std::vector<EntryInfo> children;
+    ASSERT_EQ(ERROR_SUCCESS, volume->listFolder(docs, children));
+    for (const EntryInfo& child : children) {
+        if (child.name == reused) {
+            EXPECT_EQ(newId, child.fileId);
+        }
+    }
+
+    // The same file keeps its id: a rename is not a new file.
+    USN_JOURNAL_DATA_V1 quiet = query();
+    ASSERT_EQ(0, ::rename(root.file("Docs/" + reusedName).c_str(), root.file("renamed.txt").c_str()));
+    std::vector<Change> later = changesSince(quiet);
+    const Change* renamed = find(later, USN_REASON_RENAME_NEW_NAME, L"renamed.txt");
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(newId, renamed->id);
+}
+
 TEST_F(HostVolumeTest, MovesAcrossTheFolderEdgeAreDeletesAndArrivals) {
     uint64_t docs = entry(L"Docs").fileId;
     std::vector<EntryInfo> listed;
