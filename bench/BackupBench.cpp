@@ -17,16 +17,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 
 #include "backup/engine/VaultineMgrImpl.h"
+#include "bench/BenchCloud.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
 #include "platform/tomrel/ConfigureMgr.h"
-#include "platform/tomrel/UserContextMgr.h"
-#include "platform/tomrel/UserInfoMgr.h"
-#include "platform/tomrel/cloud/CloudStore.h"
 #include "platform/win32/DriveTable.h"
 #include "platform/win32/Time.h"
 
@@ -36,8 +33,6 @@ namespace fs = std::filesystem;
 
 constexpr int kFilesPerFolder = 100;
 constexpr wchar_t kLetter = L'S';
-constexpr char kLogin[] = "bench";
-constexpr char kPassword[] = "a bench-only password";
 
 // The real clock, moved forward on demand so the next start comes without waiting.
 class ShiftedClock : public win32::Clock {
@@ -51,6 +46,15 @@ public:
 private:
     win32::Clock& real_;
     std::atomic<int64_t> shiftMs_{0};
+};
+
+// Every time call uses the clock while this lives.
+class ClockInPlace {
+public:
+    explicit ClockInPlace(win32::Clock& clock) { win32::setClock(&clock); }
+    ~ClockInPlace() { win32::resetClock(); }
+    ClockInPlace(const ClockInPlace&) = delete;
+    ClockInPlace& operator=(const ClockInPlace&) = delete;
 };
 
 // 1,000 unless BACKUP_BENCH_FOLDERS names a count from 10 to 1,000.
@@ -77,13 +81,8 @@ std::string fileName(int folder, int file) {
 // tree on drive S:.
 class Scratch {
 public:
-    Scratch() : clock_(win32::currentClock()) {
-        root_ = fs::temp_directory_path() /
-                ("orvane-backup-bench-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root_ / "home" / "db");
-        fs::create_directories(root_ / "cloud");
-        setenv("HOME", (root_ / "home").c_str(), 1);
-        setenv("ORVANE_CLOUD_DIR", (root_ / "cloud").c_str(), 1);
+    Scratch() : clock_(win32::currentClock()), cloud_("orvane-backup-bench-") {
+        fs::create_directories(cloud_.home() / "db");
         win32::DriveTable::instance().reset();
         makeTree();
         win32::DriveInfo drive;
@@ -91,30 +90,21 @@ public:
         drive.hostRoot = tree().string();
         drive.serialNumber = 0xbe9c;
         win32::DriveTable::instance().set(drive);
-        win32::setClock(&clock_);
 
-        int result = 0;
-        auto store = tomrel::cloud::CloudStore::open((root_ / "cloud").string(), result);
         tomrel::cloud::AccountRecord account;
-        store->createAccount(kLogin, "Bench", kPassword, account);
-        context_ = UserContextMgr::getInstance()->createUserContext(0x1234);
-        context_->getUserInfoMgr()->login(L"bench", L"a bench-only password");
+        const auto store = cloud_.createAccount(account);
+        context_ = cloud_.signIn();
         Configure configure = context_->getConfigureMgr()->getConfigure();
         configure.backupDbFolder = L"C:\\db";
         context_->getConfigureMgr()->setConfigure(configure);
         context_->getAsyncTaskMgr()->init();
     }
 
-    ~Scratch() {
-        engine_.reset();
-        UserContextMgr::releaseInstance();
-        win32::resetClock();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
+    // cloud_ releases the contexts while the clock is still in place.
+    ~Scratch() { engine_.reset(); }
 
-    fs::path tree() const { return root_ / "tree"; }
-    const fs::path& root() const { return root_; }
+    fs::path tree() const { return cloud_.root() / "tree"; }
+    const fs::path& root() const { return cloud_.root(); }
     ShiftedClock& clock() { return clock_; }
 
     VaultineMgrImpl& engine() {
@@ -135,15 +125,20 @@ private:
         }
     }
 
-    fs::path root_;
     ShiftedClock clock_;
+    ClockInPlace clockInPlace_{clock_};
+    bench::ScratchCloud cloud_;
     UserContext* context_ = nullptr;
     std::unique_ptr<VaultineMgrImpl> engine_;
 };
 
+// Made on first use, ended by main: the engine's end still uses process-wide statics, which
+// are gone by the time statics of this file would be destroyed.
+std::unique_ptr<Scratch> scratchInstance;
+
 Scratch& scratch() {
-    static Scratch instance;
-    return instance;
+    if (!scratchInstance) scratchInstance = std::make_unique<Scratch>();
+    return *scratchInstance;
 }
 
 // Waits until a run that began after startedAfter (seconds) has finished.
@@ -185,9 +180,7 @@ void BM_FirstRun(benchmark::State& state) {
 void BM_CpRecursive(benchmark::State& state) {
     for (auto _ : state) {
         const fs::path target = scratch().root() / "copy";
-        const std::string command =
-            "cp -r '" + scratch().tree().string() + "' '" + target.string() + "'";
-        if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
+        if (!bench::copyRecursively(scratch().tree(), target)) state.SkipWithError("cp failed");
     }
     state.counters["items/s"] = benchmark::Counter(fileCount(), benchmark::Counter::kIsRate);
 }
@@ -236,4 +229,11 @@ BENCHMARK(BM_SecondRun)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    scratchInstance.reset();
+    return 0;
+}
