@@ -65,6 +65,9 @@ public:
                        static_cast<uint32_t>(bytes.size()));
         socket_->flush();
     }
+    // One byte of a message header: the server accepts the connection (it defers accept
+    // until bytes come) and a worker then waits for the rest.
+    void sendHeaderStart() { send(std::string(1, '\x80')); }
     // Everything until the peer closes; throws TTransportException TIMED_OUT if it does not.
     std::string readUntilClosed() {
         std::string received;

@@ -95,9 +95,9 @@ TEST_F(ServiceConnections, IdleConnectionsAreDroppedSoTheWorkersServeOthers) {
     // Two connections that send one byte of a header and stall take both workers until
     // their time-out. (Connections that send nothing at all the kernel keeps from accept.)
     RawConnection idleOne(port);
-    idleOne.send(std::string(1, '\x80'));
+    idleOne.sendHeaderStart();
     RawConnection idleTwo(port);
-    idleTwo.send(std::string(1, '\x80'));
+    idleTwo.sendHeaderStart();
     EXPECT_EQ(kStubStatus, ServiceClient(port, 10000)->getServiceStatus());
     EXPECT_EQ("", idleOne.readUntilClosed());
     EXPECT_EQ("", idleTwo.readUntilClosed());

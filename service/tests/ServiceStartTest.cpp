@@ -233,13 +233,12 @@ TEST_F(ServiceStart, StopDoesNotWaitForIdleConnections) {
     options.receiveTimeoutMs = 0;  // only the stop can end these connections
     const int port = start(std::move(options)).waitUntilServing(kWait);
     ASSERT_NE(0, port);
-    // One byte of a header each: accepted, then a worker waits for the rest.
     RawConnection idleOne(port);
-    idleOne.send(std::string(1, '\x80'));
+    idleOne.sendHeaderStart();
     RawConnection idleTwo(port);
-    idleTwo.send(std::string(1, '\x80'));
+    idleTwo.sendHeaderStart();
     RawConnection waiting(port);  // queued behind the two workers
-    waiting.send(std::string(1, '\x80'));
+    waiting.sendHeaderStart();
 
     EXPECT_EQ(0, service_->stopService());
     EXPECT_EQ("", idleOne.readUntilClosed());
