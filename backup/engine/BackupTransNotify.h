@@ -72,7 +72,7 @@ private:
 
     UserContext* userContext_;
     std::mutex queueLock_;
-    std::condition_variable queueSignal_;  // wakes the writer when it must stop
+    std::condition_variable queueSignal_;  // wakes the writer for a result or a stop
     std::list<UploadResult> resultQueue_;
     bool stopping_ = false;
     std::map<std::wstring, int64_t> inFlight_;

@@ -1,13 +1,12 @@
 #include "backup/engine/VaultineLocalFileImpl.h"
 
-#include <boost/chrono.hpp>
-#include <boost/thread/thread.hpp>
 #include <cwctype>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
 
+#include "backup/engine/UploadResultSignal.h"
 #include "backup/engine/VaultineTransTask.h"
 #include "backup/engine/VaultineVolumeUtility.h"
 #include "backup/storage/VaultineDbMgr.h"
@@ -83,7 +82,13 @@ private:
     std::list<int64_t> parents_;
 };
 
-void waitOneStep() { boost::this_thread::sleep_for(boost::chrono::milliseconds(100)); }
+// Until the result writer frees slots by storing a pass, at most one 100 ms step.
+void waitOneStep() {
+    thread_local uint64_t seen = 0;
+    UploadResultSignal& signal = UploadResultSignal::instance();
+    signal.waitPast(seen, 100);
+    seen = signal.storedPasses();
+}
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 
 #include "backup/engine/BackupTransNotify.h"
 #include "backup/engine/PrintObj.h"
+#include "backup/engine/UploadResultSignal.h"
 #include "backup/engine/VaultineLiveTask.h"
 #include "backup/engine/VaultineLiveTaskRecord.h"
 #include "backup/engine/VaultineTransTask.h"
@@ -366,6 +367,18 @@ TEST_F(BackupTransNotifyTest, ResultsFromManyThreadsAreAllStored) {
         EXPECT_EQ(9000 + static_cast<int64_t>(i), stored(L"N:", names[i]).remoteId);
     }
     EXPECT_EQ(0, live_->transferringSize);
+}
+
+// The writer takes a result as it comes and, once it is stored, wakes feeders waiting for
+// upload slots.
+TEST_F(BackupTransNotifyTest, AStoredPassWakesTheFeedersWaitingForSlots) {
+    BackupTransNotify receiver(&ctx_);
+    UploadResultSignal& signal = UploadResultSignal::instance();
+    const uint64_t seen = signal.storedPasses();
+    finish(receiver, L"M:\\docs\\a.txt", 7001);
+    signal.waitPast(seen, 600000);
+    EXPECT_EQ(7001, stored(L"M:", L"a.txt").remoteId);
+    receiver.stopWriter();
 }
 
 TEST(PrintObj, WrapsEntriesIntoLinesOfAtMost200) {
