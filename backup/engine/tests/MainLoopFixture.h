@@ -19,6 +19,7 @@
 #include "backup/engine/VaultineMgrImpl.h"
 #include "backup/engine/VaultineProcess.h"
 #include "backup/engine/VaultineScan.h"
+#include "backup/engine/tests/CallLog.h"
 #include "backup/engine/tests/ScanFixture.h"
 #include "backup/storage/VaultineUtility.h"
 #include "platform/ntfs/Volume.h"
@@ -119,23 +120,14 @@ public:
 // Records "start 0", "start 1" (restart) and "stop wait" / "stop nowait".
 class FakeProcess : public VaultineProcess {
 public:
-    int start(bool restart) override { return note(restart ? "start 1" : "start 0"); }
-    int stop(bool noWait) override { return note(noWait ? "stop nowait" : "stop wait"); }
+    int start(bool restart) override { return log_.note(restart ? "start 1" : "start 0"); }
+    int stop(bool noWait) override { return log_.note(noWait ? "stop nowait" : "stop wait"); }
     bool isRunning() override { return false; }
 
-    std::vector<std::string> calls() {
-        std::lock_guard<std::mutex> guard(lock_);
-        return calls_;
-    }
+    std::vector<std::string> calls() { return log_.calls(); }
 
 private:
-    int note(const std::string& call) {
-        std::lock_guard<std::mutex> guard(lock_);
-        calls_.push_back(call);
-        return 0;
-    }
-    std::mutex lock_;
-    std::vector<std::string> calls_;
+    engine_test::CallLog<std::string> log_;
 };
 
 // The loop's wait: moves the clock, runs the test's step and parks when the test asks.

@@ -20,6 +20,7 @@
 #include "backup/engine/VaultineMgrImpl.h"
 #include "backup/engine/VaultineProcess.h"
 #include "backup/engine/VaultineScan.h"
+#include "backup/engine/tests/CallLog.h"
 #include "backup/engine/tests/ScanFixture.h"
 #include "backup/storage/VaultineDbMgr.h"
 #include "backup/storage/VaultineLocalDb.h"
@@ -90,24 +91,15 @@ private:
 
 class GroupTransfers : public scan_test::RecordingTransfers {
 public:
-    int pauseTask(const std::wstring& id) override { return record(L"pause " + id); }
-    int resumeTask(const std::wstring& id) override { return record(L"resume " + id); }
+    int pauseTask(const std::wstring& id) override { return log_.note(L"pause " + id); }
+    int resumeTask(const std::wstring& id) override { return log_.note(L"resume " + id); }
     int removeErrorNode(const std::wstring& id, const std::wstring& path) override {
-        return record(L"remove " + id + L" " + path);
+        return log_.note(L"remove " + id + L" " + path);
     }
-    std::vector<std::wstring> groupCalls() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return groupCalls_;
-    }
+    std::vector<std::wstring> groupCalls() { return log_.calls(); }
 
 private:
-    int record(const std::wstring& call) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        groupCalls_.push_back(call);
-        return 0;
-    }
-    std::mutex mutex_;
-    std::vector<std::wstring> groupCalls_;
+    engine_test::CallLog<std::wstring> log_;
 };
 
 class ControlContext : public scan_test::ScanContextWith<GroupTransfers>, public NotifyMgr {

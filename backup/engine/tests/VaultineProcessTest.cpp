@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backup/engine/VaultineProcess.h"
+#include "backup/engine/tests/CallLog.h"
 #include "backup/engine/tests/ScanFixture.h"
 
 namespace {
@@ -19,25 +20,20 @@ const std::wstring kSecondVolume = L"N:";
 
 class FeederTransfers : public scan_test::RecordingTransfers {
 public:
-    std::mutex lock;
-    std::vector<std::wstring> groupCalls;
     std::atomic<int> failedItems{0};
 
     int initGroup(const std::wstring& group, int64_t userId, int taskType) override {
-        return note(L"init " + group + L" " + std::to_wstring(userId) + L" " +
-                    std::to_wstring(taskType));
+        return log_.note(L"init " + group + L" " + std::to_wstring(userId) + L" " +
+                         std::to_wstring(taskType));
     }
     int getGroupTaskCount(const std::wstring&, int status) override {
         return status == 16 ? failedItems.load() : 0;
     }
-    int resumeTask(const std::wstring& id) override { return note(L"resume " + id); }
+    int resumeTask(const std::wstring& id) override { return log_.note(L"resume " + id); }
+    std::vector<std::wstring> groupCalls() { return log_.calls(); }
 
 private:
-    int note(const std::wstring& call) {
-        std::lock_guard<std::mutex> guard(lock);
-        groupCalls.push_back(call);
-        return 0;
-    }
+    engine_test::CallLog<std::wstring> log_;
 };
 
 using FeederContext = scan_test::ScanContextWith<FeederTransfers>;
@@ -156,7 +152,7 @@ TEST_F(VaultineProcessTest, FirstRunSetsUpTheGroupAndFeedsEveryVolumeInOrder) {
 
     EXPECT_EQ((std::vector<int64_t>{11, 12, 13, 21}), executed());
     EXPECT_EQ((std::vector<std::wstring>{L"init vaultine_group 1 64", L"resume vaultine_group"}),
-              feederCtx_.testTransfers.groupCalls);
+              feederCtx_.testTransfers.groupCalls());
     EXPECT_EQ(7013, stored(kVolume, 13).remote_id);
     EXPECT_EQ(1, waitsOf(VaultineProcess::kFilterWaitMs));
 }
@@ -167,13 +163,13 @@ TEST_F(VaultineProcessTest, LaterRunsResumeTheGroupOnlyOnRestart) {
     feeder_->start(false);  // a failed row stays failed
     waitForEnd();
     EXPECT_TRUE(executed().empty());
-    EXPECT_EQ(2u, feederCtx_.testTransfers.groupCalls.size());
+    EXPECT_EQ(2u, feederCtx_.testTransfers.groupCalls().size());
 
     feeder_->start(true);
     waitForEnd();
     EXPECT_EQ((std::vector<int64_t>{11}), executed());
-    EXPECT_EQ(L"resume vaultine_group", feederCtx_.testTransfers.groupCalls.back());
-    EXPECT_EQ(3u, feederCtx_.testTransfers.groupCalls.size());
+    EXPECT_EQ(L"resume vaultine_group", feederCtx_.testTransfers.groupCalls().back());
+    EXPECT_EQ(3u, feederCtx_.testTransfers.groupCalls().size());
 }
 
 TEST_F(VaultineProcessTest, ARestartWithFailedGroupItemsLeavesFailedUploadsToTheGroup) {
@@ -267,14 +263,14 @@ TEST_F(VaultineProcessTest, AnUnreadableTaskRowEndsTheThreadAndTheNextStartFeeds
     feeder_->start(false);
     waitForEnd();
     EXPECT_TRUE(executed().empty());
-    EXPECT_TRUE(feederCtx_.testTransfers.groupCalls.empty());
+    EXPECT_TRUE(feederCtx_.testTransfers.groupCalls().empty());
 
     taskDb()->addNode(taskRow());
     feeder_->start(false);
     waitForEnd();
     EXPECT_EQ((std::vector<int64_t>{11}), executed());
     // The first feeding thread still sets the group up.
-    EXPECT_EQ(L"init vaultine_group 1 64", feederCtx_.testTransfers.groupCalls.front());
+    EXPECT_EQ(L"init vaultine_group 1 64", feederCtx_.testTransfers.groupCalls().front());
 }
 
 TEST_F(VaultineProcessTest, StopFromAnotherThreadInterruptsAndStartBeginsAgain) {
