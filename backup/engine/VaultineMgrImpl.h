@@ -81,6 +81,10 @@ public:
     int startFirstTime(VaultineTaskDbNode& row);
 
 private:
+    // Pause and close: the run stopped, the uploads paused and the state stored; a close
+    // also forgets the selection.
+    int haltTask(int state, bool forgetSelection);
+
     // Main thread body (VaultineMgrMainLoop.cpp).
     void backupProcess();
     void waitForNextStart(const VaultineTaskDbNode& row);

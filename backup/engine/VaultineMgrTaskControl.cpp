@@ -276,26 +276,22 @@ int VaultineMgrImpl::startFirstTime(VaultineTaskDbNode& row) {
 
 int VaultineMgrImpl::closeBackupTask() {
     TraceObject trace(kModule, "closeBackupTask");
-    {
-        std::lock_guard<std::mutex> lock(controlMutex_);
-        stop(true);
-        setState(VAULTINE_TASK_CLOSED);
-        pauseUploads(userContext_);
-        taskDb()->deleteAllPathInfo();
-        taskDb()->updateStatus(VAULTINE_TASK_CLOSED);
-    }
-    notifyStateChanged();
-    return 0;
+    return haltTask(VAULTINE_TASK_CLOSED, true);
 }
 
 int VaultineMgrImpl::pauseBackupTask() {
     TraceObject trace(kModule, "pauseBackupTask");
+    return haltTask(VAULTINE_TASK_PAUSED, false);
+}
+
+int VaultineMgrImpl::haltTask(int state, bool forgetSelection) {
     {
         std::lock_guard<std::mutex> lock(controlMutex_);
         stop(true);
-        setState(VAULTINE_TASK_PAUSED);
+        setState(state);
         pauseUploads(userContext_);
-        taskDb()->updateStatus(VAULTINE_TASK_PAUSED);
+        if (forgetSelection) taskDb()->deleteAllPathInfo();
+        taskDb()->updateStatus(state);
     }
     notifyStateChanged();
     return 0;
