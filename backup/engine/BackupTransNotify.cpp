@@ -257,6 +257,7 @@ void BackupTransNotify::writePass(std::list<UploadResult>& pass) {
     if (pass.empty()) {
         return;
     }
+    std::lock_guard<std::mutex> handOff(UploadResultSignal::instance().handOffLock());
     wchar_t drive = driveOf(pass.front().localPath);
     std::map<int64_t, int64_t> successes;
     std::map<int64_t, int> failures;

@@ -252,9 +252,13 @@ void VaultineLocalFileImpl::uploadSubFiles(VaultineLocalDb* db, const VaultineLo
         logNode(-1, "upload failed, path:%s", parent, LOG_ERROR);
         return;
     }
-    int result = uploader_ ? uploader_(parent, files)
+    int result;
+    {
+        std::lock_guard<std::mutex> handOff(UploadResultSignal::instance().handOffLock());
+        result = uploader_ ? uploader_(parent, files)
                            : VaultineTransTask::getInstance(ctx_)->uploadSubFiles(parent, files);
-    if (result == 0) db->updateSubFilesOp(parent.local_id, files);
+        if (result == 0) db->updateSubFilesOp(parent.local_id, files);
+    }
     logNode(result, "upload subFiles:%s", parent);
 }
 

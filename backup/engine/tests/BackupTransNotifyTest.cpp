@@ -15,6 +15,7 @@
 #include "backup/engine/BackupTransNotify.h"
 #include "backup/engine/PrintObj.h"
 #include "backup/engine/UploadResultSignal.h"
+#include "backup/engine/VaultineLocalFile.h"
 #include "backup/engine/VaultineLiveTask.h"
 #include "backup/engine/VaultineLiveTaskRecord.h"
 #include "backup/engine/VaultineTransTask.h"
@@ -378,6 +379,36 @@ TEST_F(BackupTransNotifyTest, AStoredPassWakesTheFeedersWaitingForSlots) {
     finish(receiver, L"M:\\docs\\a.txt", 7001);
     signal.waitPast(seen, 600000);
     EXPECT_EQ(7001, stored(L"M:", L"a.txt").remoteId);
+    receiver.stopWriter();
+}
+
+// An upload that ends while its folder is still being queued: the writer stores its result
+// only after the row is marked as uploading, so the mark does not stay on the row.
+TEST_F(BackupTransNotifyTest, AResultThatComesWhileItsFolderIsQueuedIsStoredAfterTheMark) {
+    BackupTransNotify receiver(&ctx_);
+    UploadResultSignal& signal = UploadResultSignal::instance();
+    VaultineTaskBaseNode file;
+    file.local_id = 200;
+    file.local_parent = kFolderLocalId;
+    file.type = 1;
+    file.path = L"c.txt";
+    file.size = 10;
+    file.op_type = OP_UPLOAD;
+    ASSERT_EQ(0, db(L"M:")->addNode(file));
+    const uint64_t seen = signal.storedPasses();
+    std::unique_ptr<VaultineLocalFile> executor(createLocalFile(
+        &ctx_, [&](const VaultineLocalNode&, const std::map<std::wstring, int64_t>&) {
+            finish(receiver, L"M:\\docs\\c.txt", 7005);
+            signal.waitPast(seen, 200);  // time for a writer pass that must not come yet
+            return 0;
+        }));
+    VaultineLocalNode node;
+    ASSERT_EQ(0, db(L"M:")->getNodeById(200, node));
+    executor->backup(db(L"M:"), node);
+    signal.waitPast(seen, 600000);
+    const StoredFile c = stored(L"M:", L"c.txt");
+    EXPECT_EQ(7005, c.remoteId);
+    EXPECT_EQ(0, c.opType & (OP_UPLOAD | OP_UPLOADING));
     receiver.stopWriter();
 }
 
