@@ -188,7 +188,11 @@ CloudStore::~CloudStore() { sqlite3_close(db_); }
 int CloudStore::createSchema() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // In WAL mode "NORMAL" syncs at checkpoints only, not at every commit: the store stays
+    // consistent after a crash and a power cut may lose only the last commits, which for
+    // the embedded server's own bookkeeping beats an fsync per claimed or finished item.
     if (execScript(db_, "PRAGMA journal_mode=WAL;") != kOk ||
+        execScript(db_, "PRAGMA synchronous=NORMAL;") != kOk ||
         execScript(db_, "PRAGMA foreign_keys=ON;") != kOk) {
         return kDatabaseError;
     }

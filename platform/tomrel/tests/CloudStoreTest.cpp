@@ -106,6 +106,31 @@ TEST_F(CloudStoreTest, FailedTransactionLeavesNothing) {
     EXPECT_EQ(0, count.int64At(0));
 }
 
+// Write-ahead log synced at checkpoints, not at every commit; a commit is still seen by the
+// next connection, also after the store is closed.
+TEST_F(CloudStoreTest, CommitsUseTheLogAndOutliveTheConnection) {
+    {
+        auto store = openStore();
+        {
+            CloudStore::Lock lock(*store);
+            SqlStatement mode(lock.db(), "PRAGMA journal_mode");
+            ASSERT_TRUE(mode.step());
+            EXPECT_EQ("wal", mode.textAt(0));
+            SqlStatement sync(lock.db(), "PRAGMA synchronous");
+            ASSERT_TRUE(sync.step());
+            EXPECT_EQ(1, sync.int64At(0));  // NORMAL
+        }
+        EXPECT_EQ(kOk, store->transaction([&](sqlite3* db) {
+            return store->newSpace(db, 2, "kept") > 0 ? kOk : kFailure;
+        }));
+    }
+    auto reopened = openStore();
+    CloudStore::Lock lock(*reopened);
+    SqlStatement count(lock.db(), "SELECT COUNT(*) FROM spaces WHERE name='kept'");
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(1, count.int64At(0));
+}
+
 TEST_F(CloudStoreTest, TokensAreRedeemedOnlyWhileKept) {
     auto store = openStore();
     AccountRecord account;
