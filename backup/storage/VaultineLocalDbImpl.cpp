@@ -111,6 +111,10 @@ void VaultineLocalDbImpl::createTable(const std::wstring& dbPath) {
         // one; rowid order inside the equal keys keeps folders before their files.
         db_.execDML("CREATE INDEX IF NOT EXISTS tb_local_idx5 ON tb_LocalInfo(error_code) "
                     "WHERE error_code=0 AND op_type>=8;");
+        // Finds a file by folder and name (every upload result, every queued folder) without
+        // walking all files of that name; lookups by either column alone keep their index.
+        db_.execDML(
+            "CREATE INDEX IF NOT EXISTS tb_local_idx6 ON tb_LocalInfo(local_parent, path);");
         return 0;
     });
 }

@@ -41,6 +41,24 @@ TEST_F(LocalDbTest, ReopenedFileGetsOnlyTheMissingTables) {
     EXPECT_EQ(std::list<std::wstring>{L"C:\\keep"}, paths);
 }
 
+// A file older than the folder-and-name index gets it on open; a lookup by both columns
+// uses it, one by either column alone keeps its own index (and its row order).
+TEST_F(LocalDbTest, FolderAndNameLookupsHaveTheirOwnIndex) {
+    db_.reset();
+    exec("DROP INDEX tb_local_idx6");
+    open();
+    auto planOf = [&](const std::string& where) {
+        CppSQLite3DB raw;
+        raw.open(path().c_str());
+        const std::string sql = "EXPLAIN QUERY PLAN SELECT ROWID FROM tb_LocalInfo WHERE " + where;
+        CppSQLite3Query q = raw.execQuery(sql.c_str());
+        return q.eof() ? std::string() : std::string(q.getStringField(3));
+    };
+    EXPECT_NE(std::string::npos, planOf("local_parent=5 AND path='f0'").find("tb_local_idx6"));
+    EXPECT_NE(std::string::npos, planOf("local_parent=5").find("tb_local_idx2"));
+    EXPECT_NE(std::string::npos, planOf("path='f0'").find("tb_local_idx4"));
+}
+
 TEST(LocalDbModule, ShortPathsGetNoSuffix) {
     orvane::testing::TempDir dir("short");
     VaultineLocalDbImpl db(L"a.db", 1);
