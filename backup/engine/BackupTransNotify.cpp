@@ -90,7 +90,7 @@ int BackupTransNotify::notify(ITransmit* transmit, const FILE_DIR_INFO& local,
     {
         std::lock_guard<std::mutex> lock(queueLock_);
         resultQueue_.push_back(result);
-        queueSignal_.notify_one();
+        if (resultQueue_.size() >= kWakeBatch) queueSignal_.notify_one();
         const std::string path = wideToAnsi(result.localPath);
         if (result.success) {
             CLogAssist::WriteLog("BackupTransNotify::notify", __LINE__, kModule, LOG_EVENT, 0,
@@ -211,7 +211,7 @@ void BackupTransNotify::queueFailed(int64_t remoteParentId, const std::list<Fail
 void BackupTransNotify::queueResult(UploadResult result) {
     std::lock_guard<std::mutex> lock(queueLock_);
     resultQueue_.push_back(std::move(result));
-    queueSignal_.notify_one();
+    if (resultQueue_.size() >= kWakeBatch) queueSignal_.notify_one();
 }
 
 void BackupTransNotify::writeDbAsync() {
@@ -219,9 +219,12 @@ void BackupTransNotify::writeDbAsync() {
         bool lastPass = false;
         {
             std::unique_lock<std::mutex> lock(queueLock_);
-            if (resultQueue_.empty() && !stopping_) {
-                queueSignal_.wait_for(lock, std::chrono::milliseconds(kIdleWaitMs),
-                                      [this] { return stopping_ || !resultQueue_.empty(); });
+            // A batch worth a commit, a stop or the idle step ends the wait: a pass per
+            // result would commit the node database once per file.
+            if (resultQueue_.size() < kWakeBatch && !stopping_) {
+                queueSignal_.wait_for(lock, std::chrono::milliseconds(kIdleWaitMs), [this] {
+                    return stopping_ || resultQueue_.size() >= kWakeBatch;
+                });
             }
             // Seen before the pass takes the queue, so a stop asked during a pass still
             // gets one more pass for what was queued meanwhile.

@@ -55,6 +55,9 @@ public:
     // writePendingResults. Safe to call more than once.
     void stopWriter();
 
+    // Queued results that start a pass before the writer's idle step ends.
+    static constexpr size_t kWakeBatch = 50;
+
 private:
     static constexpr int kIdleWaitMs = 1000;
 
@@ -72,7 +75,7 @@ private:
 
     UserContext* userContext_;
     std::mutex queueLock_;
-    std::condition_variable queueSignal_;  // wakes the writer for a result or a stop
+    std::condition_variable queueSignal_;  // wakes the writer for a batch or a stop
     std::list<UploadResult> resultQueue_;
     bool stopping_ = false;
     std::map<std::wstring, int64_t> inFlight_;

@@ -370,13 +370,15 @@ TEST_F(BackupTransNotifyTest, ResultsFromManyThreadsAreAllStored) {
     EXPECT_EQ(0, live_->transferringSize);
 }
 
-// The writer takes a result as it comes and, once it is stored, wakes feeders waiting for
-// upload slots.
+// A batch of results starts a pass at once; once it is stored, feeders waiting for upload
+// slots wake.
 TEST_F(BackupTransNotifyTest, AStoredPassWakesTheFeedersWaitingForSlots) {
     BackupTransNotify receiver(&ctx_);
     UploadResultSignal& signal = UploadResultSignal::instance();
     const uint64_t seen = signal.storedPasses();
-    finish(receiver, L"M:\\docs\\a.txt", 7001);
+    for (size_t i = 0; i < BackupTransNotify::kWakeBatch; ++i) {
+        finish(receiver, L"M:\\docs\\a.txt", 7001);
+    }
     signal.waitPast(seen, 600000);
     EXPECT_EQ(7001, stored(L"M:", L"a.txt").remoteId);
     receiver.stopWriter();
