@@ -25,7 +25,8 @@ VaultineScanImpl::VaultineScanImpl(UserContext* ctx, VaultineRemoteFolderMaker f
                                    VaultinePathBuilder pathBuilder)
     : userContext_(ctx),
       taskDb_(VaultineDbMgr::getInstance(ctx)->getTaskDb()),
-      filter_(createFilter(ctx, std::move(pathBuilder))),
+      pathBuilder_(std::move(pathBuilder)),
+      filter_(createFilter(ctx, pathBuilder_)),
       folderMaker_(std::move(folderMaker)) {}
 
 VaultineScanImpl::~VaultineScanImpl() {
@@ -72,11 +73,14 @@ int VaultineScanImpl::stop(bool noWait) {
 
 bool VaultineScanImpl::isRunning() { return running_; }
 
-void VaultineScanImpl::reloadFilter() { filter_->reload(); }
+void VaultineScanImpl::reloadFilter() {
+    std::unique_ptr<VaultineFilterMgr> filter(createFilter(userContext_, pathBuilder_));
+    filter->reload();
+}
 
 void VaultineScanImpl::startAsync(int64_t remoteRootId, bool filterChanged) {
     try {
-        reloadFilter();
+        filter_->reload();
         if (filterChanged) applySelectionChange();
         if (!fullScans(remoteRootId)) incrementalScans(remoteRootId);
     } catch (const boost::thread_interrupted&) {

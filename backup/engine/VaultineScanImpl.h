@@ -20,6 +20,8 @@ public:
     int start() override;
     int stop(bool noWait) override;
     bool isRunning() override;
+    // From any thread: follows renamed chosen folders in the task database through a filter
+    // of its own, leaving the scan thread's filter to that thread.
     void reloadFilter() override;
 
 private:
@@ -40,7 +42,8 @@ private:
 
     UserContext* userContext_;
     VaultineTaskDb* taskDb_;
-    std::unique_ptr<VaultineFilterMgr> filter_;
+    VaultinePathBuilder pathBuilder_;
+    std::unique_ptr<VaultineFilterMgr> filter_;  // the scan thread's
     VaultineRemoteFolderMaker folderMaker_;
     boost::thread scanThread_;
     std::atomic<bool> running_{false};

@@ -105,6 +105,20 @@ TEST_F(ScanControllerTest, ALostJournalFallsBackToAFullScan) {
     EXPECT_EQ(OP_UPLOAD, row("a.txt")->opType);
 }
 
+// The local service asks for the selection while scans run; a ThreadSanitizer build sees
+// any sharing of the scan thread's filter.
+TEST_F(ScanControllerTest, ReloadsFromAnotherThreadDuringScansLeaveTheScansTheirFilter) {
+    for (int round = 0; round < 3; ++round) {
+        for (const wchar_t* v : {L"M:", L"N:"}) dbMgr()->getLocalDb(v)->updateScanStatus(0);
+        ASSERT_EQ(0, scan_->start());
+        while (scan_->isRunning()) scan_->reloadFilter();
+    }
+    std::set<std::wstring> include, exclude;
+    ASSERT_EQ(0, taskDb()->getPathInfo(include, exclude));
+    EXPECT_EQ((std::set<std::wstring>{L"M:", L"N:"}), include);
+    EXPECT_TRUE(row("a.txt"));
+}
+
 TEST_F(ScanControllerTest, StartNeedsATaskWithARemoteRootFolder) {
     execTaskDb("UPDATE tb_vaultineTaskInfo SET remote_id=-1");
     EXPECT_EQ(-1, scan_->start());
