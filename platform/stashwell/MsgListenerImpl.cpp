@@ -83,14 +83,15 @@ void MsgListenerImpl::setPollInterval(std::chrono::milliseconds interval) {
 void MsgListenerImpl::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopRequested_) {
+        // A new interval ends the wait after this poll, so it takes effect at once, also
+        // when it came while the poll ran.
+        const uint64_t changes = intervalChanges_;
         std::shared_ptr<MessageFeed> feed = feed_;
         if (feed) {
             lock.unlock();
             feed->poll(ctx_);
             lock.lock();
         }
-        // A new interval ends the current wait, so it takes effect at once.
-        const uint64_t changes = intervalChanges_;
         wake_.wait_for(lock, interval_,
                        [&] { return stopRequested_ || intervalChanges_ != changes; });
     }

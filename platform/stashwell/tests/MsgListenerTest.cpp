@@ -41,6 +41,47 @@ TEST_F(MsgListenerTest, StartRunsTheThreadAndStopEndsIt) {
     EXPECT_EQ(0, listener->stop());
 }
 
+// The first poll holds until the test has set a new interval.
+class HoldingFeed : public CountingFeed {
+public:
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        cv_.notify_all();
+    }
+    void waitUntilPolling() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        cv_.wait(lock, [&] { return polling_; });
+    }
+
+protected:
+    void pollCloud(UserContext*) override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        polling_ = true;
+        cv_.notify_all();
+        cv_.wait(lock, [&] { return released_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool polling_ = false;
+    bool released_ = false;
+};
+
+TEST_F(MsgListenerTest, AnIntervalSetDuringAPollStartsTheNextPollAtOnce) {
+    auto feed = std::make_shared<HoldingFeed>();
+    MsgListener* listener = MsgListener::getInstance(ctx);
+    listener->setFeed(feed);
+    listener->setPollInterval(std::chrono::hours(1));
+    ASSERT_EQ(0, listener->start());
+    feed->waitUntilPolling();
+    listener->setPollInterval(std::chrono::hours(2));
+    feed->release();
+    feed->waitForPolls(2);  // hangs when the new interval is lost
+    EXPECT_EQ(0, listener->stop());
+}
+
 TEST_F(MsgListenerTest, ReleaseStopsRunningListeners) {
     MsgListener* listener = MsgListener::getInstance(ctx);
     listener->setFeed(nullptr);  // the thread only waits
