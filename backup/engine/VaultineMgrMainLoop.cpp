@@ -20,8 +20,6 @@ namespace {
 const char kFunction[] = "VaultineMgrImpl::backupProcess";
 const char kModule[] = "VaultineMgr";
 
-int64_t nowSeconds() { return Vaultine::currentTimeMs() / 1000; }
-
 }  // namespace
 
 void VaultineMgrImpl::backupProcess() {
@@ -53,7 +51,7 @@ void VaultineMgrImpl::backupProcess() {
 
 void VaultineMgrImpl::waitForNextStart(const VaultineTaskDbNode& row) {
     while (state() != VAULTINE_TASK_RUNNING && !selectionChanged_.load() &&
-           nowSeconds() < row.next_start_time) {
+           Vaultine::currentTimeSeconds() < row.next_start_time) {
         boost::this_thread::interruption_point();
         wait(kWaitStepMs);
     }
@@ -79,7 +77,7 @@ bool VaultineMgrImpl::quietScanFindsWork(VaultineTaskDbNode& row) {
 
 void VaultineMgrImpl::beginRun(VaultineTaskDbNode& row) {
     row.status = VAULTINE_TASK_RUNNING;
-    row.cur_start_time = nowSeconds();
+    row.cur_start_time = Vaultine::currentTimeSeconds();
     row.cur_run_time = 0;
     taskDb()->setStartInfo(row);
     const int64_t startTime = row.cur_start_time;
@@ -162,7 +160,7 @@ void VaultineMgrImpl::scheduleNextStart(VaultineTaskDbNode& row) {
 void VaultineMgrImpl::waitAfterEmptyRuns(const VaultineTaskDbNode& row, int& emptyRuns) {
     if (++emptyRuns <= kEmptyRunRestarts) return;
     emptyRuns = 0;
-    while (!selectionChanged_.load() && nowSeconds() < row.next_start_time) {
+    while (!selectionChanged_.load() && Vaultine::currentTimeSeconds() < row.next_start_time) {
         boost::this_thread::interruption_point();
         wait(kWaitStepMs);
     }

@@ -31,8 +31,6 @@ const char kModule[] = "VaultineMgr";
 using PathList = std::list<std::wstring>;
 using PathSet = std::set<std::wstring>;
 
-int64_t nowSeconds() { return Vaultine::currentTimeMs() / 1000; }
-
 void logError(const char* function, int line, int code, const char* text) {
     CLogAssist::WriteLog(function, line, kModule, LOG_ERROR, code, "%s", text);
 }
@@ -120,7 +118,7 @@ int createRootFolder(VaultineLocalFile& files, const std::wstring& name, int64_t
 }
 
 void markStarted(VaultineTaskDbNode& row) {
-    const int64_t now = nowSeconds();
+    const int64_t now = Vaultine::currentTimeSeconds();
     row.status = VAULTINE_TASK_RUNNING;
     row.first_start_time = now;
     row.cur_start_time = now;

@@ -48,8 +48,6 @@ int64_t clampAverage(int64_t value) {
     return value > kMaxAverageSize ? kMaxAverageSize : value;
 }
 
-int64_t nowSeconds() { return Vaultine::currentTimeMs() / 1000; }
-
 void appendField(std::string& text, const char* name, int64_t value) {
     text += name;
     text += std::to_string(value);
@@ -105,7 +103,7 @@ void VaultineProgressImpl::loadTaskInfo() {
     const std::wstring rootName = remoteRootName(row.remote_id);
     std::map<std::wstring, int64_t> volumes;
     const VaultineTaskInfo sum = sumVolumes(volumes, true);
-    const int64_t now = nowSeconds();
+    const int64_t now = Vaultine::currentTimeSeconds();
     record_->update([&](VaultineTaskInfo& info) {
         info.state = row.status;
         info.remoteId = row.remote_id;
@@ -128,7 +126,7 @@ void VaultineProgressImpl::loadTaskInfo() {
 }
 
 void VaultineProgressImpl::startRunTime() {
-    runStartTime_ = nowSeconds();
+    runStartTime_ = Vaultine::currentTimeSeconds();
     runTimeCounted_ = 0;
 }
 
@@ -140,7 +138,7 @@ void VaultineProgressImpl::stopRunTime() {
 void VaultineProgressImpl::flushRunTime(bool force) {
     // Without a run there is no stretch to count (the start would be -1).
     if (runStartTime_ == -1) return;
-    const int64_t now = nowSeconds();
+    const int64_t now = Vaultine::currentTimeSeconds();
     const int64_t elapsed = now - runStartTime_;
     const int64_t added = elapsed - runTimeCounted_;
     record_->update([&](VaultineTaskInfo& info) { info.curRunTime += added; });

@@ -1285,7 +1285,6 @@ int VaultineLocalDbImpl::getScanStatus() {
 // ---------------------------------------------------------------- mail-store times
 
 namespace {
-int64_t nowSeconds() { return Vaultine::currentTimeMs() / 1000; }
 }  // namespace
 
 int VaultineLocalDbImpl::updatePstTime(const int64_t& localId) {
@@ -1294,7 +1293,7 @@ int VaultineLocalDbImpl::updatePstTime(const int64_t& localId) {
         CppSQLite3Buffer buf;
         const char* sql = buf.format("REPLACE INTO %s(%s,%s) VALUES(%lld,%lld)", kPstUploadInfo,
                                      "local_id", "upload_time", (long long)localId,
-                                     (long long)nowSeconds());
+                                     (long long)Vaultine::currentTimeSeconds());
         trace(db_.execDML(sql), sql);
         return 0;
     });
@@ -1306,7 +1305,7 @@ bool VaultineLocalDbImpl::isNeedSkipLocked(const VaultineTaskBaseNode& node) {
         CppSQLite3Query q = db_.execQuery(buf.format("SELECT %s FROM %s WHERE %s=%lld",
                                                      "upload_time", kPstUploadInfo, "local_id",
                                                      (long long)node.local_id));
-        return !q.eof() && nowSeconds() < q.getInt64Field(0, 0) + pstInterval_;
+        return !q.eof() && Vaultine::currentTimeSeconds() < q.getInt64Field(0, 0) + pstInterval_;
     });
 }
 

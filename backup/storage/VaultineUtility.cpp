@@ -50,10 +50,6 @@ FILETIME unixToFileTime(int64_t seconds) {
         (seconds + win32::kUnixEpochSecondsSince1601) * win32::kFileTimeUnitsPerSecond));
 }
 
-int64_t unixNow() {
-    return Vaultine::currentTimeMs() / 1000;
-}
-
 LocalDate localDateOf(int64_t unixSeconds) {
     FILETIME utc = unixToFileTime(unixSeconds);
     FILETIME local;
@@ -142,7 +138,7 @@ std::string joinAll(const Container& ids) {
 }  // namespace
 
 void computeNextStart(int periodType, const std::wstring& schedule, int64_t& nextStart) {
-    const int64_t now = unixNow();
+    const int64_t now = Vaultine::currentTimeSeconds();
     if (periodType != VAULTINE_PERIOD_DAILY && periodType != VAULTINE_PERIOD_WEEKLY &&
         periodType != VAULTINE_PERIOD_MONTHLY) {
         // An unknown type could never advance; it runs as the interval type does.
@@ -171,6 +167,8 @@ int64_t currentTimeMs() {
                win32::kFileTimeUnitsPerMillisecond -
            win32::kUnixEpochMillisecondsSince1601;
 }
+
+int64_t currentTimeSeconds() { return currentTimeMs() / 1000; }
 
 std::string joinIds(const std::list<int64_t>& ids) {
     return joinAll(ids);

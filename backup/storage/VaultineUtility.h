@@ -27,6 +27,8 @@ namespace Vaultine {
 
 // Milliseconds since 1970-01-01 UTC, read through the Win32 layer's clock.
 VAULTINE_API int64_t currentTimeMs();
+// Seconds since 1970-01-01 UTC (time_t), read the same way.
+VAULTINE_API int64_t currentTimeSeconds();
 
 // "1,2,3" in container order; "" for an empty container.
 VAULTINE_API std::string joinIds(const std::list<int64_t>& ids);

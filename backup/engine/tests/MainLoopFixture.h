@@ -197,8 +197,6 @@ private:
     std::atomic<int> waits_{0};
 };
 
-inline int64_t nowSeconds() { return Vaultine::currentTimeMs() / 1000; }
-
 class MainLoopTest : public scan_test::ScanTest {
 protected:
     void SetUp() override {
@@ -218,10 +216,10 @@ protected:
     void storeTask(int status, int64_t startsIn, int periodType = VAULTINE_PERIOD_INTERVAL) {
         VaultineTaskDbNode row = taskRow();
         row.status = status;
-        row.first_start_time = nowSeconds() - 86400;
+        row.first_start_time = Vaultine::currentTimeSeconds() - 86400;
         ASSERT_EQ(0, taskDb()->setStartInfo(row));
         row.type = periodType;
-        row.next_start_time = nowSeconds() + startsIn;
+        row.next_start_time = Vaultine::currentTimeSeconds() + startsIn;
         ASSERT_EQ(0, taskDb()->setPeriodInfo(row));
     }
     VaultineTaskDbNode storedTask() {

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "backup/engine/VaultineMgrImpl.h"
+#include "backup/engine/tests/EngineCloudFixture.h"
 #include "backup/storage/VaultineDbMgr.h"
 #include "backup/storage/VaultineTaskDb.h"
 #include "backup/storage/tests/DbFolderFixture.h"
@@ -92,15 +93,12 @@ std::string differences(const Tree& expected, const Tree& actual) {
     return out.str();
 }
 
-class VaultineEndToEndTest : public tomrel::testing::CloudStoreFixture {
+class VaultineEndToEndTest : public engine_test::CloudStoreEngineTest {
 protected:
     void SetUp() override {
-        CloudStoreFixture::SetUp();
+        engine_test::CloudStoreEngineTest::SetUp();
         if (HasFatalFailure()) return;
         win32::setClock(&clock_);
-        Configure configure = ctx()->getConfigureMgr()->getConfigure();
-        configure.backupDbFolder = removeSuffix(dbDir_.windows(), L"\\");
-        ctx()->getConfigureMgr()->setConfigure(configure);
 
         win32::DriveInfo drive;
         drive.letter = kDrive;
@@ -126,7 +124,7 @@ protected:
         ntfs::unmountVolume(kDrive);
         win32::DriveTable::instance().remove(kDrive);
         win32::resetClock();
-        CloudStoreFixture::TearDown();
+        engine_test::CloudStoreEngineTest::TearDown();
     }
 
     // 4 folders of 4 subfolders with 20 files each, and a few files at the top: 332 files in 21
@@ -257,7 +255,6 @@ protected:
     }
 
     win32::ManualClock clock_;
-    dbfolder_test::DriveCFolder dbDir_{"end-to-end-db"};
     orvane::testing::TempDir folder_{"backed-up"};
     std::list<std::string> deleted_;
     std::unique_ptr<VaultineMgrImpl> engine_;

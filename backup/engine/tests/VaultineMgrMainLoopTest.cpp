@@ -20,7 +20,6 @@ namespace {
 using engine_test::CloudStoreEngineTest;
 
 using loop_test::MainLoopTest;
-using loop_test::nowSeconds;
 using Calls = std::vector<std::string>;
 using States = std::vector<int>;
 
@@ -52,7 +51,7 @@ protected:
 
 TEST_F(VaultineMgrMainLoopTest, FinishedTaskWhoseQuietScanFindsFilesRunsAtItsTimeAndEndsFinished) {
     storeTask(VAULTINE_TASK_FINISHED, 600);
-    const int64_t due = nowSeconds() + 600;
+    const int64_t due = Vaultine::currentTimeSeconds() + 600;
     scanFindsTwoFiles();
     script_.parkWhen = runStep;
     startEngine();
@@ -88,11 +87,11 @@ TEST_F(VaultineMgrMainLoopTest, FinishedTaskWhoseQuietScanFindsFilesRunsAtItsTim
 
 TEST_F(VaultineMgrMainLoopTest, PausedTaskOfARebuiltEngineRunsAtItsStoredNextStart) {
     storeTask(VAULTINE_TASK_PAUSED, 600);
-    const int64_t due = nowSeconds() + 600;
+    const int64_t due = Vaultine::currentTimeSeconds() + 600;
     script_.parkWhen = runStep;
     startEngine();
     parkAndCheck();
-    EXPECT_EQ(due + kRunStep, nowSeconds());
+    EXPECT_EQ(due + kRunStep, Vaultine::currentTimeSeconds());
     EXPECT_EQ(VAULTINE_TASK_RUNNING, state());
     EXPECT_EQ(due, storedTask().cur_start_time);
     EXPECT_EQ(1, scan_->starts.load());  // no quiet scan first
@@ -100,12 +99,13 @@ TEST_F(VaultineMgrMainLoopTest, PausedTaskOfARebuiltEngineRunsAtItsStoredNextSta
 
 TEST_F(VaultineMgrMainLoopTest, QuietScanThatFindsNothingKeepsFinishedSilentlyAndLooksAgainLater) {
     storeTask(VAULTINE_TASK_FINISHED, 600);
-    const int64_t due = nowSeconds() + 600;
+    const int64_t due = Vaultine::currentTimeSeconds() + 600;
     localDb()->updateScanStatus(1);
     scanFinds = [this](int) { scan_->runningPolls = 5; };
     // Past the quiet scan's five polls, back in the wait.
     script_.parkWhen = [this, due](unsigned ms) {
-        return waitStep(ms) && scan_->starts.load() == 1 && nowSeconds() >= due + 1;
+        return waitStep(ms) && scan_->starts.load() == 1 &&
+               Vaultine::currentTimeSeconds() >= due + 1;
     };
     startEngine();
     parkAndCheck();
@@ -121,19 +121,19 @@ TEST_F(VaultineMgrMainLoopTest, QuietScanThatFindsNothingKeepsFinishedSilentlyAn
 
     script_.release([this](unsigned) { return scan_->starts.load() == 2; });
     parkAndCheck();
-    EXPECT_EQ(due + 600, nowSeconds());
+    EXPECT_EQ(due + 600, Vaultine::currentTimeSeconds());
     EXPECT_EQ(0u, loopCtx_.notifier.count());
 }
 
 TEST_F(VaultineMgrMainLoopTest, FailuresEndInStateFourAndTheNextRunRetriesThemAfterTheInterval) {
     storeTask(VAULTINE_TASK_FINISHED_WITH_FAILURES, 1);
-    const int64_t due = nowSeconds() + 1;
+    const int64_t due = Vaultine::currentTimeSeconds() + 1;
     scanFindsTwoFiles();
     script_.onWait = [this](unsigned ms) {
         if (runStep(ms) && scan_->starts.load() == 1) uploadAllBut(12, -9410);
     };
     script_.parkWhen = [due](unsigned ms) {
-        return waitStep(ms) && nowSeconds() >= due + kRunStep;
+        return waitStep(ms) && Vaultine::currentTimeSeconds() >= due + kRunStep;
     };
     startEngine();
     parkAndCheck();
@@ -148,7 +148,7 @@ TEST_F(VaultineMgrMainLoopTest, FailuresEndInStateFourAndTheNextRunRetriesThemAf
 
     script_.release(runStep);
     parkAndCheck();
-    EXPECT_EQ(due + kRunStep + 600 + kRunStep, nowSeconds());
+    EXPECT_EQ(due + kRunStep + 600 + kRunStep, Vaultine::currentTimeSeconds());
     EXPECT_EQ(VAULTINE_TASK_RUNNING, state());
     EXPECT_EQ(2, scan_->starts.load());
     EXPECT_EQ((Calls{"start 0", "start 1"}), process_->calls());
@@ -238,9 +238,9 @@ INSTANTIATE_TEST_SUITE_P(ModesTwoToFour, OtherWorkModeTest,
 
 TEST_F(VaultineMgrMainLoopTest, RunsThatCountNothingRestartAtOnceOnlyAFewTimesInARow) {
     storeTask(VAULTINE_TASK_FINISHED_WITH_FAILURES, 1);
-    const int64_t due = nowSeconds() + 1;
+    const int64_t due = Vaultine::currentTimeSeconds() + 1;
     std::vector<int64_t> runStarts;
-    scanFinds = [&runStarts](int) { runStarts.push_back(nowSeconds()); };
+    scanFinds = [&runStarts](int) { runStarts.push_back(Vaultine::currentTimeSeconds()); };
     const int burst = VaultineMgrImpl::kEmptyRunRestarts + 1;
     script_.parkWhen = [this, burst](unsigned ms) {
         return runStep(ms) && scan_->starts.load() == 2 * burst + 1;
@@ -282,7 +282,7 @@ TEST_F(VaultineMgrMainLoopTest, ASelectionChangedDuringARunStartsScanAndFeederAg
 
 TEST_F(VaultineMgrMainLoopTest, RestartDuringTheWaitRunsAtOnceWithoutAQuietScan) {
     storeTask(VAULTINE_TASK_FINISHED, 86400);
-    const int64_t start = nowSeconds();
+    const int64_t start = Vaultine::currentTimeSeconds();
     script_.parkWhen = nthWait(VaultineMgrImpl::kWaitStepMs, 10);
     startEngine();
     parkAndCheck();
@@ -290,7 +290,7 @@ TEST_F(VaultineMgrMainLoopTest, RestartDuringTheWaitRunsAtOnceWithoutAQuietScan)
     ASSERT_EQ(0, engine_->restartBackupTask());
     script_.release(runStep);
     parkAndCheck();
-    EXPECT_EQ(start + 1 + kRunStep, nowSeconds());
+    EXPECT_EQ(start + 1 + kRunStep, Vaultine::currentTimeSeconds());
     EXPECT_EQ(VAULTINE_TASK_RUNNING, state());
     EXPECT_EQ(start + 1, storedTask().cur_start_time);
     EXPECT_EQ(1, scan_->starts.load());
@@ -298,7 +298,7 @@ TEST_F(VaultineMgrMainLoopTest, RestartDuringTheWaitRunsAtOnceWithoutAQuietScan)
 
 TEST_F(VaultineMgrMainLoopTest, RestartDuringAQuietScanEndsItsWaitAndRuns) {
     storeTask(VAULTINE_TASK_FINISHED, 1);
-    const int64_t due = nowSeconds() + 1;
+    const int64_t due = Vaultine::currentTimeSeconds() + 1;
     scanFinds = [this](int start) {
         if (start == 1) scan_->runningPolls = 100000;
     };
@@ -410,7 +410,7 @@ protected:
         VaultineTaskDbNode row;
         row.remote_id = rootId_;
         row.status = VAULTINE_TASK_PAUSED;
-        row.next_start_time = nowSeconds() - 1;
+        row.next_start_time = Vaultine::currentTimeSeconds() - 1;
         VaultineTaskDb* taskDb = VaultineDbMgr::getInstance(ctx())->getTaskDb();
         ASSERT_EQ(0, taskDb->addNode(row));
         ASSERT_EQ(0, taskDb->setStartInfo(row));
@@ -450,7 +450,7 @@ TEST_F(MainLoopCloudTest, ARunBacksTheChosenFolderUpUnderTheRootFolderAndEndsFin
     VaultineTaskDbNode row;
     ASSERT_EQ(0, VaultineDbMgr::getInstance(ctx())->getTaskDb()->getNode(row));
     EXPECT_EQ(VAULTINE_TASK_FINISHED, row.status);
-    EXPECT_GT(row.next_start_time, nowSeconds());
+    EXPECT_GT(row.next_start_time, Vaultine::currentTimeSeconds());
 
     const int64_t drive = remoteChild(rootId_, L"M").id;
     ASSERT_NE(-1, drive);
