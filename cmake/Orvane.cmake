@@ -13,6 +13,8 @@ include(GNUInstallDirs)
 #   header fails to compile.
 # - Tests see their own folder's private headers. A test, benchmark or tool that needs
 #   another folder's private headers or test fixtures says so: INTERNALS <folder>...
+# - A source folder given to target_include_directories fails the configure
+#   (orvane_check_include_rules); header-only users link <library>_headers.
 # - Every deliverable links the Win32 and volume stand-ins as shared libraries, so a
 #   process has one drive table, one clock, one set of windows and volumes. Shared
 #   libraries made by orvane_library, and targets passed to orvane_install, are installed.
@@ -138,4 +140,42 @@ function(orvane_tests name)
     PROPERTIES ENVIRONMENT "ORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   # One variable only: a list here is split by the discovery script. Build paths are
   # compiled into the fixtures that need them (testing/InstallFolder.cpp).
+endfunction()
+
+# orvane_check_include_rules(): run last. The repository root (or a source folder) as an
+# include folder of any target would reopen every private header, so it fails the configure.
+function(orvane_targets_below var dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    orvane_targets_below(more ${subdir})
+    list(APPEND targets ${more})
+  endforeach()
+  set(${var} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(orvane_check_include_rules)
+  orvane_targets_below(targets ${PROJECT_SOURCE_DIR})
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    set(dirs)
+    foreach(property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES)
+      if(type STREQUAL "INTERFACE_LIBRARY" AND property STREQUAL "INCLUDE_DIRECTORIES")
+        continue()
+      endif()
+      get_target_property(found ${target} ${property})
+      if(found)
+        list(APPEND dirs ${found})
+      endif()
+    endforeach()
+    foreach(dir ${dirs})
+      string(FIND "${dir}/" "${PROJECT_SOURCE_DIR}/" in_source)
+      string(FIND "${dir}/" "${PROJECT_BINARY_DIR}/" in_build)
+      if(in_source EQUAL 0 AND NOT in_build EQUAL 0)
+        message(FATAL_ERROR "${target}: '${dir}' is a source folder used as an include "
+                            "folder; link the library that offers the header, or name its "
+                            "folder in INTERNALS (cmake/Orvane.cmake)")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
