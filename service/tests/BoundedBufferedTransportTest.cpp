@@ -6,10 +6,11 @@
 #include <string>
 
 #include "service/BoundedBufferedTransport.h"
+#include "service/ServiceProtocol.h"
 
 namespace {
 
-using apache::thrift::protocol::TBinaryProtocol;
+using apache::thrift::protocol::TProtocol;
 using apache::thrift::transport::TMemoryBuffer;
 using apache::thrift::transport::TTransportException;
 
@@ -27,18 +28,18 @@ struct Reader {
     explicit Reader(const std::string& bytes)
         : source(std::make_shared<TMemoryBuffer>()),
           transport(std::make_shared<BoundedBufferedTransport>(source, kLimit)),
-          protocol(transport) {
+          protocol(makeServiceProtocolFactory()->getProtocol(transport)) {
         source->write(reinterpret_cast<const uint8_t*>(bytes.data()),
                       static_cast<uint32_t>(bytes.size()));
     }
     std::string readString() {
         std::string text;
-        protocol.readString(text);
+        protocol->readString(text);
         return text;
     }
     std::shared_ptr<TMemoryBuffer> source;
     std::shared_ptr<BoundedBufferedTransport> transport;
-    TBinaryProtocol protocol;
+    std::shared_ptr<TProtocol> protocol;
 };
 
 TEST(BoundedBufferedTransport, StringsUpToTheBoundAreRead) {
@@ -77,11 +78,28 @@ TEST(BoundedBufferedTransport, EachMessageGetsTheWholeBound) {
     EXPECT_EQ(most, reader.readString());
 }
 
-TEST(BoundedBufferedTransport, ListLongerThanTheBoundCanHoldIsRefused) {
-    Reader reader(std::string("\x0b", 1) + lengthWord(kLimit));  // strings need 4 bytes each
+TEST(BoundedBufferedTransport, ContainersLongerThanTheBoundCanHoldAreRefused) {
+    // Counts whose byte size overflows an int: 2^30 strings of 4 bytes wrap to 0.
+    for (uint32_t count : {uint32_t{kLimit}, uint32_t{0x40000000}, uint32_t{0x7FFFFFFF}}) {
+        SCOPED_TRACE(count);
+        apache::thrift::protocol::TType type;
+        apache::thrift::protocol::TType valueType;
+        uint32_t size = 0;
+        Reader list(std::string("\x0b", 1) + lengthWord(count));  // strings need 4 bytes each
+        EXPECT_THROW(list.protocol->readListBegin(type, size), TTransportException);
+        Reader set(std::string("\x0b", 1) + lengthWord(count));
+        EXPECT_THROW(set.protocol->readSetBegin(type, size), TTransportException);
+        Reader map(std::string("\x0b\x0b", 2) + lengthWord(count));
+        EXPECT_THROW(map.protocol->readMapBegin(type, valueType, size), TTransportException);
+    }
+}
+
+TEST(BoundedBufferedTransport, ContainersTheBoundCanHoldAreRead) {
+    Reader reader(std::string("\x0b", 1) + lengthWord(kLimit / 4 - 2));
     apache::thrift::protocol::TType type;
     uint32_t size = 0;
-    EXPECT_THROW(reader.protocol.readListBegin(type, size), TTransportException);
+    reader.protocol->readListBegin(type, size);
+    EXPECT_EQ(uint32_t{kLimit / 4 - 2}, size);
 }
 
 }  // namespace
