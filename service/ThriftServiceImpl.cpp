@@ -1,6 +1,7 @@
 #include "service/ThriftServiceImpl.h"
 
 #include <cinttypes>
+#include <cwctype>
 #include <list>
 #include <memory>
 #include <set>
@@ -48,6 +49,16 @@ const wchar_t kLongPathPrefix[] = L"\\\\?\\";
 
 #define HANDLER_LOG(method, code, ...) \
     CLogAssist::WriteLog(method, __LINE__, kModule, LOG_ERROR, code, __VA_ARGS__)
+
+// A NUL would cut the name or path where the managers read it as a C string, so a call
+// holding one acts on another name than the one it sent.
+bool holdsNul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+// "X:\..." with a drive letter: the only form a path of the whole-machine backup has.
+bool isDrivePath(const std::wstring& path) {
+    return path.size() >= 3 && std::iswalpha(path[0]) && path[0] < 0x80 && path[1] == L':' &&
+           path[2] == L'\\';
+}
 
 // The signed-in user's context; null, logged under `method`, while nobody is signed in.
 UserContext* defaultContext(const char* method) {
@@ -154,7 +165,7 @@ void ThriftServiceImpl::listLocalDir(std::vector<File_Node>& _return,
     const char* method = "ThriftServiceImpl::listLocalDir";
     _return.clear();
     UserContext* ctx = defaultContext(method);
-    if (ctx == nullptr) {
+    if (ctx == nullptr || holdsNul(localPath)) {
         return;
     }
     PathRecord path = ctx->getPathMgr()->makePath();
@@ -317,7 +328,7 @@ void ThriftServiceImpl::getNewName(std::string& _return, int64_t userId, int32_t
     const char* method = "ThriftServiceImpl::getNewName";
     _return.clear();
     UserContext* owner = ownerContext(method, userId, userType);
-    if (owner == nullptr) {
+    if (owner == nullptr || holdsNul(defaultName)) {
         return;
     }
     std::wstring name = utf8ToWide(defaultName);
@@ -368,6 +379,10 @@ int32_t ThriftServiceImpl::renameFolder(int64_t userId, int32_t userType, int64_
     if (owner == nullptr) {
         return kInvalid;
     }
+    if (holdsNul(name)) {
+        HANDLER_LOG(method, kInvalid, "invalid param.");
+        return kInvalid;
+    }
     const std::wstring newName = utf8ToWide(name);
     const int result =
         owner->getSyncFileSystemMgr()->renameNode(nodePath(owner, fileId), newName, kFolderMode);
@@ -399,6 +414,10 @@ bool ThriftServiceImpl::needAddFullBackup(const std::string& strPath) {
         return false;
     }
     const std::wstring path = utf8ToWide(strPath);
+    if (holdsNul(strPath) || !isDrivePath(path)) {
+        HANDLER_LOG("ThriftServiceImpl::needAddFullBackup", kInvalid, "invalid param.");
+        return false;
+    }
     // Every folder level below the drive, and the path itself, must pass.
     std::wstring level = path.substr(0, 2);
     while (level != path) {
@@ -414,6 +433,10 @@ bool ThriftServiceImpl::needAddFullBackup(const std::string& strPath) {
 int32_t ThriftServiceImpl::addFullBackup(const std::string& strPath) {
     UserContext* ctx = defaultContext("ThriftServiceImpl::addFullBackup");
     if (ctx == nullptr) {
+        return kInvalid;
+    }
+    if (holdsNul(strPath)) {
+        HANDLER_LOG("ThriftServiceImpl::addFullBackup", kInvalid, "invalid param.");
         return kInvalid;
     }
     VaultineMgr* engine = VaultineMgr::getInstance(ctx);
@@ -442,7 +465,8 @@ int32_t ThriftServiceImpl::addFullBackup(const std::string& strPath) {
 int32_t ThriftServiceImpl::uploadImpl(const char* method, const std::string& localPath,
                                       int64_t remoteParentId, UserContext* ctx, int taskType,
                                       const std::string& group) {
-    if (localPath.empty() || remoteParentId < 0 || ctx == nullptr) {
+    if (localPath.empty() || holdsNul(localPath) || holdsNul(group) || remoteParentId < 0 ||
+        ctx == nullptr) {
         HANDLER_LOG(method, kInvalid, "invalid param.");
         return kInvalid;
     }
@@ -500,6 +524,10 @@ bool ThriftServiceImpl::levelMayBeBackedUp(UserContext* ctx, const std::wstring&
 
 File_Node ThriftServiceImpl::makeFolder(const char* method, UserContext* ctx, int64_t parentId,
                                         const std::string& name, int extraType) {
+    if (holdsNul(name)) {
+        HANDLER_LOG(method, kInvalid, "invalid param.");
+        return courivo::failedFileNode();
+    }
     const std::wstring folderName = utf8ToWide(name);
     FILE_DIR_INFO created;
     const int result = ctx->getSyncFileSystemMgr()->createFolderEx(

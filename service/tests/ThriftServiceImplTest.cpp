@@ -446,6 +446,26 @@ TEST_F(HandlerFixture, NewNamesAndRenames) {
     EXPECT_EQ(1u, countOf(log_.errorLines(), "rename folder of Taken failed."));
 }
 
+TEST_F(HandlerFixture, NamesHoldingNulAreRefused) {
+    const FILE_DIR_INFO docs = folder(0, L"Docs");
+    const std::string cut("a\0b", 3);
+    File_Node made;
+    handler_.createFolder(made, userId(), 1, 0, cut);
+    EXPECT_EQ(-1, made.id);
+    handler_.createFolderNoSync(made, userId(), 1, 0, cut, 0);
+    EXPECT_EQ(-1, made.id);
+    std::string name = "kept";
+    handler_.getNewName(name, userId(), 1, 0, cut);
+    EXPECT_EQ("", name);
+    EXPECT_EQ(-1000, handler_.renameFolder(userId(), 1, docs.id, std::string("ren\0/../x", 10)));
+    EXPECT_EQ(L"Docs", nodeInfo(docs.id).name);
+    EXPECT_EQ(-1000, handler_.addFullBackup(std::string("C:\\a\0b", 6)));
+    std::vector<File_Node> nodes;
+    handler_.listRemoteDir(nodes, 0, userId(), 1);
+    ASSERT_EQ(1u, nodes.size()) << "nothing was made under the cut name";
+    EXPECT_EQ("Docs", nodes[0].name);
+}
+
 TEST_F(HandlerFixture, PathNameJoinsTheFolderPathAndTheName) {
     const int64_t projects = folder(0, L"Projects").id;
     const int64_t year = folder(projects, L"2026").id;
@@ -535,9 +555,15 @@ TEST_F(BackupCheckTest, EveryLevelBelowTheDriveMustPass) {
         bool expected;
         const char* logged;  // the line's text, or null for no line
     } cases[] = {
-        {"C:", true, nullptr},
-        {"C", true, nullptr},
+        {"", false, "invalid param."},
+        {"a", false, "invalid param."},
+        {"C", false, "invalid param."},
+        {"C:", false, "invalid param."},
+        {"C:docs", false, "invalid param."},
+        {"\\docs", false, "invalid param."},
         {"C:\\", true, nullptr},
+        {"Q:\\", false, "get id failed, open handle failed. path:Q:\\"},
+        {"Q:\\Users", false, "get id failed, open handle failed. path:Q:\\Users"},
         {"C:\\Users\\a", true, nullptr},
         {"C:\\Users\\a\\notes.txt", true, nullptr},
         {"C:\\Windows\\x", false, "isBackupDisable path:C:\\Windows"},
@@ -553,6 +579,8 @@ TEST_F(BackupCheckTest, EveryLevelBelowTheDriveMustPass) {
         if (c.logged) {
             EXPECT_NE(std::string::npos, errors.back().find(c.logged)) << errors.back();
         }
+        // A NUL would cut the path before a level that fails.
+        EXPECT_FALSE(handler_.needAddFullBackup(std::string(c.path) + std::string("\0\\x", 3)));
     }
 }
 
