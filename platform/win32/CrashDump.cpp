@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/win32/DriveTable.h"
@@ -255,11 +256,10 @@ bool writeDump(int fd, const EXCEPTION_POINTERS* pointers, DWORD threadId) {
 }
 
 // folder + "/" + tick count + ".dmp" into path; false when it does not fit.
-bool dumpPath(char (&path)[kPathCapacity]) {
+bool dumpPath(char (&path)[kPathCapacity], DWORD tick) {
     size_t length = std::strlen(g_dumpFolder);
     char name[16];
     size_t at = sizeof name;
-    DWORD tick = GetTickCount();
     do name[--at] = static_cast<char>('0' + tick % 10); while ((tick /= 10) != 0);
     size_t nameLength = sizeof name - at;
     if (length + 1 + nameLength + 4 + 1 > kPathCapacity) return false;
@@ -268,6 +268,20 @@ bool dumpPath(char (&path)[kPathCapacity]) {
     std::memcpy(path + length + 1, name + at, nameLength);
     std::memcpy(path + length + 1 + nameLength, ".dmp", 5);
     return true;
+}
+
+// A new file named by the tick count, or by the next free tick after it: never an existing
+// file or a link planted at the name, which would be truncated or followed.
+int createDumpFile() {
+    constexpr int kTries = 16;
+    const DWORD tick = GetTickCount();
+    char path[kPathCapacity];
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (!dumpPath(path, tick + static_cast<DWORD>(attempt))) return -1;
+        int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -340,10 +354,8 @@ bool writeMiniDump(const EXCEPTION_POINTERS* pointers, DWORD threadId) {
         if (owner == self) return false;  // the writer itself faulted
         waitForTheEnd();
     }
-    char path[kPathCapacity];
-    bool ok = dumpPath(path);
-    int fd = ok ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600) : -1;
-    ok = fd >= 0 && writeDump(fd, pointers, threadId);
+    int fd = createDumpFile();
+    bool ok = fd >= 0 && writeDump(fd, pointers, threadId);
     if (fd >= 0) ::close(fd);
     g_writingThread.store(0);
     return ok;

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "foundation/PathUtil.h"
 #include "platform/tomrel/internal/DataFolder.h"
@@ -28,6 +30,12 @@ std::string tokenHostPath() {
     return host;
 }
 
+// A file made here and now, private to the user: an existing file or link at the name
+// is neither truncated nor followed.
+int createNewFile(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
 }  // namespace
 
 bool writeTokenFile(const std::string& token) {
@@ -35,8 +43,13 @@ bool writeTokenFile(const std::string& token) {
     if (path.empty()) {
         return false;
     }
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::string temp = path + ".tmp." + std::to_string(::getpid());
+    int fd = createNewFile(temp);
+    if (fd < 0 && errno == EEXIST) {
+        // Left by an earlier run of this process id, or planted: removed, never followed.
+        ::unlink(temp.c_str());
+        fd = createNewFile(temp);
+    }
     if (fd < 0) {
         return false;
     }
@@ -55,7 +68,7 @@ std::string readTokenFile() {
     if (path.empty()) {
         return std::string();
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         return std::string();
     }

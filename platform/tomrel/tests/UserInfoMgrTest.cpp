@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
+#include <string>
 
+#include "foundation/PathUtil.h"
 #include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/PathMgr.h"
 #include "platform/tomrel/UserInfoMgr.h"
 #include "platform/tomrel/WorkModeMgr.h"
 #include "platform/tomrel/tests/CloudFixture.h"
+#include "platform/win32/DriveTable.h"
 #include "testing/TestEnvironment.h"
 
 namespace tomrel::testing {
@@ -155,6 +159,23 @@ TEST_F(LoginTest, AutoLoginWithWhatTheLastLoginKept) {
     ASSERT_EQ(0, users->logout());
     UserContextMgr::releaseInstance();
     EXPECT_NE(0, rootContext()->getUserInfoMgr()->autoLogin());
+}
+
+TEST_F(LoginTest, TheTokenFileFollowsNoPlantedLink) {
+    std::string folder;
+    ASSERT_EQ(0, win32::toHostPath(getLocalAppDataPath() + L"\\Orvane_Desk", folder));
+    std::filesystem::create_directories(folder);
+    const std::string outside = orvane::testing::sandboxDir() + "/outside.txt";
+    orvane::testing::writeFile(outside, "kept");
+    std::filesystem::create_symlink(outside,
+                                    folder + "/autologin.token.tmp." + std::to_string(::getpid()));
+
+    ASSERT_EQ(0, rootContext()->getUserInfoMgr()->login(kUserLoginWide, kUserPasswordWide));
+    EXPECT_EQ("kept", orvane::testing::readFile(outside));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder + "/autologin.token"));
+    EXPECT_FALSE(orvane::testing::readFile(folder + "/autologin.token").empty());
+    rootContext()->getUserInfoMgr()->logout();
+    UserContextMgr::releaseInstance();
 }
 
 TEST_F(LoginTest, NoSecretIsKeptInClear) {

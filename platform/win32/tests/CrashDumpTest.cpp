@@ -53,6 +53,19 @@ TEST_F(CrashDumpTest, DumpIsNamedByTheTickCountAndDescribesTheException) {
     EXPECT_NE(0u, context.Rsp) << "registers were captured";
 }
 
+TEST_F(CrashDumpTest, PlantedFilesAndLinksAtTheNameAreLeftAlone) {
+    const std::string outside = drive_.host("outside.txt");
+    orvane::testing::writeFile(outside, "kept");
+    std::filesystem::create_symlink(outside, dumpFile());
+    const std::string next = drive_.host("dumps/123457.dmp");
+    orvane::testing::writeFile(next, "earlier dump");
+
+    ASSERT_TRUE(win32::writeMiniDump(nullptr, 1));
+    EXPECT_EQ("kept", readFile(outside));
+    EXPECT_EQ("earlier dump", readFile(next));
+    EXPECT_NE(std::string::npos, readFile(drive_.host("dumps/123458.dmp")).find("kind: "));
+}
+
 TEST_F(CrashDumpTest, DumpWithoutExceptionInformationStillWrites) {
     ASSERT_TRUE(win32::writeMiniDump(nullptr, 1));
     EXPECT_NE(std::string::npos,
