@@ -39,6 +39,8 @@ const char kSchema[] =
     "CREATE TABLE IF NOT EXISTS tokens (hash BLOB PRIMARY KEY, account_id INTEGER NOT NULL,"
     " device TEXT NOT NULL, created INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS login_failures (login TEXT PRIMARY KEY COLLATE NOCASE,"
+    " failures INTEGER NOT NULL, locked_until INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS blob_ids (id INTEGER PRIMARY KEY AUTOINCREMENT);"
     "CREATE TABLE IF NOT EXISTS signed_declarations (account_id INTEGER NOT NULL,"
     " declaration_id TEXT NOT NULL, PRIMARY KEY(account_id, declaration_id));";
@@ -58,6 +60,12 @@ std::atomic<CloudStore::Clock>& clockSlot() {
 }
 
 int64_t nowMs() { return clockSlot().load()(); }
+
+// Unknown logins are hashed with this salt, so they cost what a real account costs.
+const Bytes& dummySalt() {
+    static const Bytes salt = randomBytes(kSaltBytes);
+    return salt;
+}
 
 void readAccount(const SqlStatement& row, AccountRecord& account) {
     account.id = row.int64At(0);
@@ -306,6 +314,10 @@ int CloudStore::createAccount(const std::string& login, const std::string& displ
 
 int CloudStore::findAccount(const std::string& login, AccountRecord& account) {
     Lock lock(*this);
+    return findAccountLocked(login, account);
+}
+
+int CloudStore::findAccountLocked(const std::string& login, AccountRecord& account) {
     SqlStatement query(db_, (std::string(kAccountColumns) + "WHERE login = ?").c_str());
     if (!query.bind(1, login).step()) {
         return query.result() == SQLITE_DONE ? kNoSuchRow : kDatabaseError;
@@ -365,60 +377,101 @@ int CloudStore::setPassword(int64_t accountId, const std::string& password) {
     if (hash.empty()) {
         return kFailure;
     }
-    Lock lock(*this);
-    SqlStatement update(db_,
-                        "UPDATE accounts SET salt = ?, hash = ?, iterations = ?,"
-                        " must_change = 0 WHERE id = ?");
-    if (update.bindBlob(1, salt)
-            .bindBlob(2, hash)
-            .bind(3, kPasswordIterations)
-            .bind(4, accountId)
-            .exec() != kOk) {
-        return kDatabaseError;
-    }
-    return sqlite3_changes(db_) > 0 ? kOk : kNoSuchRow;
+    // The auto-login tokens go with the old password, in the same transaction.
+    return transaction([&](sqlite3* db) {
+        SqlStatement update(db,
+                            "UPDATE accounts SET salt = ?, hash = ?, iterations = ?,"
+                            " must_change = 0 WHERE id = ?");
+        if (update.bindBlob(1, salt)
+                .bindBlob(2, hash)
+                .bind(3, kPasswordIterations)
+                .bind(4, accountId)
+                .exec() != kOk) {
+            return kDatabaseError;
+        }
+        if (sqlite3_changes(db) == 0) {
+            return kNoSuchRow;
+        }
+        SqlStatement tokens(db, "DELETE FROM tokens WHERE account_id = ?");
+        return tokens.bind(1, accountId).exec() == kOk ? kOk : kDatabaseError;
+    });
 }
 
 int CloudStore::checkPassword(const std::string& login, const std::string& password,
                               int maxFailures, int lockSeconds, AccountRecord& account) {
-    Bytes salt;
-    Bytes stored;
-    int iterations = 0;
-    {
-        Lock lock(*this);
-        SqlStatement query(db_, "SELECT salt, hash, iterations FROM accounts WHERE login = ?");
-        if (!query.bind(1, login).step()) {
-            return query.result() == SQLITE_DONE ? kNoSuchRow : kDatabaseError;
-        }
-        salt = query.blobAt(0);
-        stored = query.blobAt(1);
-        iterations = query.intAt(2);
-    }
-    int result = findAccount(login, account);
+    const int64_t now = nowMs();
+    const int limit = maxFailures > 0 ? maxFailures : 1;
+    const int64_t lockedUntil = now + static_cast<int64_t>(lockSeconds) * 1000;
+    // The attempt is counted as a failure before the hash runs, in the statement that
+    // checks the lock, so concurrent guesses from any process cannot pass the limit.
+    int failures = 0;
+    int result = countAttempt(login, limit, now, lockedUntil, failures);
     if (result != kOk) {
         return result;
     }
-    int64_t now = nowMs();
-    if (account.locked || account.lockedUntil > now) {
-        return kLocked;
+    Bytes salt;
+    Bytes stored;
+    int iterations = kPasswordIterations;
+    const bool known = readPasswordHash(login, salt, stored, iterations) == kOk;
+    if (!known) {
+        // An unknown login costs the same hash and answers like a wrong password.
+        salt = dummySalt();
     }
     // The slow hash runs outside the lock so that other callers are not held up.
-    bool matches = sameBytes(hashPassword(password, salt, iterations), stored);
-    Lock lock(*this);
+    const bool matches = sameBytes(hashPassword(password, salt, iterations), stored) && known;
     if (matches) {
+        Lock lock(*this);
         SqlStatement reset(db_, "UPDATE accounts SET failures = 0, locked_until = 0 WHERE id = ?");
-        return reset.bind(1, account.id).exec();
+        result = findAccountLocked(login, account);
+        return result == kOk ? reset.bind(1, account.id).exec() : result;
     }
+    return failures >= limit ? kLocked : kWrongPassword;
+}
+
+int CloudStore::countAttempt(const std::string& login, int limit, int64_t now,
+                             int64_t lockedUntil, int& failures) {
+    Lock lock(*this);
     SqlStatement count(db_,
                        "UPDATE accounts SET failures = failures + 1,"
-                       " locked_until = CASE WHEN failures + 1 >= ? THEN ? ELSE 0 END"
-                       " WHERE id = ?");
-    count.bind(1, maxFailures > 0 ? maxFailures : 1)
-        .bind(2, now + static_cast<int64_t>(lockSeconds) * 1000)
-        .bind(3, account.id)
-        .exec();
-    findAccount(login, account);
-    return account.lockedUntil > now ? kLocked : kWrongPassword;
+                       " locked_until = CASE WHEN failures + 1 >= ?1 THEN ?2 ELSE 0 END"
+                       " WHERE login = ?3 AND locked = 0 AND locked_until <= ?4"
+                       " RETURNING failures");
+    if (count.bind(1, limit).bind(2, lockedUntil).bind(3, login).bind(4, now).step()) {
+        failures = count.intAt(0);
+        return kOk;
+    }
+    if (count.result() != SQLITE_DONE) {
+        return kDatabaseError;
+    }
+    SqlStatement exists(db_, "SELECT 1 FROM accounts WHERE login = ?");
+    if (exists.bind(1, login).step()) {
+        return kLocked;
+    }
+    // Unknown logins are counted and locked like accounts, so "locked" tells nothing.
+    SqlStatement unknown(db_,
+                         "INSERT INTO login_failures(login, failures, locked_until)"
+                         " VALUES(?3, 1, CASE WHEN 1 >= ?1 THEN ?2 ELSE 0 END)"
+                         " ON CONFLICT(login) DO UPDATE SET failures = failures + 1,"
+                         " locked_until = CASE WHEN failures + 1 >= ?1 THEN ?2 ELSE 0 END"
+                         " WHERE locked_until <= ?4 RETURNING failures");
+    if (unknown.bind(1, limit).bind(2, lockedUntil).bind(3, login).bind(4, now).step()) {
+        failures = unknown.intAt(0);
+        return kOk;
+    }
+    return unknown.result() == SQLITE_DONE ? kLocked : kDatabaseError;
+}
+
+int CloudStore::readPasswordHash(const std::string& login, Bytes& salt, Bytes& hash,
+                                 int& iterations) {
+    Lock lock(*this);
+    SqlStatement query(db_, "SELECT salt, hash, iterations FROM accounts WHERE login = ?");
+    if (!query.bind(1, login).step()) {
+        return query.result() == SQLITE_DONE ? kNoSuchRow : kDatabaseError;
+    }
+    salt = query.blobAt(0);
+    hash = query.blobAt(1);
+    iterations = query.intAt(2);
+    return kOk;
 }
 
 int CloudStore::recordLogin(int64_t accountId, const std::string& clientType, const std::string& ip,
@@ -480,8 +533,8 @@ int CloudStore::redeemToken(const std::string& token, AccountRecord& account) {
     int64_t accountId = -1;
     {
         Lock lock(*this);
-        SqlStatement query(db_, "SELECT account_id FROM tokens WHERE hash = ?");
-        if (!query.bindBlob(1, sha256(token)).step()) {
+        SqlStatement query(db_, "SELECT account_id FROM tokens WHERE hash = ? AND created > ?");
+        if (!query.bindBlob(1, sha256(token)).bind(2, nowMs() - tokenLifetimeMs()).step()) {
             return query.result() == SQLITE_DONE ? kNoSuchRow : kDatabaseError;
         }
         accountId = query.int64At(0);
@@ -494,6 +547,21 @@ int CloudStore::redeemToken(const std::string& token, AccountRecord& account) {
         return kLocked;
     }
     return kOk;
+}
+
+int64_t CloudStore::tokenLifetimeMs() {
+    constexpr int64_t kDayMs = 24LL * 3600 * 1000;
+    std::string text;
+    if (getSetting(kTokenLifetimeSetting, text) != kOk) {
+        return kDefaultTokenLifetimeDays * kDayMs;
+    }
+    char* end = nullptr;
+    const long long days = std::strtoll(text.c_str(), &end, 10);
+    // A text that is no whole number of days, or none at all, makes tokens expire at once.
+    if (text.empty() || *end != '\0' || days <= 0) {
+        return 0;
+    }
+    return days > kMaxTokenLifetimeDays ? kMaxTokenLifetimeDays * kDayMs : days * kDayMs;
 }
 
 int CloudStore::revokeToken(const std::string& token) {

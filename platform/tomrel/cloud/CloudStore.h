@@ -48,6 +48,10 @@ constexpr int kExists = -1404;
 constexpr int kWrongPassword = -1401;
 constexpr int kLocked = -1403;
 
+constexpr char kTokenLifetimeSetting[] = "token.lifetime_days";
+constexpr int64_t kDefaultTokenLifetimeDays = 30;
+constexpr int64_t kMaxTokenLifetimeDays = 3650;
+
 struct AccountRecord {
     int64_t id = -1;
     std::string login;
@@ -128,8 +132,10 @@ public:
     int setMustChange(const std::string& login, bool mustChange);
     int setPassword(int64_t accountId, const std::string& password);
     // Checks the password; counts failures and, at maxFailures in a row, locks the account
-    // for lockSeconds. 0 when it matches (the count starts again). kNoSuchRow for an
-    // unknown login, kWrongPassword, kLocked while locked (whatever the password).
+    // for lockSeconds. 0 when it matches (the count starts again), kWrongPassword, kLocked
+    // while locked (whatever the password). An unknown login takes as long, is counted and
+    // locked the same way and gets the same answers. Each attempt is counted before its
+    // hash runs, so no more than maxFailures attempts, from any process, reach the hash.
     int checkPassword(const std::string& login, const std::string& password, int maxFailures,
                       int lockSeconds, AccountRecord& account);
 
@@ -138,10 +144,14 @@ public:
                     const std::string& device, int64_t timeMs);
     // The sign-in before the latest one.
     int previousLogin(int64_t accountId, int64_t& timeMs, std::string& clientType, std::string& ip);
-    // A new random token for the account (its hash is stored); the token to keep.
+    // A new random token for the account (its hash is stored); the token to keep. Tokens
+    // last the setting "token.lifetime_days" (whole days, 30 when unset, at most 3650; any
+    // other text lets none last) from when they were issued, and a password change drops
+    // every token of the account.
     int issueToken(int64_t accountId, const std::string& device, std::string& token);
     int redeemToken(const std::string& token, AccountRecord& account);
     int revokeToken(const std::string& token);
+    int64_t tokenLifetimeMs();
 
     // Cloud-wide settings.
     int getSetting(const std::string& key, std::string& value);
@@ -152,6 +162,14 @@ public:
 private:
     CloudStore(std::string folder, sqlite3* db);
     int createSchema();
+    // Under the lock.
+    int findAccountLocked(const std::string& login, AccountRecord& account);
+    // Counts an attempt at the password: kOk with the failures so far when it may be
+    // hashed, kLocked when not.
+    int countAttempt(const std::string& login, int limit, int64_t now, int64_t lockedUntil,
+                     int& failures);
+    int readPasswordHash(const std::string& login, std::vector<unsigned char>& salt,
+                         std::vector<unsigned char>& hash, int& iterations);
 
     std::string folder_;
     sqlite3* db_ = nullptr;

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -149,6 +150,95 @@ TEST_F(CloudStoreTest, TokensAreRedeemedOnlyWhileKept) {
     ASSERT_EQ(kOk, store->setLocked("hal", false));
     ASSERT_EQ(kOk, store->revokeToken(token));
     EXPECT_EQ(kNoSuchRow, store->redeemToken(token, redeemed));
+}
+
+int64_t g_testNow = 1000000;
+int64_t testClock() { return g_testNow; }
+
+TEST_F(CloudStoreTest, TokensExpireAndGoWithAPasswordChange) {
+    CloudStore::setClock(&testClock);
+    auto store = openStore();
+    AccountRecord account;
+    ASSERT_EQ(kOk, store->createAccount("hal", "", "pw", account));
+    constexpr int64_t kDay = 24LL * 3600 * 1000;
+    struct Case {
+        const char* setting;  // null: unset
+        int64_t age;
+        int expected;
+    } cases[] = {
+        {nullptr, 29 * kDay, kOk},        {nullptr, 30 * kDay, kNoSuchRow},
+        {"2", 1 * kDay, kOk},             {"2", 2 * kDay, kNoSuchRow},
+        {"0", 0, kNoSuchRow},             {"x", 0, kNoSuchRow},
+        {"1d", 0, kNoSuchRow},            {"99999999", 4000 * kDay, kNoSuchRow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting ? c.setting : "unset") + " " + std::to_string(c.age));
+        if (c.setting) {
+            ASSERT_EQ(kOk, store->setSetting(kTokenLifetimeSetting, c.setting));
+        }
+        std::string token;
+        ASSERT_EQ(kOk, store->issueToken(account.id, "host", token));
+        g_testNow += c.age;
+        AccountRecord redeemed;
+        EXPECT_EQ(c.expected, store->redeemToken(token, redeemed));
+    }
+
+    std::string kept;
+    std::string other;
+    ASSERT_EQ(kOk, store->setSetting(kTokenLifetimeSetting, "30"));
+    ASSERT_EQ(kOk, store->issueToken(account.id, "host", kept));
+    AccountRecord second;
+    ASSERT_EQ(kOk, store->createAccount("ida", "", "pw", second));
+    ASSERT_EQ(kOk, store->issueToken(second.id, "host", other));
+    ASSERT_EQ(kOk, store->setPassword(account.id, "new"));
+    AccountRecord redeemed;
+    EXPECT_EQ(kNoSuchRow, store->redeemToken(kept, redeemed));
+    EXPECT_EQ(kOk, store->redeemToken(other, redeemed)) << "only that account's tokens go";
+    CloudStore::setClock(nullptr);
+}
+
+TEST_F(CloudStoreTest, UnknownLoginsAreCountedAndLockedLikeAccounts) {
+    auto store = openStore();
+    AccountRecord account;
+    ASSERT_EQ(kOk, store->createAccount("hal", "", "pw", account));
+    for (const char* login : {"hal", "mallory"}) {
+        SCOPED_TRACE(login);
+        std::vector<int> answers;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            answers.push_back(store->checkPassword(login, "guess", 3, 60, account));
+        }
+        EXPECT_EQ((std::vector<int>{kWrongPassword, kWrongPassword, kLocked, kLocked}), answers);
+    }
+    EXPECT_EQ(kWrongPassword, store->checkPassword("MALLORY2", "", 3, 60, account));
+}
+
+// Guesses from several processes (a connection each): no more than the limit reach the hash.
+TEST_F(CloudStoreTest, ConcurrentGuessesStopAtTheLimit) {
+    std::vector<std::shared_ptr<CloudStore>> stores;
+    for (int i = 0; i < 4; ++i) {
+        stores.push_back(openStore());
+    }
+    AccountRecord account;
+    ASSERT_EQ(kOk, stores[0]->createAccount("hal", "", "right", account));
+    constexpr int kLimit = 5;
+    std::atomic<int> wrong{0};
+    std::atomic<int> locked{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 40; ++t) {
+        threads.emplace_back([&, t] {
+            AccountRecord seen;
+            const int answer = stores[t % stores.size()]->checkPassword("hal", "guess", kLimit,
+                                                                        60, seen);
+            (answer == kWrongPassword ? wrong : locked)++;
+            EXPECT_TRUE(answer == kWrongPassword || answer == kLocked) << answer;
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(kLimit - 1, wrong.load());
+    EXPECT_EQ(40 - (kLimit - 1), locked.load());
+    EXPECT_EQ(kLocked, stores[1]->checkPassword("hal", "right", kLimit, 60, account));
 }
 
 TEST_F(CloudStoreTest, BlobsAppearOnlyWhenCommitted) {
