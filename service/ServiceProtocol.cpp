@@ -1,6 +1,7 @@
 #include "service/ServiceProtocol.h"
 
 #include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/protocol/TProtocolException.h>
 
 using apache::thrift::protocol::TBinaryProtocol;
 using apache::thrift::protocol::TList;
@@ -12,27 +13,35 @@ using apache::thrift::transport::TTransport;
 namespace {
 
 // Thrift checks a container's count against the message budget as count times element
-// size in int, which overflows for counts near 2^31 and lets the count through; here the
-// product is taken in 64 bits.
+// size in int, which overflows for counts near 2^31 and lets the count through, and counts
+// a struct as 0 bytes; here the product is taken in 64 bits over the true least sizes.
 class ServiceBinaryProtocol : public TBinaryProtocol {
 public:
     using TBinaryProtocol::TBinaryProtocol;
 
     void checkReadBytesAvailable(TSet& set) override {
-        checkElements(set.size_, getMinSerializedSize(set.elemType_));
+        checkElements(set.size_, elementSize(set.elemType_));
     }
     void checkReadBytesAvailable(TList& list) override {
-        checkElements(list.size_, getMinSerializedSize(list.elemType_));
+        checkElements(list.size_, elementSize(list.elemType_));
     }
     void checkReadBytesAvailable(TMap& map) override {
-        checkElements(map.size_,
-                      getMinSerializedSize(map.keyType_) + getMinSerializedSize(map.valueType_));
+        checkElements(map.size_, elementSize(map.keyType_) + elementSize(map.valueType_));
     }
 
 private:
-    void checkElements(int64_t count, int64_t elementSize) {
+    static int64_t elementSize(apache::thrift::protocol::TType type) {
+        const int size = minimumWireSize(type);
+        if (size == 0) {
+            throw apache::thrift::protocol::TProtocolException(
+                apache::thrift::protocol::TProtocolException::UNKNOWN, "unrecognized type code");
+        }
+        return size;
+    }
+
+    void checkElements(int64_t count, int64_t size) {
         static_assert(sizeof(long) >= sizeof(int64_t), "the transport check takes a long");
-        trans_->checkReadBytesAvailable(static_cast<long>(count * elementSize));
+        trans_->checkReadBytesAvailable(static_cast<long>(count * size));
     }
 };
 
@@ -49,6 +58,33 @@ public:
 };
 
 }  // namespace
+
+int minimumWireSize(apache::thrift::protocol::TType type) {
+    using namespace apache::thrift::protocol;
+    switch (type) {
+        case T_BOOL:
+        case T_BYTE:
+            return 1;
+        case T_I16:
+            return 2;
+        case T_I32:
+            return 4;
+        case T_I64:
+        case T_DOUBLE:
+            return 8;
+        case T_STRING:
+            return 4;
+        case T_STRUCT:
+            return 1;
+        case T_MAP:
+            return 6;
+        case T_SET:
+        case T_LIST:
+            return 5;
+        default:
+            return 0;
+    }
+}
 
 std::shared_ptr<apache::thrift::protocol::TProtocolFactory> makeServiceProtocolFactory() {
     return std::make_shared<ServiceProtocolFactory>();

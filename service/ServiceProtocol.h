@@ -10,3 +10,7 @@
 // call instead), strict read off so old-form request headers are accepted, strict write
 // on so every answer carries the versioned header.
 std::shared_ptr<apache::thrift::protocol::TProtocolFactory> makeServiceProtocolFactory();
+
+// The fewest bytes a value of the type takes on the wire (a struct at least its stop byte,
+// a container its header); 0 for a type that has no wire form.
+int minimumWireSize(apache::thrift::protocol::TType type);

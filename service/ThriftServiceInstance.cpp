@@ -1,9 +1,6 @@
 #include "service/ThriftServiceInstance.h"
 
 #include <thrift/TProcessor.h>
-#include <thrift/concurrency/ThreadFactory.h>
-#include <thrift/concurrency/ThreadManager.h>
-#include <thrift/server/TThreadPoolServer.h>
 
 #include <boost/thread/thread.hpp>
 #include <condition_variable>
@@ -17,13 +14,10 @@
 #include "service/PeerCredentials.h"
 #include "service/ServicePortRendezvous.h"
 #include "service/ServiceProtocol.h"
+#include "service/ServiceServer.h"
 
 using apache::thrift::TException;
 using apache::thrift::TProcessor;
-using apache::thrift::concurrency::ThreadFactory;
-using apache::thrift::concurrency::ThreadManager;
-using apache::thrift::server::TServerEventHandler;
-using apache::thrift::server::TThreadPoolServer;
 
 namespace {
 
@@ -36,17 +30,6 @@ void startLog() {
     CLogAssist::InitFileLog(wideToAnsi(folder + L"\\log4cpp.conf"),
                             wideToAnsi(folder + L"\\OrvaneCourivo.log"));
 }
-
-// Tells the owner once the server listens (serve() calls preServe after listen()).
-class ListeningNotifier : public TServerEventHandler {
-public:
-    explicit ListeningNotifier(std::function<void()> listening)
-        : listening_(std::move(listening)) {}
-    void preServe() override { listening_(); }
-
-private:
-    std::function<void()> listening_;
-};
 
 class ThriftServiceInstanceImpl : public ThriftServiceInstance {
 public:
@@ -70,13 +53,13 @@ public:
 private:
     int startServiceImpl();
     int serveOnPort(int port);
-    std::shared_ptr<TThreadPoolServer> buildServer(int port);
+    std::shared_ptr<ServiceServer> buildServer(int port);
     // False when a stop came during the pause.
     bool pauseBeforeNextTry();
     bool stopRequested();
     // Marks the stop and takes the server to stop, if one is stored.
-    std::shared_ptr<TThreadPoolServer> requestStop();
-    int stopServer(const std::shared_ptr<TThreadPoolServer>& server);
+    std::shared_ptr<ServiceServer> requestStop();
+    int stopServer(const std::shared_ptr<ServiceServer>& server);
     void joinServiceThread();
     void serviceThreadEnded();
 
@@ -91,7 +74,7 @@ private:
     bool stopRequested_ = false;
     bool threadEnded_ = true;
     int servingPort_ = 0;
-    std::shared_ptr<TThreadPoolServer> server_;
+    std::shared_ptr<ServiceServer> server_;
 };
 
 int ThriftServiceInstanceImpl::startService() {
@@ -147,7 +130,7 @@ int ThriftServiceInstanceImpl::startServiceImpl() {
 }
 
 int ThriftServiceInstanceImpl::serveOnPort(int port) {
-    std::shared_ptr<TThreadPoolServer> server = buildServer(port);
+    std::shared_ptr<ServiceServer> server = buildServer(port);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopRequested_) return 0;
@@ -157,25 +140,24 @@ int ThriftServiceInstanceImpl::serveOnPort(int port) {
     return 0;
 }
 
-std::shared_ptr<TThreadPoolServer> ThriftServiceInstanceImpl::buildServer(int port) {
+std::shared_ptr<ServiceServer> ThriftServiceInstanceImpl::buildServer(int port) {
     std::shared_ptr<TProcessor> processor = options_.makeProcessor();
     auto socket =
         std::make_shared<AddressServerSocket>(formatString("127.0.0.1:%d", port), &isSameUserPeer);
-    socket->setRecvTimeout(options_.receiveTimeoutMs);
-    auto transportFactory =
-        std::make_shared<BoundedBufferedTransportFactory>(options_.maxMessageSize);
-    std::shared_ptr<ThreadManager> threadManager =
-        ThreadManager::newSimpleThreadManager(ThriftServiceOptions::kWorkers, 0);
-    threadManager->threadFactory(std::make_shared<ThreadFactory>(false));
-    threadManager->start();
-    auto server = std::make_shared<TThreadPoolServer>(processor, socket, transportFactory,
-                                                      makeServiceProtocolFactory(), threadManager);
-    server->setServerEventHandler(std::make_shared<ListeningNotifier>([this, port] {
+    // Reads wait for bytes the gate has seen, so this bounds only a stalled kernel.
+    socket->setRecvTimeout(options_.requestTimeoutMs);
+    ServiceServerOptions serverOptions;
+    serverOptions.workers = ThriftServiceOptions::kWorkers;
+    serverOptions.requestTimeout = std::chrono::milliseconds(options_.requestTimeoutMs);
+    serverOptions.maxMessageSize = options_.maxMessageSize;
+    serverOptions.maxConnections = options_.maxConnections;
+    serverOptions.listening = [this, port] {
         std::lock_guard<std::mutex> lock(mutex_);
         servingPort_ = port;
         changed_.notify_all();
-    }));
-    return server;
+    };
+    return ServiceServer::create(processor, socket, makeServiceProtocolFactory(),
+                                 std::move(serverOptions));
 }
 
 bool ThriftServiceInstanceImpl::pauseBeforeNextTry() {
@@ -208,14 +190,14 @@ int ThriftServiceInstanceImpl::stopService() {
     return result;
 }
 
-std::shared_ptr<TThreadPoolServer> ThriftServiceInstanceImpl::requestStop() {
+std::shared_ptr<ServiceServer> ThriftServiceInstanceImpl::requestStop() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopRequested_ = true;
     changed_.notify_all();
     return server_;
 }
 
-int ThriftServiceInstanceImpl::stopServer(const std::shared_ptr<TThreadPoolServer>& server) {
+int ThriftServiceInstanceImpl::stopServer(const std::shared_ptr<ServiceServer>& server) {
     if (!server) return 0;
     try {
         CLogAssist::WriteLog(kStopFunction, __LINE__, kModule, LOG_EVENT, 0, "%s",

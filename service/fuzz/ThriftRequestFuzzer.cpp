@@ -1,8 +1,8 @@
 // Fuzz target of the service's request reading: any bytes as what one connection sends.
-// The processor must answer or refuse every message without reading outside the bytes or
-// escaping with anything but Thrift's own errors, which end the connection. The bytes go
-// through the server's own bounded transport and protocol, so a huge length is refused
-// as the server refuses it instead of ending the run.
+// They take the server's own path: the request gate's scanner finds each whole request,
+// which is answered through the bounded transport and protocol as a worker answers it.
+// Nothing may read outside the bytes, allocate past the message bound or escape with
+// anything but Thrift's own errors, which end the connection.
 #include <thrift/Thrift.h>
 #include <thrift/transport/TBufferTransports.h>
 
@@ -11,8 +11,9 @@
 #include <memory>
 
 #include "ThriftService.h"
-#include "service/BoundedBufferedTransport.h"
+#include "service/RequestScanner.h"
 #include "service/ServiceProtocol.h"
+#include "service/ServiceServer.h"
 #include "service/ThriftServiceInstance.h"
 
 using apache::thrift::transport::TMemoryBuffer;
@@ -23,19 +24,21 @@ void ignoreDiagnostic(const char*) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     apache::thrift::GlobalOutput.setOutputFunction(ignoreDiagnostic);
-    auto incoming = std::make_shared<TMemoryBuffer>(
-        const_cast<uint8_t*>(data), static_cast<uint32_t>(size), TMemoryBuffer::COPY);
     auto factory = makeServiceProtocolFactory();
-    auto in = factory->getProtocol(std::make_shared<BoundedBufferedTransport>(
-        incoming, ThriftServiceOptions::kMaxMessageSize));
-    auto out = factory->getProtocol(std::make_shared<TMemoryBuffer>());
     OrvaneThriftService::ThriftServiceProcessor processor(
         std::make_shared<OrvaneThriftService::ThriftServiceNull>());
-    try {
-        // Every answered message consumes bytes, so the end of the input ends the loop.
-        while (processor.process(in, out, nullptr)) {
-        }
-    } catch (const apache::thrift::TException&) {
+    RequestScanner scanner(ThriftServiceOptions::kMaxMessageSize);
+    size_t offset = 0;
+    // Each answered request consumes bytes, so the end of the input ends the loop.
+    while (offset < size &&
+           scanner.scan(data + offset, size - offset) == RequestScanner::Result::Complete) {
+        const size_t request = scanner.requestSize();
+        if (!answerRequest(processor, *factory, data + offset, request,
+                           std::make_shared<TMemoryBuffer>(),
+                           ThriftServiceOptions::kMaxMessageSize))
+            break;
+        offset += request;
+        scanner.reset();
     }
     return 0;
 }

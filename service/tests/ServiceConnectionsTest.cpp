@@ -1,11 +1,15 @@
-// What the served connections are allowed: only this user's peers, a bounded wait for bytes,
-// a bounded message.
+// What the served connections are allowed: only this user's peers, a bounded time for each
+// request, a bounded number of connections, a bounded message.
 #include <gtest/gtest.h>
 #include <thrift/transport/TTransportException.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/win32/SocketOwner.h"
 #include "service/tests/ServiceFixture.h"
@@ -86,26 +90,87 @@ TEST_F(ServiceConnections, ClientRunningAsAnotherUidIsRefused) {
     EXPECT_EQ(1, handler_->calls.load());
 }
 
-TEST_F(ServiceConnections, IdleConnectionsAreDroppedSoTheWorkersServeOthers) {
+// Connections that are idle, send half a header or trickle a large message never hold a
+// worker, so a prompt call is answered at once although none of them has timed out.
+TEST_F(ServiceConnections, IdleAndSlowConnectionsCannotStarveAPromptCall) {
     ThriftServiceOptions options = stubOptions();
-    options.receiveTimeoutMs = 200;
+    options.requestTimeoutMs = 120000;
     const int port = start(std::move(options)).waitUntilServing(kWait);
     ASSERT_NE(0, port);
 
-    // Two connections that send one byte of a header and stall take both workers until
-    // their time-out. (Connections that send nothing at all the kernel keeps from accept.)
-    RawConnection idleOne(port);
-    idleOne.sendHeaderStart();
-    RawConnection idleTwo(port);
-    idleTwo.sendHeaderStart();
-    EXPECT_EQ(kStubStatus, ServiceClient(port, 10000)->getServiceStatus());
-    EXPECT_EQ("", idleOne.readUntilClosed());
-    EXPECT_EQ("", idleTwo.readUntilClosed());
+    std::vector<std::unique_ptr<RawConnection>> stalled;
+    for (int i = 0; i < 10; ++i) {
+        stalled.push_back(std::make_unique<RawConnection>(port));
+        stalled.back()->sendHeaderStart();
+    }
+    for (int i = 0; i < 2; ++i) {
+        stalled.push_back(std::make_unique<RawConnection>(port));
+        stalled.back()->send(callHeader("listLocalDir") + std::string("\x0b\x00\x01", 3) +
+                             std::string("\x00\x08\x00\x00", 4) + std::string(1000, 'a'));
+    }
+    for (int call = 0; call < 3; ++call) {
+        EXPECT_EQ(kStubStatus, ServiceClient(port, 5000)->getServiceStatus());
+    }
 }
 
-TEST(ServiceOptionsDefaults, ConnectionsHaveAReceiveTimeoutAndMessagesABound) {
+// The time-out bounds the whole request, not each read: a client that sends a byte now
+// and then is closed once the request's time is up.
+TEST_F(ServiceConnections, ARequestTricklingInIsClosedAtItsTimeOut) {
+    ThriftServiceOptions options = stubOptions();
+    options.requestTimeoutMs = 300;
+    const int port = start(std::move(options)).waitUntilServing(kWait);
+    ASSERT_NE(0, port);
+
+    RawConnection slow(port);
+    const std::string request =
+        callHeader("listLocalDir") + std::string("\x0b\x00\x01\x00\x00\x10\x00", 7);
+    bool closed = false;
+    for (size_t at = 0; at < request.size() && !closed; ++at) {
+        try {
+            slow.send(request.substr(at, 1));
+        } catch (const TTransportException&) {
+            closed = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(closed) << "a byte every 100 ms kept the connection for "
+                        << request.size() * 100 << " ms";
+}
+
+// After an answer the connection has the time-out again for its next request.
+TEST_F(ServiceConnections, AfterAnAnswerAnIdleConnectionIsClosedAtItsTimeOut) {
+    ThriftServiceOptions options = stubOptions();
+    options.requestTimeoutMs = 200;
+    const int port = start(std::move(options)).waitUntilServing(kWait);
+    ASSERT_NE(0, port);
+
+    RawConnection client(port);
+    client.send(callBytes("getServiceStatus") + callBytes("getServiceStatus"));
+    const std::string answers = client.readUntilClosed();
+    EXPECT_EQ(2u, countOccurrences(answers, "getServiceStatus")) << "both requests of one write";
+    EXPECT_EQ(2, handler_->calls.load());
+}
+
+TEST_F(ServiceConnections, BeyondTheConnectionBoundTheLongestWaitingGiveWay) {
+    ThriftServiceOptions options = stubOptions();
+    options.requestTimeoutMs = 120000;
+    options.maxConnections = 3;
+    const int port = start(std::move(options)).waitUntilServing(kWait);
+    ASSERT_NE(0, port);
+
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 5; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(port));
+        idle.back()->sendHeaderStart();
+    }
+    EXPECT_EQ(kStubStatus, ServiceClient(port, 5000)->getServiceStatus());
+    EXPECT_EQ("", idle.front()->readUntilClosed());
+}
+
+TEST(ServiceOptionsDefaults, RequestsHaveATimeOutAndMessagesABound) {
     const ThriftServiceOptions options;
-    EXPECT_GT(options.receiveTimeoutMs, 0);
+    EXPECT_EQ(10000, options.requestTimeoutMs);
+    EXPECT_EQ(64u, options.maxConnections);
     EXPECT_EQ(1 << 20, options.maxMessageSize);
 }
 
@@ -113,7 +178,7 @@ TEST(ServiceOptionsDefaults, ConnectionsHaveAReceiveTimeoutAndMessagesABound) {
 // closed at once rather than the server allocating and waiting for the rest.
 TEST_F(ServiceConnections, OversizedMessageIsRefusedAndTheServiceGoesOn) {
     ThriftServiceOptions options = stubOptions();
-    options.receiveTimeoutMs = 120000;  // a close within the client's wait is the bound's
+    options.requestTimeoutMs = 120000;  // a close within the client's wait is the bound's
     const int port = start(std::move(options)).waitUntilServing(kWait);
     ASSERT_NE(0, port);
 

@@ -230,7 +230,7 @@ TEST_F(ServiceStart, StopFromAnotherThreadWhileServing) {
 
 TEST_F(ServiceStart, StopDoesNotWaitForIdleConnections) {
     ThriftServiceOptions options = stubOptions();
-    options.receiveTimeoutMs = 0;  // only the stop can end these connections
+    options.requestTimeoutMs = 0;  // only the stop can end these connections
     const int port = start(std::move(options)).waitUntilServing(kWait);
     ASSERT_NE(0, port);
     RawConnection idleOne(port);
