@@ -8,6 +8,7 @@
 #include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/WorkModeMgr.h"
+#include "platform/tomrel/cloud/CloudStore.h"
 #include "platform/tomrel/internal/ManagerEnv.h"
 #include "platform/tomrel/internal/ProcessManagers.h"
 #include "platform/tomrel/internal/UserContextImpl.h"
@@ -18,6 +19,23 @@ namespace {
 bool isChildType(int32_t type) {
     return type == UserContextType_TeamSpace || type == UserContextType_Group ||
            type == UserContextType_ShareUser;
+}
+
+// Contexts of team spaces, groups and sharers live until sign-out; this many at most.
+constexpr size_t kMaxChildContexts = 4096;
+
+// The kind of space row (cloud::CloudStore::spaceKind) that a context type stands for.
+int spaceKindOf(int32_t type) {
+    switch (type) {
+        case UserContextType_TeamSpace:
+            return cloud::kTeamSpaceKind;
+        case UserContextType_Group:
+            return cloud::kGroupSpaceKind;
+        case UserContextType_ShareUser:
+            return cloud::kAccountSpaceKind;
+        default:
+            return -1;
+    }
 }
 
 class UserContextMgrImpl : public UserContextMgr {
@@ -81,7 +99,19 @@ public:
             return key.id == root_->getId() ? root_.get() : nullptr;
         }
         UserContext* parent = findLocked(key.parentId);
-        return parent != nullptr ? childLocked(parent, key.id, key.type, key.name) : nullptr;
+        if (parent == nullptr || !isChildType(key.type)) {
+            return nullptr;
+        }
+        auto known = children_.find(ChildKey(parent, key.id, key.type));
+        if (known != children_.end()) {
+            return known->second.get();
+        }
+        // Callers pass ids from outside (the local service): only a space that exists
+        // gets a context, which lives until sign-out.
+        if (!spaceExists(key.id, key.type)) {
+            return nullptr;
+        }
+        return childLocked(parent, key.id, key.type, key.name);
     }
 
     UserContext* findUserContext(int64_t contextId) override {
@@ -106,12 +136,22 @@ private:
         if (parent == nullptr || !isChildType(type) || !root_) {
             return nullptr;
         }
-        auto& slot = children_[ChildKey(parent, id, type)];
+        const ChildKey key(parent, id, type);
+        if (children_.size() >= kMaxChildContexts && children_.count(key) == 0) {
+            return nullptr;
+        }
+        auto& slot = children_[key];
         if (!slot) {
             slot = std::make_unique<UserContextImpl>(session_, shared_, parent, root_.get(), id,
                                                      type, name);
         }
         return slot.get();
+    }
+
+    bool spaceExists(int64_t id, int32_t type) {
+        std::shared_ptr<cloud::CloudStore> store = session_->cloud();
+        int kind = 0;
+        return store && store->spaceKind(id, kind) == cloud::kOk && kind == spaceKindOf(type);
     }
 
     UserContext* findLocked(int64_t contextId) {

@@ -240,6 +240,16 @@ int CloudStore::transaction(const std::function<int(sqlite3* db)>& body) {
     return result;
 }
 
+int CloudStore::spaceKind(int64_t id, int& kind) {
+    Lock lock(*this);
+    SqlStatement query(db_, "SELECT kind FROM spaces WHERE id = ?");
+    if (!query.bind(1, id).step()) {
+        return query.result() == SQLITE_DONE ? kNoSuchRow : kDatabaseError;
+    }
+    kind = query.intAt(0);
+    return kOk;
+}
+
 int64_t CloudStore::newSpace(sqlite3* db, int kind, const std::string& name) {
     SqlStatement insert(db, "INSERT INTO spaces(kind, name) VALUES(?, ?)");
     if (insert.bind(1, kind).bind(2, name).exec() != kOk) {
@@ -293,7 +303,7 @@ int CloudStore::createAccount(const std::string& login, const std::string& displ
         if (exists.bind(1, login).step()) {
             return static_cast<int>(kExists);
         }
-        int64_t id = newSpace(db, 1, login);
+        int64_t id = newSpace(db, kAccountSpaceKind, login);
         if (id < 0) {
             return static_cast<int>(kDatabaseError);
         }

@@ -48,6 +48,11 @@ constexpr int kExists = -1404;
 constexpr int kWrongPassword = -1401;
 constexpr int kLocked = -1403;
 
+// The kinds of rows of the spaces table (one id sequence for all).
+constexpr int kAccountSpaceKind = 1;
+constexpr int kTeamSpaceKind = 2;
+constexpr int kGroupSpaceKind = 3;
+
 constexpr char kTokenLifetimeSetting[] = "token.lifetime_days";
 constexpr int64_t kDefaultTokenLifetimeDays = 30;
 constexpr int64_t kMaxTokenLifetimeDays = 3650;
@@ -109,6 +114,8 @@ public:
 
     // Spaces.
     int64_t newSpace(sqlite3* db, int kind, const std::string& name);
+    // The kind of the space with this id; kNoSuchRow when there is none.
+    int spaceKind(int64_t id, int& kind);
 
     // Content store. A blob is visible under its id only once finished.
     std::string blobPath(int64_t blobId) const;

@@ -11,8 +11,6 @@
 namespace tomrel::cloud {
 namespace {
 
-constexpr int kGroupSpaceKind = 3;
-
 [[maybe_unused]] const bool kSchemaRegistered = [] {
     CloudStore::registerTables(
         "user_groups",

@@ -11,7 +11,6 @@
 namespace tomrel::cloud {
 namespace {
 
-constexpr int kTeamSpaceKind = 2;
 constexpr int kAllRights = 0x7F;
 
 int teamRightsOf(sqlite3* db, int64_t userId, const NodeRow& node) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/tomrel/TeamSpaceResMgr.h"
 #include "platform/tomrel/UserContextMgr.h"
 #include "platform/tomrel/WorkModeMgr.h"
+#include "platform/tomrel/cloud/TeamSpaceTable.h"
 #include "platform/tomrel/tests/CloudFixture.h"
 
 namespace tomrel::testing {
@@ -70,6 +72,47 @@ TEST_F(UserContextMgrTest, LooksContextsUpByTheirKey) {
 
     ctx()->getUserInfoMgr()->logout();
     EXPECT_EQ(nullptr, mgr->getUserContext(teamKey));
+}
+
+TEST_F(UserContextMgrTest, LookupsMakeContextsOnlyForSpacesThatExist) {
+    UserContextMgr* mgr = UserContextMgr::getInstance();
+    std::shared_ptr<cloud::CloudStore> store = openStore();
+    cloud::TeamSpaceRow team;
+    ASSERT_EQ(0, cloud::TeamSpaceTable(store).create("Team A", "", account().id, team));
+    cloud::AccountRecord bob;
+    ASSERT_EQ(0, store->createAccount("bob", "Bob", "pw", bob));
+    const int64_t self = ctx()->getId();
+    struct Case {
+        int64_t id;
+        int32_t type;
+        bool made;
+    } cases[] = {
+        {team.id, UserContextType_TeamSpace, true},   {bob.id, UserContextType_ShareUser, true},
+        {team.id, UserContextType_ShareUser, false},  {bob.id, UserContextType_TeamSpace, false},
+        {987654, UserContextType_TeamSpace, false},   {987654, UserContextType_ShareUser, false},
+        {-1, UserContextType_ShareUser, false},       {987654, UserContextType_Group, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + "/" + std::to_string(c.type));
+        UserContext* found = mgr->getUserContext(UserContextId{c.id, self, c.type, L""});
+        EXPECT_EQ(c.made, found != nullptr);
+        if (found) EXPECT_EQ(c.id, found->getId());
+    }
+    EXPECT_EQ(nullptr, mgr->findUserContext(987654)) << "nothing was kept for a made-up id";
+}
+
+TEST_F(UserContextMgrTest, TheInternedContextsAreBounded) {
+    UserContextMgr* mgr = UserContextMgr::getInstance();
+    UserContext* first = mgr->createUserContext(ctx(), 1, UserContextType_TeamSpace, L"");
+    ASSERT_NE(nullptr, first);
+    int made = 1;
+    while (made < 5000 &&
+           mgr->createUserContext(ctx(), 1 + made, UserContextType_TeamSpace, L"") != nullptr) {
+        ++made;
+    }
+    EXPECT_EQ(4096, made);
+    EXPECT_EQ(first, mgr->createUserContext(ctx(), 1, UserContextType_TeamSpace, L""))
+        << "contexts already made are still found";
 }
 
 TEST_F(UserContextMgrTest, GettersNeverReturnNull) {
