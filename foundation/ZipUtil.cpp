@@ -181,18 +181,32 @@ bool isDotsOnly(const std::string& part) {
            part.find_first_not_of(". ") == std::string::npos;
 }
 
-bool writeEntryData(unzFile unzip, HANDLE file) {
+// Copies the open entry into the file, counting against the limits as it goes.
+ZipExtractFailure writeEntryData(unzFile unzip, HANDLE file, const unz_file_info& info,
+                                 const ZipExtractLimits& limits, uint64_t& written) {
     std::vector<char> buffer(kBlockSize);
+    const uint64_t compressed = std::max<uint64_t>(info.compressed_size, 1);
+    const uint64_t entryBound =
+        limits.maxRatio > UINT64_MAX / compressed ? UINT64_MAX : limits.maxRatio * compressed;
+    uint64_t entryBytes = 0;
     for (;;) {
         const int got = unzReadCurrentFile(unzip, buffer.data(), kBlockSize);
-        if (got < 0) return false;
-        if (got == 0) return true;
-        DWORD written = 0;
-        if (!WriteFile(file, buffer.data(), static_cast<DWORD>(got), &written, nullptr) ||
-            written != static_cast<DWORD>(got)) {
-            return false;
+        if (got < 0) return ZipExtractFailure::Unreadable;
+        if (got == 0) break;
+        entryBytes += static_cast<uint64_t>(got);
+        written += static_cast<uint64_t>(got);
+        if (written > limits.maxTotalBytes) return ZipExtractFailure::TooLarge;
+        if (entryBytes > entryBound) return ZipExtractFailure::RatioTooHigh;
+        DWORD done = 0;
+        if (!WriteFile(file, buffer.data(), static_cast<DWORD>(got), &done, nullptr) ||
+            done != static_cast<DWORD>(got)) {
+            return ZipExtractFailure::WriteFailed;
         }
     }
+    // minizip checks the CRC only when the declared size was read in full, so a shorter
+    // entry would pass as sound.
+    return entryBytes == info.uncompressed_size ? ZipExtractFailure::None
+                                                : ZipExtractFailure::Unreadable;
 }
 
 void setEntryTimes(HANDLE file, uLong dosDate) {
@@ -219,6 +233,20 @@ std::string readEntryName(unzFile unzip, unz_file_info& info) {
     const std::string stored(name, info.size_filename);
     if (info.flag & kZipUtf8NameFlag) return wideToAnsi(utf8ToWide(stored));
     return stored;
+}
+
+bool isLink(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(ansiToWide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Whether any part of name below folder is a link that writing through it would follow.
+bool passesThroughLink(const std::string& folder, const std::string& name) {
+    for (std::string::size_type i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && !isSeparator(name[i])) continue;
+        if (i > 0 && isLink(folder + name.substr(0, i))) return true;
+    }
+    return false;
 }
 
 // Creates the folders of name below folder; gives the path of the last component.
@@ -346,41 +374,58 @@ bool ZipIsSafeEntryName(const std::string& name) {
     }
 }
 
-bool ZipExtractEntry(unzFile unzip, const std::string& destFolder) {
+ZipExtractFailure ZipExtractEntry(unzFile unzip, const std::string& destFolder,
+                                  const ZipExtractLimits& limits, uint64_t& written) {
     unz_file_info info;
     const std::string name = readEntryName(unzip, info);
-    if (!ZipIsSafeEntryName(name)) return false;
-    if (unzOpenCurrentFile(unzip) != UNZ_OK) return false;
+    if (!ZipIsSafeEntryName(name)) return ZipExtractFailure::UnsafeName;
+    if (passesThroughLink(destFolder, name)) return ZipExtractFailure::LinkInPath;
+    if (unzOpenCurrentFile(unzip) != UNZ_OK) return ZipExtractFailure::Unreadable;
 
     const std::string path = makeEntryFolders(destFolder, name);
-    bool ok = true;
+    ZipExtractFailure result = ZipExtractFailure::None;
     if (!isSeparator(name.back())) {
         HandleGuard file(CreateFileW(ansiToWide(path).c_str(), GENERIC_WRITE, 0, nullptr,
                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        ok = file.get() != INVALID_HANDLE_VALUE && writeEntryData(unzip, file.get());
-        if (ok) setEntryTimes(file.get(), info.dosDate);
+        result = file.get() == INVALID_HANDLE_VALUE
+                     ? ZipExtractFailure::WriteFailed
+                     : writeEntryData(unzip, file.get(), info, limits, written);
+        if (result == ZipExtractFailure::None) setEntryTimes(file.get(), info.dosDate);
+    }
+    if (result == ZipExtractFailure::TooLarge || result == ZipExtractFailure::RatioTooHigh) {
+        DeleteFileW(ansiToWide(path).c_str());  // no truncated file is left as if whole
     }
     // Closing checks the CRC once the whole entry was read.
     const bool closed = unzCloseCurrentFile(unzip) == UNZ_OK;
-    return ok && closed;
+    if (result == ZipExtractFailure::None && !closed) result = ZipExtractFailure::Unreadable;
+    return result;
 }
 
-bool ZipExtractToFolder(const std::string& zipPath, const std::string& destFolder) {
+bool ZipExtractToFolder(const std::string& zipPath, const std::string& destFolder,
+                        const ZipExtractLimits& limits, ZipExtractFailure* failure) {
+    ZipExtractFailure result = ZipExtractFailure::None;
     unzFile unzip = ZipOpenForRead(zipPath);
     if (unzip == nullptr) {
-        if (!isArchiveWithoutEntries(zipPath)) return false;
-        prepareDestination(destFolder);
-        return true;
-    }
-    unz_global_info global;
-    bool ok = unzGetGlobalInfo(unzip, &global) == UNZ_OK;
-    if (ok) {
-        const std::string folder = prepareDestination(destFolder);
-        for (uLong i = 0; ok && i < global.number_entry; ++i) {
-            ok = ZipExtractEntry(unzip, folder);
-            if (ok && i + 1 < global.number_entry) ok = unzGoToNextFile(unzip) == UNZ_OK;
+        if (isArchiveWithoutEntries(zipPath)) {
+            prepareDestination(destFolder);
+        } else {
+            result = ZipExtractFailure::Unreadable;
         }
+    } else {
+        unz_global_info global;
+        if (unzGetGlobalInfo(unzip, &global) != UNZ_OK) result = ZipExtractFailure::Unreadable;
+        const std::string folder =
+            result == ZipExtractFailure::None ? prepareDestination(destFolder) : std::string();
+        uint64_t written = 0;
+        for (uLong i = 0; result == ZipExtractFailure::None && i < global.number_entry; ++i) {
+            result = ZipExtractEntry(unzip, folder, limits, written);
+            if (result == ZipExtractFailure::None && i + 1 < global.number_entry &&
+                unzGoToNextFile(unzip) != UNZ_OK) {
+                result = ZipExtractFailure::Unreadable;
+            }
+        }
+        unzClose(unzip);
     }
-    unzClose(unzip);
-    return ok;
+    if (failure) *failure = result;
+    return result == ZipExtractFailure::None;
 }

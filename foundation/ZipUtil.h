@@ -6,6 +6,7 @@
 // attributes. Results are true/false only (callers log); a partly written archive or
 // unpacked tree stays in place. Safe from any thread as long as one archive handle is not
 // shared between threads.
+#include <cstdint>
 #include <string>
 
 #include <minizip/unzip.h>
@@ -35,14 +36,41 @@ bool ZipAddFolder(zipFile zip, const std::string& prefix, const std::string& pat
 bool ZipCompressPath(const std::string& sourcePath, const std::string& zipPath,
                      bool utf8Names);
 
+// What one extraction may write. The bytes are counted as they are unpacked, whatever the
+// archive declares.
+struct ZipExtractLimits {
+    uint64_t maxTotalBytes = uint64_t{1} << 30;  // over all entries
+    // An entry may unpack to at most this many times its compressed size (at least one
+    // byte counted), which stops archives built to expand without end.
+    uint64_t maxRatio = 200;
+};
+
+// Why an extraction stopped; each failing entry names one.
+enum class ZipExtractFailure {
+    None,
+    Unreadable,   // no archive, or a damaged one: bad CRC, or less data than declared
+    UnsafeName,   // absolute, "..", too long for the name buffer, not convertible
+    LinkInPath,   // a link already below the target would be followed
+    TooLarge,     // over maxTotalBytes
+    RatioTooHigh, // over maxRatio
+    WriteFailed,  // a folder or file could not be made or written
+};
+
 // Unpacks every entry into destFolder (created if missing, one level). False on the first
-// entry that fails; the entries before it stay unpacked. An archive without entries gives
+// entry that fails, with the reason in `failure` when given; the entries before it stay
+// unpacked, and a file refused for its size is removed. An archive without entries gives
 // true.
-bool ZipExtractToFolder(const std::string& zipPath, const std::string& destFolder);
+bool ZipExtractToFolder(const std::string& zipPath, const std::string& destFolder,
+                        const ZipExtractLimits& limits = ZipExtractLimits(),
+                        ZipExtractFailure* failure = nullptr);
 // Unpacks the current entry below destFolder (ending in "\"). Names that are absolute,
 // hold a ".." component, do not fit kZipNameBufferSize or fail the UTF-8 conversion are
-// refused and write nothing. A damaged entry (bad CRC) gives false.
-bool ZipExtractEntry(unzFile unzip, const std::string& destFolder);
+// refused and write nothing, as are names that pass through a link (a symbolic link or
+// other reparse point) already below destFolder. A damaged entry (bad CRC, or fewer
+// bytes than its declared size) gives false. `written` counts the bytes unpacked so far
+// against the limits and grows by this entry's.
+ZipExtractFailure ZipExtractEntry(unzFile unzip, const std::string& destFolder,
+                                  const ZipExtractLimits& limits, uint64_t& written);
 
 // True when an entry name (already in the ANSI code page) may be unpacked: not empty, not
 // absolute (no leading separator, no drive letter) and without a ".." component (nor one

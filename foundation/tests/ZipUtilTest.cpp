@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -145,6 +146,16 @@ protected:
     }
 
     // Runs a Python script with zipfile imported and the drive root as the current folder.
+    // Why extracting the archive into the folder (both below the drive) stopped; None when
+    // it succeeded, which the result must agree with.
+    static ZipExtractFailure extractionFailure(const std::string& zip, const std::string& folder,
+                                               const ZipExtractLimits& limits = ZipExtractLimits()) {
+        ZipExtractFailure failure = ZipExtractFailure::Unreadable;
+        const bool extracted = ZipExtractToFolder(win(zip), win(folder), limits, &failure);
+        EXPECT_EQ(failure == ZipExtractFailure::None, extracted);
+        return failure;
+    }
+
     ToolResult python(const std::string& body) const {
         const std::string script = host("script.py");
         writeFile(script, "import zipfile, sys\n" + body);
@@ -377,6 +388,74 @@ TEST_F(ZipUtilTest, ADamagedEntryFailsTheExtraction) {
     ASSERT_EQ(0, made.status) << made.output;
 
     EXPECT_FALSE(ZipExtractToFolder(win("bad.zip"), win("out")));
+}
+
+// The declared sizes (and the CRC) say 200 bytes where the data holds 100.
+TEST_F(ZipUtilTest, AnEntryShorterThanItsDeclaredSizeFailsTheExtraction) {
+    requireTools({"python3"});
+    for (const char* method : {"zipfile.ZIP_STORED", "zipfile.ZIP_DEFLATED"}) {
+        SCOPED_TRACE(method);
+        const ToolResult made = python(
+            std::string("import struct\n") +
+            "zipfile.ZipFile('short.zip', 'w', " + method + ").writestr('data.txt', 'A' * 100)\n"
+            "raw = bytearray(open('short.zip', 'rb').read())\n"
+            "central = raw.find(b'PK\\x01\\x02')\n"
+            "for at in (14, central + 16):\n"
+            "    raw[at:at + 4] = b'\\x01\\x02\\x03\\x04'\n"
+            "for at in (22, central + 24):\n"
+            "    raw[at:at + 4] = struct.pack('<I', 200)\n"
+            "open('short.zip', 'wb').write(raw)\n");
+        ASSERT_EQ(0, made.status) << made.output;
+
+        EXPECT_EQ(ZipExtractFailure::Unreadable, extractionFailure("short.zip", "out"));
+    }
+}
+
+// Links planted below the target (to a folder or a file outside it) are never followed.
+TEST_F(ZipUtilTest, EntriesThroughALinkBelowTheTargetAreRefused) {
+    requireTools({"python3"});
+    makeFolder("outside");
+    makeFile("outside/kept.txt", "kept");
+    makeFolder("out");
+    std::filesystem::create_directory_symlink(host("outside"), host("out/folder"));
+    std::filesystem::create_symlink(host("outside/kept.txt"), host("out/file.txt"));
+    for (const char* entry : {"folder/evil.txt", "folder/kept.txt", "file.txt", "FOLDER/x.txt"}) {
+        SCOPED_TRACE(entry);
+        const ToolResult made =
+            python("zipfile.ZipFile('link.zip', 'w').writestr('" + std::string(entry) +
+                   "', 'evil')\n");
+        ASSERT_EQ(0, made.status) << made.output;
+        EXPECT_EQ(ZipExtractFailure::LinkInPath, extractionFailure("link.zip", "out"));
+        EXPECT_EQ((std::set<std::string>{"kept.txt"}), treeOf(host("outside")));
+        EXPECT_EQ("kept", readFile(host("outside/kept.txt")));
+    }
+}
+
+TEST_F(ZipUtilTest, WhatAnArchiveMayUnpackIsBoundedAndTheCallerSetsTheBounds) {
+    requireTools({"python3"});
+    const ToolResult made = python(
+        "z = zipfile.ZipFile('bomb.zip', 'w', zipfile.ZIP_DEFLATED)\n"
+        "z.writestr('small.txt', 'abc')\n"
+        "z.writestr('zeros.bin', bytes(4 << 20))\n"
+        "z.close()\n");
+    ASSERT_EQ(0, made.status) << made.output;
+    struct Case {
+        const char* label;
+        ZipExtractLimits limits;
+        ZipExtractFailure expected;
+    } cases[] = {
+        {"the default ratio", ZipExtractLimits(), ZipExtractFailure::RatioTooHigh},
+        {"a total bound", ZipExtractLimits{1 << 20, 5000}, ZipExtractFailure::TooLarge},
+        {"bounds that allow it", ZipExtractLimits{8 << 20, 5000}, ZipExtractFailure::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        runTool("rm -rf " + quoted(host("out")));
+        EXPECT_EQ(c.expected, extractionFailure("bomb.zip", "out", c.limits));
+        EXPECT_EQ("abc", readFile(host("out/small.txt")));
+        EXPECT_EQ(c.expected == ZipExtractFailure::None, fileExists(host("out/zeros.bin")))
+            << "a file cut at the bound is not left behind";
+    }
 }
 
 TEST_F(ZipUtilTest, EmptyMissingAndUnreadableArchives) {
