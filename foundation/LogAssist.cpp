@@ -200,7 +200,9 @@ bool CLogAssist::rewriteConfig(const std::string& configPath, const std::string&
     std::string hostLogPath;
     if (win32::toHostPath(ansiToWide(logFilePath), hostLogPath) != ERROR_SUCCESS) return false;
     ConfigRewriter rewriter(hostLogPath, categoryNameFor(logFilePath), appenderNameFor(logFilePath));
-    return writeTextFile(configPath + ".tmp", rewriter.rewrite(lines));
+    if (!writeTextFile(configPath + ".tmp", rewriter.rewrite(lines))) return false;
+    win32::makeOwnerOnly(ansiToWide(configPath + ".tmp").c_str());
+    return true;
 }
 
 std::string CLogAssist::banner(const char* title, bool finalNewline) {
@@ -212,6 +214,14 @@ std::string CLogAssist::banner(const char* title, bool finalNewline) {
            (finalNewline ? "\n" : "");
 }
 
+void CLogAssist::makeLogFilesPrivate(const std::string& configPath,
+                                     const std::string& logFilePath) {
+    const std::wstring logFile = ansiToWide(logFilePath);
+    const size_t cut = logFile.find_last_of(L"\\/");
+    if (cut != std::wstring::npos) win32::makeOwnerOnly(logFile.substr(0, cut).c_str());
+    win32::makeOwnerOnly(ansiToWide(configPath).c_str());
+}
+
 int CLogAssist::InitFileLog(const std::string& configPath, const std::string& logFilePath) {
     LogState& state = logState();
     const std::string tmpPath = configPath + ".tmp";
@@ -219,6 +229,8 @@ int CLogAssist::InitFileLog(const std::string& configPath, const std::string& lo
         {
             std::lock_guard<std::mutex> lock(state.mutex);
             if (state.started) return 0;
+            // The log names the user's files: its folder and files are the user's alone.
+            makeLogFilesPrivate(configPath, logFilePath);
             // Without a log file there is no category of our own to log through.
             if (logFilePath.empty() || !rewriteConfig(configPath, logFilePath)) {
                 std::printf("can not modify configure file of %s.\n", configPath.c_str());
@@ -236,6 +248,7 @@ int CLogAssist::InitFileLog(const std::string& configPath, const std::string& lo
                 category.removeAllAppenders();  // leave no half-configured file open
                 throw;
             }
+            win32::makeOwnerOnly(ansiToWide(logFilePath).c_str());
             state.category = &category;
             state.started = true;
             level_.store(category.getChainedPriority());

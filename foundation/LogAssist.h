@@ -51,6 +51,8 @@ public:
     // turned into this deliverable's. The file name line names the log file's host path,
     // since log4cpp opens it itself. False when it cannot be read or written.
     static bool rewriteConfig(const std::string& configPath, const std::string& logFilePath);
+    // The log's folder and its configuration: the user's alone (0700, 0600).
+    static void makeLogFilesPrivate(const std::string& configPath, const std::string& logFilePath);
 
     // The level in effect: -1 while stopped.
     static int currentLevel() { return level_.load(std::memory_order_relaxed); }

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The log names the user's files; the files rolled over are made with this mode.
+constexpr mode_t kPrivateLogMode = 0600;
+
 // Reaches the configured appender's file name and layout, which log4cpp keeps protected.
 struct ConfiguredAppender : log4cpp::RollingFileAppender {
     static const std::string& fileName(log4cpp::RollingFileAppender& appender) {
@@ -61,8 +64,7 @@ bool LogRollingFileAppender::installInPlaceOf(log4cpp::Category& category,
     std::unique_ptr<log4cpp::Layout> layout = copyLayout(ConfiguredAppender::layout(*configured));
     auto replacement = std::make_unique<LogRollingFileAppender>(
         appenderName, ConfiguredAppender::fileName(*configured), configured->getMaxFileSize(),
-        configured->getMaxBackupIndex(), configured->getAppend(), configured->getMode(),
-        windowsLogPath);
+        configured->getMaxBackupIndex(), configured->getAppend(), kPrivateLogMode, windowsLogPath);
     replacement->setLayout(layout.release());
     replacement->setThreshold(configured->getThreshold());
     // The configurator attaches its appenders by reference: then the category does not

@@ -4,6 +4,7 @@
 
 #include "backup/storage/CppSQLite3Collations.h"
 #include "backup/storage/CppSQLite3Exception.h"
+#include "platform/win32/Files.h"
 
 CppSQLite3DB::CppSQLite3DB() : db_(nullptr), busyTimeoutMs_(kDefaultBusyTimeoutMs) {}
 
@@ -22,6 +23,9 @@ void CppSQLite3DB::open(const char* file) {
         const char* message = db_ ? sqlite3_errmsg(db_) : nullptr;
         throw CppSQLite3Exception(result, message ? message : "");
     }
+    // The backup databases list the user's paths and file names; the journal files SQLite
+    // makes beside them take this mode.
+    win32::makeHostPathOwnerOnly(file);
     Vaultine::registerCollations(db_);
     setBusyTimeout(busyTimeoutMs_);
 }

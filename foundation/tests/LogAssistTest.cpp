@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <regex>
 #include <sstream>
@@ -184,6 +185,25 @@ TEST_F(LogAssistTest, ShippedConfigurationStartsTheLog) {
     EXPECT_TRUE(std::regex_match(got.back(),
                                  std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,\d{3} \[ +M\] \[  TRACE\] .* shipped\[0\])")))
         << got.back();
+}
+
+TEST_F(LogAssistTest, TheLogFolderAndFilesAreTheUsersAlone) {
+    const std::string folder = sandboxDir() + kHostFolder;
+    ::chmod(folder.c_str(), 0755);
+    writeFile(hostPath("log4cpp.conf"),
+              readFile(orvane::testing::sourceDir() + "/resources/log4cpp.conf"));
+    ::chmod(hostPath("log4cpp.conf").c_str(), 0644);
+    ASSERT_EQ(CLogAssist::InitFileLog(kConfig, kLogFile), 0);
+    CLogAssist::WriteLog("f", 1, "M", LOG_ERROR, 0, "C:\\Users\\someone\\private.txt");
+    struct Case {
+        std::string path;
+        mode_t mode;
+    } cases[] = {{folder, 0700}, {hostPath("log4cpp.conf"), 0600}, {hostPath("Test.log"), 0600}};
+    for (const Case& c : cases) {
+        struct stat st {};
+        ASSERT_EQ(0, ::stat(c.path.c_str(), &st)) << c.path;
+        EXPECT_EQ(c.mode, st.st_mode & 0777) << c.path;
+    }
 }
 
 TEST_F(LogAssistTest, RewriteTurnsTheFileAppenderAndRootIntoOwnOnes) {

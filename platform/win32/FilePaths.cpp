@@ -188,6 +188,22 @@ BOOL SetFileAttributesW(LPCWSTR fileName, DWORD attributes) {
     return ::chmod(target.hostPath.c_str(), mode) == 0 ? TRUE : failWithErrno();
 }
 
+BOOL win32::makeHostPathOwnerOnly(const std::string& hostPath) {
+    struct stat st {};
+    if (::lstat(hostPath.c_str(), &st) != 0) return failWithPathErrno(hostPath);
+    if (S_ISLNK(st.st_mode)) return TRUE;
+    const mode_t mode = S_ISDIR(st.st_mode) ? 0700 : 0600;
+    if ((st.st_mode & 07777) == mode) return TRUE;
+    return ::chmod(hostPath.c_str(), mode) == 0 ? TRUE : failWithErrno();
+}
+
+BOOL win32::makeOwnerOnly(LPCWSTR path) {
+    PathTarget target;
+    if (!resolve(path, target)) return FALSE;
+    if (!target.exists) return failWith(target.missing());
+    return makeHostPathOwnerOnly(target.hostPath);
+}
+
 BOOL PathFileExistsW(LPCWSTR path) {
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES ? TRUE : FALSE;
 }

@@ -166,6 +166,12 @@ private:
     bool deleteOnClose_;
 };
 
+// Leaves the file or folder readable and writable by its owner alone (0600, a folder
+// 0700), as an owner-only ACL does on Windows; for data that names the user's files. A
+// link is left as it is, never followed. FALSE with the last error on failure.
+BOOL makeOwnerOnly(LPCWSTR path);
+BOOL makeHostPathOwnerOnly(const std::string& hostPath);
+
 }  // namespace win32
 
 // CREATE_ALWAYS and OPEN_ALWAYS succeed on an existing file with last error 183; CREATE_NEW

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <functional>
@@ -36,6 +37,20 @@ protected:
     orvane::testing::TempDir dir_{"sqlite"};
     CppSQLite3DB db_;
 };
+
+TEST_F(SqliteLayer, DatabasesAreTheUsersAlone) {
+    const std::string kept = dir_.file("kept.db");
+    orvane::testing::writeFile(kept, "");
+    ::chmod(kept.c_str(), 0644);
+    for (const std::string& path : {dir_.file("layer.db"), kept}) {
+        CppSQLite3DB db;
+        db.open(path.c_str());
+        db.execDML("create table if not exists x(a);");
+        struct stat st {};
+        ASSERT_EQ(0, ::stat(path.c_str(), &st));
+        EXPECT_EQ(0600u, st.st_mode & 0777) << path;
+    }
+}
 
 TEST_F(SqliteLayer, FailuresCarryTheirCodeAndText) {
     struct Case {

@@ -11,6 +11,7 @@
 #include "foundation/PathUtil.h"
 #include "platform/tomrel/internal/DataFolder.h"
 #include "platform/win32/DriveTable.h"
+#include "platform/win32/Files.h"
 
 namespace tomrel {
 namespace {
@@ -23,6 +24,7 @@ std::string tokenHostPath() {
         return std::string();
     }
     createDirectories(folder);
+    win32::makeOwnerOnly(folder.c_str());  // the data folder names the user's files
     std::string host;
     if (win32::toHostPath(folder + L"\\autologin.token", host) != 0) {
         return std::string();

@@ -174,6 +174,9 @@ TEST_F(LoginTest, TheTokenFileFollowsNoPlantedLink) {
     EXPECT_EQ("kept", orvane::testing::readFile(outside));
     EXPECT_FALSE(std::filesystem::is_symlink(folder + "/autologin.token"));
     EXPECT_FALSE(orvane::testing::readFile(folder + "/autologin.token").empty());
+    EXPECT_EQ(std::filesystem::perms::owner_all,
+              std::filesystem::status(folder).permissions() & std::filesystem::perms::all)
+        << "the data folder is the user's alone";
     rootContext()->getUserInfoMgr()->logout();
     UserContextMgr::releaseInstance();
 }
