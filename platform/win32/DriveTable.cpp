@@ -11,6 +11,7 @@
 #include <cwctype>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/win32/Drives.h"
 #include "platform/win32/HostFiles.h"
@@ -132,29 +133,66 @@ bool forbiddenInName(wchar_t c) {
     return c < 32 || std::wcschr(L"<>:\"/\\|?*", c) != nullptr;
 }
 
-bool sameIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towupper(a[i]) != std::towupper(b[i])) return false;
+std::wstring upperCase(const std::wstring& text) {
+    std::wstring upper = text;
+    for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
+    return upper;
+}
+
+// What a listing of a folder learnt: each name in upper case and the on-disk name it
+// matches, valid while the folder has the same identity and change time.
+struct FolderListing {
+    HostFolderStamp stamp;
+    std::unordered_map<std::wstring, std::string> byUpperName;
+};
+
+struct ListingCache {
+    static constexpr size_t kMaxFolders = 64;
+    std::mutex mutex;
+    std::unordered_map<std::string, FolderListing> folders;
+    size_t reads = 0;
+};
+
+ListingCache& listingCache() {
+    static ListingCache cache;
+    return cache;
+}
+
+bool readListing(const std::string& folder, FolderListing& listing) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string candidate = entry->d_name;
+        std::string& best = listing.byUpperName[upperCase(fromUtf8(candidate))];
+        if (best.empty() || candidate < best) best = candidate;  // deterministic choice
+    }
+    ::closedir(dir);
     return true;
 }
 
 // The on-disk name in folder that matches name ignoring case; name itself when none does.
+// The exact name is tried first; a listing is read only when it is missing, and kept for
+// the next missing names while the folder is unchanged.
 std::string matchOnDisk(const std::string& folder, const std::string& name) {
     struct stat st {};
     std::string exact = host::joinPath(folder, name);
     if (::lstat(exact.c_str(), &st) == 0) return name;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return name;
-    std::wstring wanted = fromUtf8(name);
-    std::string best;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string candidate = entry->d_name;
-        if (!sameIgnoringCase(fromUtf8(candidate), wanted)) continue;
-        if (best.empty() || candidate < best) best = candidate;  // deterministic choice
+    HostFolderStamp stamp;
+    if (!hostFolderStamp(folder, stamp)) return name;
+    const std::wstring wanted = upperCase(fromUtf8(name));
+    ListingCache& cache = listingCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    auto known = cache.folders.find(folder);
+    if (known == cache.folders.end() || !(known->second.stamp == stamp)) {
+        FolderListing listing;
+        listing.stamp = stamp;
+        if (!readListing(folder, listing)) return name;
+        ++cache.reads;
+        if (cache.folders.size() >= ListingCache::kMaxFolders) cache.folders.clear();
+        known = cache.folders.insert_or_assign(folder, std::move(listing)).first;
     }
-    ::closedir(dir);
-    return best.empty() ? name : best;
+    auto match = known->second.byUpperName.find(wanted);
+    return match == known->second.byUpperName.end() ? name : match->second;
 }
 
 bool isDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
@@ -173,6 +211,43 @@ void splitFull(const std::wstring& full, wchar_t& letter, std::vector<std::wstri
 }
 
 }  // namespace
+
+bool hostFolderStamp(const std::string& folder, HostFolderStamp& stamp) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return false;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.changeSeconds = st.st_mtim.tv_sec;
+    stamp.changeNanoseconds = st.st_mtim.tv_nsec;
+    return true;
+}
+
+void noteCreatedHostEntry(const std::string& hostPath, const HostFolderStamp& before) {
+    const size_t cut = hostPath.find_last_of('/');
+    if (cut == std::string::npos) return;
+    const std::string folder = host::parentOf(hostPath);
+    const std::string name = hostPath.substr(cut + 1);
+    HostFolderStamp after;
+    ListingCache& cache = listingCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    auto known = cache.folders.find(folder);
+    if (known == cache.folders.end()) return;
+    // Only a listing that was current just before this change learns the new name;
+    // any other change of the folder makes the next lookup read it again.
+    if (!(known->second.stamp == before) || !hostFolderStamp(folder, after)) {
+        cache.folders.erase(known);
+        return;
+    }
+    std::string& best = known->second.byUpperName[upperCase(fromUtf8(name))];
+    if (best.empty() || name < best) best = name;
+    known->second.stamp = after;
+}
+
+size_t hostListingReads() {
+    ListingCache& cache = listingCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    return cache.reads;
+}
 
 DriveTable& DriveTable::instance() {
     static DriveTable table;

@@ -5,6 +5,8 @@
 // The table comes from the environment variable ORVANE_DRIVES ("C=/home/me;D=/mnt/d",
 // each entry optionally followed by ",removable" / ",remote" / ",cdrom"), else C: is the
 // user's home folder. Tests change it through set()/remove()/reset(). Thread-safe.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +58,27 @@ DWORD fullWindowsPath(const std::wstring& path, std::wstring& full);
 // ERROR_INVALID_NAME (a component holding characters Windows forbids, or "..", escaping
 // the drive).
 DWORD toHostPath(const std::wstring& windowsPath, std::string& hostPath);
+
+// For the file calls: a folder's identity and last change, which tells whether a listing
+// read for the case-insensitive match is still current.
+struct HostFolderStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t changeSeconds = 0;
+    int64_t changeNanoseconds = 0;
+    bool operator==(const HostFolderStamp& other) const {
+        return device == other.device && inode == other.inode &&
+               changeSeconds == other.changeSeconds &&
+               changeNanoseconds == other.changeNanoseconds;
+    }
+};
+bool hostFolderStamp(const std::string& folder, HostFolderStamp& stamp);
+// Tells the match that this process just made the entry at hostPath, its folder having
+// `before` as its stamp just before: a listing kept for the folder learns the name instead
+// of being read again, so making many files in a large folder does not read it for each.
+void noteCreatedHostEntry(const std::string& hostPath, const HostFolderStamp& before);
+// For tests: how many folder listings the match has read.
+size_t hostListingReads();
 
 // The Windows path of a host path inside a mapped drive; false when no drive holds it.
 bool toWindowsPath(const std::string& hostPath, std::wstring& windowsPath);

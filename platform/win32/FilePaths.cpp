@@ -235,7 +235,12 @@ BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
     PathTarget target;
     if (!resolve(path, target)) return FALSE;
     if (target.exists) return failWith(ERROR_ALREADY_EXISTS);
-    if (::mkdir(target.hostPath.c_str(), 0777) == 0) return TRUE;
+    HostFolderStamp folderBefore;
+    const bool stamped = hostFolderStamp(host::parentOf(target.hostPath), folderBefore);
+    if (::mkdir(target.hostPath.c_str(), 0777) == 0) {
+        if (stamped) noteCreatedHostEntry(target.hostPath, folderBefore);
+        return TRUE;
+    }
     if (errno == EEXIST) return failWith(ERROR_ALREADY_EXISTS);
     if (errno == ENOENT || errno == ENOTDIR) return failWith(ERROR_PATH_NOT_FOUND);
     return failWithErrno();

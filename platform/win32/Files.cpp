@@ -159,11 +159,14 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSEC
     if (!planFileOpen(creationDisposition, exists, readOnly, wantsWrite || deleteOnClose, plan, error))
         return failOpen(error);
     mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    HostFolderStamp folderBefore;
+    const bool stamped = !exists && hostFolderStamp(host::parentOf(hostPath), folderBefore);
     int fd = ::open(hostPath.c_str(), plan.flags | accessFlags(desiredAccess), mode);
     if (fd < 0) {
         if (errno == EEXIST) return failOpen(ERROR_FILE_EXISTS);
         return failOpen(host::errorForPath(errno, hostPath));
     }
+    if (stamped) noteCreatedHostEntry(hostPath, folderBefore);
     HANDLE handle = addHandle(
         std::make_shared<FileObject>(fd, hostPath, desiredAccess, false, serial, deleteOnClose));
     SetLastError(plan.reportExisted ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);

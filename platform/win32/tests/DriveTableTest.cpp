@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "platform/win32/Drives.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Handles.h"
+#include "testing/TestEnvironment.h"
 #include "platform/win32/tests/MappedDrive.h"
 
 using win32::testing::MappedDrive;
@@ -81,6 +87,44 @@ TEST_F(DriveTableTranslation, HostPathsMapBackToTheDrive) {
     EXPECT_EQ(windowsPath, L"D:\\");
     // A sibling folder whose name merely starts like the root is not on the drive.
     EXPECT_FALSE(win32::toWindowsPath(drive.host() + "x/y", windowsPath));
+}
+
+// Making many files in a large folder reads its listing once, not once per file, and the
+// match still sees what another process changes.
+TEST_F(DriveTableTranslation, ListingsAreKeptWhileTheFolderIsUnchanged) {
+    std::filesystem::create_directories(drive.host("big"));
+    for (int i = 0; i < 2000; ++i)
+        orvane::testing::writeFile(drive.host("big/File" + std::to_string(i) + ".txt"), "");
+    const size_t before = win32::hostListingReads();
+    for (int i = 0; i < 300; ++i) {
+        const std::wstring name = drive.win(L"big\\New" + std::to_wstring(i) + L".txt");
+        HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file) << i;
+        CloseHandle(file);
+    }
+    ASSERT_TRUE(CreateDirectoryW(drive.win(L"big\\Sub").c_str(), nullptr));
+    EXPECT_LE(win32::hostListingReads(), before + 1);
+
+    struct Case {
+        const wchar_t* asked;
+        const char* found;
+    } cases[] = {
+        {L"big\\NEW7.TXT", "big/New7.txt"},
+        {L"big\\file1999.TXT", "big/File1999.txt"},
+        {L"big\\sub", "big/Sub"},
+        {L"big\\missing.txt", "big/missing.txt"},
+    };
+    for (const Case& c : cases) {
+        std::string host;
+        ASSERT_EQ(ERROR_SUCCESS, win32::toHostPath(drive.win(c.asked), host));
+        EXPECT_EQ(drive.host(c.found), host);
+    }
+    // Made by someone else: the folder changed, so its listing is read again.
+    orvane::testing::writeFile(drive.host("big/Other.TXT"), "");
+    std::string host;
+    ASSERT_EQ(ERROR_SUCCESS, win32::toHostPath(drive.win(L"big\\other.txt"), host));
+    EXPECT_EQ(drive.host("big/Other.TXT"), host);
 }
 
 TEST(DriveTable, EnvironmentEntriesAndTheirTypes) {
