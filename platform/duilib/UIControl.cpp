@@ -230,13 +230,8 @@ void CControlUI::DoEvent(TEventUI& event) {
 }
 
 void CControlUI::RememberAttribute(LPCTSTR name, LPCTSTR value) {
-    for (auto& entry : m_attributes) {
-        if (entry.first == name) {
-            entry.second = value;
-            return;
-        }
-    }
-    m_attributes.emplace_back(CDuiString(name), CDuiString(value));
+    if (name == nullptr) return;
+    m_attributes[name] = CDuiString(value);
 }
 
 bool CControlUI::RememberIfTaken(bool taken, LPCTSTR name, LPCTSTR value) {
@@ -245,17 +240,13 @@ bool CControlUI::RememberIfTaken(bool taken, LPCTSTR name, LPCTSTR value) {
 }
 
 CDuiString CControlUI::GetAttribute(LPCTSTR name) const {
-    for (const auto& entry : m_attributes) {
-        if (entry.first == name) return entry.second;
-    }
-    return CDuiString();
+    if (name == nullptr) return CDuiString();
+    auto found = m_attributes.find(name);
+    return found == m_attributes.end() ? CDuiString() : found->second;
 }
 
 bool CControlUI::HasAttribute(LPCTSTR name) const {
-    for (const auto& entry : m_attributes) {
-        if (entry.first == name) return true;
-    }
-    return false;
+    return name != nullptr && m_attributes.count(name) != 0;
 }
 
 namespace {

@@ -5,6 +5,8 @@
 // Interface thread only: a control belongs to the thread of its window.
 #include <functional>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/duilib/UIDefine.h"
@@ -227,7 +229,8 @@ protected:
     RECT m_rcPaint{0, 0, 0, 0};
 
 private:
-    std::vector<std::pair<CDuiString, CDuiString>> m_attributes;
+    // By name: a skin may give an element many attributes, so lookups stay constant time.
+    std::unordered_map<std::wstring, CDuiString> m_attributes;
 };
 
 }  // namespace DuiLib

@@ -103,6 +103,8 @@ CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* callback, CPaintManag
     }
     m_pCallback = callback;
     m_depth = 0;
+    m_made = 0;
+    m_budget = &m_made;
     const pugi::xml_node root = m_xml->document_element();
     CControlUI* first = nullptr;
     if (std::string(root.name()) == "Window") {
@@ -175,9 +177,23 @@ CControlUI* CDialogBuilder::ParseChildren(const pugi::xml_node& node, CControlUI
         const std::string name = child.name();
         if (name == "Font" || name == "Image" || name == "Default") continue;
         CControlUI* control = ParseElement(child, parent, manager);
+        KeepFirstOnly(first, control, parent);
         if (first == nullptr) first = control;
     }
     return first;
+}
+
+void CDialogBuilder::KeepFirstOnly(CControlUI* first, CControlUI* control, CControlUI* parent) {
+    if (parent == nullptr && first != nullptr && control != nullptr && control != first) delete control;
+}
+
+bool CDialogBuilder::TakeFromBudget() {
+    if (*m_budget >= kMaxControls) {
+        m_sError = L"skin makes more than " + std::to_wstring(kMaxControls) + L" controls";
+        return false;
+    }
+    ++*m_budget;
+    return true;
 }
 
 CControlUI* CDialogBuilder::NewControl(LPCTSTR className) {
@@ -192,9 +208,10 @@ CControlUI* CDialogBuilder::ParseInclude(const pugi::xml_node& node, CControlUI*
     const int count = node.attribute("count").as_int(1);
     if (source.empty()) return nullptr;
     CControlUI* first = nullptr;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && TakeFromBudget(); ++i) {
         CDialogBuilder nested;
         nested.m_depth = m_depth;
+        nested.m_budget = m_budget;
         if (!nested.Load(source.c_str())) {
             m_sError = nested.m_sError;
             return first;
@@ -203,6 +220,8 @@ CControlUI* CDialogBuilder::ParseInclude(const pugi::xml_node& node, CControlUI*
         const pugi::xml_node root = nested.m_xml->document_element();
         CControlUI* control = std::string(root.name()) == "Window" ? nested.ParseChildren(root, parent, manager)
                                                                    : nested.ParseElement(root, parent, manager);
+        if (!nested.m_sError.IsEmpty()) m_sError = nested.m_sError;
+        KeepFirstOnly(first, control, parent);
         if (first == nullptr) first = control;
     }
     return first;
@@ -221,6 +240,7 @@ CControlUI* CDialogBuilder::ParseElement(const pugi::xml_node& node, CControlUI*
 
     const std::wstring className = wide(node.name());
     if (className == L"Include") return ParseInclude(node, parent, manager);
+    if (!TakeFromBudget()) return nullptr;
     CControlUI* control = NewControl(className.c_str());
     if (control == nullptr) return nullptr;
 

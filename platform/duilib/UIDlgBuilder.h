@@ -5,7 +5,9 @@
 // (size, caption, fonts, default attributes) and its child elements are the controls;
 // any other root element is itself the one control. Classes the callback creates come
 // first, then the kit's own (CControlFactory); an element nobody knows is skipped with
-// its children. Not thread-safe; use one builder per build.
+// its children. A build makes at most kMaxControls controls, counting each file an
+// Include loads as one (a self-including skin with a count would multiply without end);
+// past that it stops with an error message. Not thread-safe; use one builder per build.
 #include <memory>
 
 #include "platform/duilib/UIControl.h"
@@ -36,9 +38,12 @@ public:
     CDialogBuilder();
     ~CDialogBuilder();
 
+    static constexpr int kMaxControls = 10000;
+
     // The first top-level control (owned by the caller, or by parent when one is given:
-    // every top-level control is then added to it); null when the skin cannot be read or
-    // parsed (GetLastErrorMessage says why) or holds no control.
+    // every top-level control is then added to it; without a parent the others are
+    // deleted, as nobody could own them); null when the skin cannot be read or parsed
+    // (GetLastErrorMessage says why) or holds no control.
     CControlUI* Create(STRINGorID xml, LPCTSTR type = nullptr, IDialogBuilderCallback* callback = nullptr,
                        CPaintManagerUI* manager = nullptr, CControlUI* parent = nullptr);
     // Builds again from the skin loaded by the last Create.
@@ -54,11 +59,17 @@ private:
     CControlUI* ParseElement(const pugi::xml_node& node, CControlUI* parent, CPaintManagerUI* manager);
     CControlUI* ParseInclude(const pugi::xml_node& node, CControlUI* parent, CPaintManagerUI* manager);
     CControlUI* NewControl(LPCTSTR className);
+    // Takes one unit of the build's budget; false, with the error set, once it is spent.
+    bool TakeFromBudget();
+    // Deletes a further top-level control when there is no parent to own it.
+    static void KeepFirstOnly(CControlUI* first, CControlUI* control, CControlUI* parent);
 
     std::unique_ptr<pugi::xml_document> m_xml;
     IDialogBuilderCallback* m_pCallback = nullptr;
     CDuiString m_sError;
     int m_depth = 0;
+    int m_made = 0;             // what this build has made so far
+    int* m_budget = &m_made;    // the count of the outermost builder of this build
 };
 
 }  // namespace DuiLib

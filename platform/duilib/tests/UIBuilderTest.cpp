@@ -191,6 +191,69 @@ TEST(DialogBuilder, RefusesSkinsNestedBeyondTheLimit) {
     EXPECT_NE(builder.GetLastErrorMessage().Find(L"nested too deeply"), -1);
 }
 
+// Counts the labels alive, so a test sees which ones the builder deleted.
+class CountedLabel : public CLabelUI {
+public:
+    CountedLabel() { ++alive; }
+    ~CountedLabel() override { --alive; }
+    static int alive;
+};
+int CountedLabel::alive = 0;
+
+class CountedLabels : public IDialogBuilderCallback {
+public:
+    CControlUI* CreateControl(LPCTSTR className) override {
+        return std::wstring(className) == L"Label" ? new CountedLabel : nullptr;
+    }
+};
+
+TEST(DialogBuilder, WithoutAParentOnlyTheFirstTopLevelControlIsKept) {
+    const std::string folder = std::string(std::getenv("HOME")) + "/skin";
+    orvane::testing::writeFile(folder + "/two.xml", "<Window><Label name=\"x\"/><Label/></Window>");
+    CPaintManagerUI::SetResourcePath(L"C:\\skin");
+    CountedLabels labels;
+    for (const wchar_t* skin : {L"<Window><Label name=\"a\"/><Label/><Label/></Window>",
+                                L"<Window><Include source=\"two.xml\" count=\"3\"/><Label/></Window>"}) {
+        CDialogBuilder builder;
+        std::unique_ptr<CControlUI> first(builder.Create(skin, nullptr, &labels));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(CountedLabel::alive, 1);
+    }
+    EXPECT_EQ(CountedLabel::alive, 0);
+    CPaintManagerUI::SetResourcePath(L"");
+}
+
+TEST(DialogBuilder, ABuildMakesABoundedNumberOfControls) {
+    const std::string folder = std::string(std::getenv("HOME")) + "/skin";
+    orvane::testing::writeFile(folder + "/self.xml",
+                               "<HorizontalLayout><Label/><Include source=\"self.xml\" count=\"2\"/>"
+                               "</HorizontalLayout>");
+    orvane::testing::writeFile(folder + "/empty.xml", "<Window/>");
+    CPaintManagerUI::SetResourcePath(L"C:\\skin");
+    for (const wchar_t* skin : {L"<VerticalLayout><Include source=\"self.xml\"/></VerticalLayout>",
+                                L"<VerticalLayout><Include source=\"empty.xml\" count=\"1000000\"/></VerticalLayout>",
+                                L"<VerticalLayout><Include source=\"self.xml\" count=\"1000000\"/></VerticalLayout>"}) {
+        CDialogBuilder builder;
+        std::unique_ptr<CControlUI> root(builder.Create(skin));
+        ASSERT_NE(root, nullptr);
+        EXPECT_NE(builder.GetLastErrorMessage().Find(L"skin makes more than 10000 controls"), -1);
+    }
+    CPaintManagerUI::SetResourcePath(L"");
+}
+
+TEST(DialogBuilder, ManyAttributesOnOneElementAreEachKept) {
+    std::wstring skin = L"<Label";
+    for (int i = 0; i < 20000; ++i) skin += L" a" + std::to_wstring(i) + L"=\"" + std::to_wstring(i) + L"\"";
+    skin += L" text=\"t\"/>";
+    CDialogBuilder builder;
+    std::unique_ptr<CControlUI> label(builder.Create(skin.c_str()));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), L"t");
+    EXPECT_EQ(label->GetAttribute(L"a0"), L"0");
+    EXPECT_EQ(label->GetAttribute(L"a19999"), L"19999");
+    EXPECT_FALSE(label->HasAttribute(L"a20000"));
+}
+
 TEST(DialogBuilder, ReadsSkinFilesBelowTheResourcePathAndIncludesOthers) {
     const std::string folder = std::string(std::getenv("HOME")) + "/skin";
     orvane::testing::writeFile(folder + "/part.xml", "<Label name=\"included\" text=\"\xE4\xB8\xAD\"/>");
