@@ -13,6 +13,7 @@
 #include "platform/tomrel/cloud/PasswordHash.h"
 #include "platform/tomrel/internal/DataFolder.h"
 #include "platform/win32/DriveTable.h"
+#include "platform/win32/Unicode.h"
 
 namespace tomrel::cloud {
 namespace {
@@ -150,6 +151,10 @@ std::string CloudStore::resolveFolder(const std::wstring& configured) {
         folder = data + L"\\Cloud";
         // The default folder is ours to make; a configured one must exist.
         createDirectories(folder);
+    }
+    // A host path ("/srv/cloud") is taken as it is; anything else is a Windows path.
+    if (folder[0] == L'/') {
+        return win32::toUtf8(folder);
     }
     std::string host;
     if (win32::toHostPath(folder, host) != 0) {

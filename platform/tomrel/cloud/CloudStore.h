@@ -81,8 +81,9 @@ public:
     // Opens (creating the database when missing) the cloud in an existing folder.
     // kFolderMissing when the folder is missing, kCannotOpen when the database fails.
     static std::shared_ptr<CloudStore> open(const std::string& folder, int& result);
-    // The folder to use: ORVANE_CLOUD_DIR when set, else `configured` (a Windows path from
-    // the configuration, translated through the drive table), else the default
+    // The folder to use: ORVANE_CLOUD_DIR when set, else `configured` (from the
+    // configuration: a host path when it starts with "/", else a Windows path translated
+    // through the drive table), else the default
     // "<local app data>\Orvane_Desk\Cloud". Empty when none can be found.
     static std::string resolveFolder(const std::wstring& configured);
     // The clock of lock-outs, sign-ins and tokens (milliseconds since 1970); tests install

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/tomrel/cloud/CloudStore.h"
+#include "platform/win32/DriveTable.h"
 #include "testing/TestEnvironment.h"
 
 namespace tomrel::cloud {
@@ -32,6 +33,16 @@ TEST_F(CloudStoreTest, OpenNeedsAnExistingFolder) {
     EXPECT_EQ(kFolderMissing, result);
     ASSERT_NE(nullptr, openStore());
     EXPECT_TRUE(orvane::testing::fileExists(dir_.file("cloud.db")));
+}
+
+// A configured CloudFolder may be a host path or a Windows path below a drive.
+TEST_F(CloudStoreTest, TheConfiguredFolderIsAHostOrAWindowsPath) {
+    orvane::testing::setEnv("ORVANE_CLOUD_DIR", "");
+    EXPECT_EQ("/srv/orvane/cloud", CloudStore::resolveFolder(L"/srv/orvane/cloud"));
+    std::string host;
+    ASSERT_EQ(0u, win32::toHostPath(L"C:\\Cloud", host));
+    EXPECT_EQ(host, CloudStore::resolveFolder(L"C:\\Cloud"));
+    EXPECT_NE("/srv/orvane/cloud", CloudStore::resolveFolder(L"\\srv\\orvane\\cloud"));
 }
 
 TEST_F(CloudStoreTest, RegisteredTablesAreMadeWithTheSchema) {
