@@ -17,6 +17,8 @@ namespace {
 
 // Deeper skins are refused rather than risking the stack.
 const int kMaxDepth = 200;
+// Font ids a skin may give; the next font without an id takes the highest plus one.
+const int kMaxFontId = 65535;
 // Reading stops here: no skin is this large.
 const DWORD kMaxSkinBytes = 16u << 20;
 
@@ -159,6 +161,7 @@ void CDialogBuilder::ApplyWindowSettings(const pugi::xml_node& window, CPaintMan
             const bool underline = ParseBool(wide(child.attribute("underline").value()).c_str());
             const bool italic = ParseBool(wide(child.attribute("italic").value()).c_str());
             const int id = child.attribute("id") ? toInt(child.attribute("id")) : -1;
+            if (id > kMaxFontId) continue;  // the manager numbers fonts after the highest id
             manager->AddFont(id, face.c_str(), size, bold, underline, italic);
             if (ParseBool(wide(child.attribute("default").value()).c_str())) {
                 manager->SetDefaultFont(face.c_str(), size, bold, underline, italic);

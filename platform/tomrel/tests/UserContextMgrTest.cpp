@@ -96,7 +96,9 @@ TEST_F(UserContextMgrTest, LookupsMakeContextsOnlyForSpacesThatExist) {
         SCOPED_TRACE(std::to_string(c.id) + "/" + std::to_string(c.type));
         UserContext* found = mgr->getUserContext(UserContextId{c.id, self, c.type, L""});
         EXPECT_EQ(c.made, found != nullptr);
-        if (found) EXPECT_EQ(c.id, found->getId());
+        if (found) {
+            EXPECT_EQ(c.id, found->getId());
+        }
     }
     EXPECT_EQ(nullptr, mgr->findUserContext(987654)) << "nothing was kept for a made-up id";
 }
