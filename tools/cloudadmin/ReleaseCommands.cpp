@@ -6,6 +6,7 @@
 //   announce [--from NAME] [TITLE]   (TITLE, else all of standard input) - a system
 //       announcement in every account's messages
 //   list-mail [--to ADDRESS]   the mail outbox, oldest first; access codes are never shown
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -28,29 +29,16 @@ using tomrel::cloud::CloudStore;
 
 constexpr char kDefaultSender[] = "Administrator";
 
-// Splits operands into positional ones and the value of one "--option VALUE".
-bool splitOperands(const std::vector<std::string>& operands, const std::string& option,
-                   std::vector<std::string>& positional, std::string& value, bool& hasValue,
-                   std::ostream& err) {
-    for (size_t i = 0; i < operands.size(); ++i) {
-        if (operands[i] == option) {
-            if (i + 1 >= operands.size() || hasValue) {
-                err << option << (hasValue ? " given twice\n" : " needs a value\n");
-                return false;
-            }
-            value = operands[++i];
-            hasValue = true;
-        } else if (!operands[i].empty() && operands[i][0] == '-') {
-            err << "unknown option " << operands[i] << "\n";
-            return false;
-        } else {
-            positional.push_back(operands[i]);
-        }
-    }
-    return true;
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
+// False for anything but a readable file (a folder would make the stream throw).
 bool readHostFile(const std::string& path, std::string& text) {
+    if (!isRegularFile(path)) {
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return false;
@@ -111,16 +99,17 @@ std::string timeText(int kind, int64_t value) {
     return wideToUtf8(formatTimeText(kind, static_cast<uint64_t>(value), 2052));
 }
 
-int publishUpdate(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
-    std::vector<std::string> files;
-    std::string name;
-    bool hasName = false;
-    if (!splitOperands(operands, "--name", files, name, hasName, io.err) || files.size() != 2) {
-        return kExitUsage;
-    }
+int publishUpdate(CloudStore& store, const CommandLine& line, CommandStreams& io) {
+    const std::string& updateFile = line.operands[0];
+    const std::string& package = line.operands[1];
     std::string text;
-    if (!readHostFile(files[0], text) || text.empty()) {
-        io.err << "cannot read the update file \"" << files[0] << "\" (or it is empty)\n";
+    if (!readHostFile(updateFile, text) || text.empty()) {
+        io.err << "cannot read the update file \"" << updateFile
+               << "\": it must be a readable, non-empty file\n";
+        return kExitFailure;
+    }
+    if (!isRegularFile(package)) {
+        io.err << "cannot read the package \"" << package << "\": it must be a readable file\n";
         return kExitFailure;
     }
     const std::string version = clientVersionOf(text);
@@ -128,18 +117,16 @@ int publishUpdate(CloudStore& store, const std::vector<std::string>& operands, C
         io.err << "the update file holds no [VERSION] Version of digits and dots\n";
         return kExitFailure;
     }
-    if (!hasName) {
-        name = baseName(files[1]);
-    }
+    const std::string name = line.value("--name", baseName(package));
     PublishedUpdate published;
-    const int result = CloudUpdate(borrow(store)).publish(text, name, files[1], published);
+    const int result = CloudUpdate(borrow(store)).publish(text, name, package, published);
     if (result == kRestBadArgument) {
         io.err << "the update file must be UTF-8 text and \"" << name
                << "\" a plain package name (letters, digits, '.', '-', '_')\n";
         return kExitFailure;
     }
     if (result != kRestOk) {
-        io.err << "cannot publish the package \"" << files[1] << "\" (" << result << ")\n";
+        io.err << "cannot publish the package \"" << package << "\" " << codeText(result) << "\n";
         return kExitFailure;
     }
     io.out << "published " << published.package << " for version " << version << " ("
@@ -147,28 +134,21 @@ int publishUpdate(CloudStore& store, const std::vector<std::string>& operands, C
     return kExitOk;
 }
 
-int withdrawUpdate(CloudStore& store, const std::vector<std::string>& operands,
-                   CommandStreams& io) {
-    if (!operands.empty()) {
-        return kExitUsage;
-    }
+int withdrawUpdate(CloudStore& store, const CommandLine&, CommandStreams& io) {
     const int result = CloudUpdate(borrow(store)).withdraw();
     if (result == kRestNotFound) {
         io.err << "no update is published\n";
         return kExitFailure;
     }
     if (result != kRestOk) {
-        io.err << "cannot withdraw the update (" << result << ")\n";
+        io.err << "cannot withdraw the update " << codeText(result) << "\n";
         return kExitFailure;
     }
     io.out << "update withdrawn\n";
     return kExitOk;
 }
 
-int showUpdate(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
-    if (!operands.empty()) {
-        return kExitUsage;
-    }
+int showUpdate(CloudStore& store, const CommandLine&, CommandStreams& io) {
     PublishedUpdate published;
     const int result = CloudUpdate(borrow(store)).describe(published);
     if (result == kRestNotFound) {
@@ -176,7 +156,7 @@ int showUpdate(CloudStore& store, const std::vector<std::string>& operands, Comm
         return kExitOk;
     }
     if (result != kRestOk) {
-        io.err << "cannot read the update (" << result << ")\n";
+        io.err << "cannot read the update " << codeText(result) << "\n";
         return kExitFailure;
     }
     io.out << "package\t" << published.package << "\nsize\t" << published.size << "\nsha256\t"
@@ -196,16 +176,11 @@ std::string trimmedLineEnds(std::string text) {
     return text;
 }
 
-int announce(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
-    std::vector<std::string> words;
-    std::string sender = kDefaultSender;
-    bool hasSender = false;
-    if (!splitOperands(operands, "--from", words, sender, hasSender, io.err) || words.size() > 1) {
-        return kExitUsage;
-    }
-    std::string title = words.empty() ? std::string(std::istreambuf_iterator<char>(io.in),
-                                                    std::istreambuf_iterator<char>())
-                                      : words[0];
+int announce(CloudStore& store, const CommandLine& line, CommandStreams& io) {
+    const std::string sender = line.value("--from", kDefaultSender);
+    std::string title = line.operands.empty() ? std::string(std::istreambuf_iterator<char>(io.in),
+                                                            std::istreambuf_iterator<char>())
+                                              : line.operands[0];
     title = trimmedLineEnds(title);
     if (title.empty() || sender.empty()) {
         io.err << (title.empty() ? "the announcement is empty\n" : "the sender is empty\n");
@@ -214,7 +189,7 @@ int announce(CloudStore& store, const std::vector<std::string>& operands, Comman
     int64_t id = -1;
     const int result = tomrel::cloud::postAnnouncement(store, sender, title, id);
     if (result != tomrel::cloud::kOk) {
-        io.err << "cannot post the announcement (" << result << ")\n";
+        io.err << "cannot post the announcement " << codeText(result) << "\n";
         return kExitFailure;
     }
     io.out << "announcement " << id << " posted to every account\n";
@@ -232,18 +207,12 @@ void printMail(const tomrel::cloud::OutboxMail& mail, std::ostream& out) {
         << timeText(TimeText::kFileTime, mail.expireAt) << "\nmessage\t" << mail.message << "\n\n";
 }
 
-int listMail(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
-    std::vector<std::string> extra;
-    std::string recipient;
-    bool hasRecipient = false;
-    if (!splitOperands(operands, "--to", extra, recipient, hasRecipient, io.err) ||
-        !extra.empty()) {
-        return kExitUsage;
-    }
+int listMail(CloudStore& store, const CommandLine& line, CommandStreams& io) {
+    const std::string recipient = line.value("--to");
     std::vector<tomrel::cloud::OutboxMail> mails;
     const int result = tomrel::cloud::MailOutbox(borrow(store)).list(recipient, mails);
     if (result != tomrel::cloud::kOk) {
-        io.err << "cannot read the mail outbox (" << result << ")\n";
+        io.err << "cannot read the mail outbox " << codeText(result) << "\n";
         return kExitFailure;
     }
     for (tomrel::cloud::OutboxMail& mail : mails) {
@@ -258,11 +227,13 @@ int listMail(CloudStore& store, const std::vector<std::string>& operands, Comman
 
 const std::vector<AdminCommand>& releaseCommands() {
     static const std::vector<AdminCommand> commands = {
-        {"publish-update", "publish-update UPDATE_FILE PACKAGE [--name NAME]", publishUpdate},
-        {"withdraw-update", "withdraw-update | show-update", withdrawUpdate},
-        {"show-update", nullptr, showUpdate},
-        {"announce", "announce [--from NAME] [TITLE]   (TITLE, else standard input)", announce},
-        {"list-mail", "list-mail [--to ADDRESS]", listMail},
+        {"publish-update", "publish-update UPDATE_FILE PACKAGE [--name NAME]", 2, 2,
+         {{"--name", true, {}}}, publishUpdate},
+        {"withdraw-update", "withdraw-update | show-update", 0, 0, {}, withdrawUpdate},
+        {"show-update", nullptr, 0, 0, {}, showUpdate},
+        {"announce", "announce [--from NAME] [TITLE]   (TITLE, else standard input)", 0, 1,
+         {{"--from", true, {}}}, announce},
+        {"list-mail", "list-mail [--to ADDRESS]", 0, 0, {{"--to", true, {}}}, listMail},
     };
     return commands;
 }

@@ -30,40 +30,6 @@ using tomrel::cloud::GroupTable;
 using tomrel::cloud::TeamSpaceRow;
 using tomrel::cloud::TeamSpaceTable;
 
-using Values = std::map<std::string, std::string>;
-
-// Splits operands into exactly `count` positional ones and the values of the offered
-// "--option VALUE" pairs (each at most once).
-bool parseOperands(const std::vector<std::string>& operands, size_t count,
-                   const std::vector<std::string>& offered, std::vector<std::string>& positional,
-                   Values& values, std::ostream& err) {
-    for (size_t i = 0; i < operands.size(); ++i) {
-        const std::string& operand = operands[i];
-        if (operand.empty() || operand[0] != '-') {
-            positional.push_back(operand);
-            continue;
-        }
-        bool known = false;
-        for (const std::string& option : offered) {
-            known = known || option == operand;
-        }
-        if (!known || values.count(operand) != 0 || i + 1 >= operands.size()) {
-            err << operand
-                << (!known                       ? ": unknown option\n"
-                    : values.count(operand) != 0 ? " given twice\n"
-                                                 : " needs a value\n");
-            return false;
-        }
-        values[operand] = operands[++i];
-    }
-    return positional.size() == count;
-}
-
-std::string valueOr(const Values& values, const std::string& option, const std::string& fallback) {
-    auto found = values.find(option);
-    return found == values.end() ? fallback : found->second;
-}
-
 // The tables take shared stores; the command's store is only borrowed.
 std::shared_ptr<CloudStore> borrowed(CloudStore& store) {
     return std::shared_ptr<CloudStore>(&store, [](CloudStore*) {});
@@ -106,23 +72,22 @@ int reported(int result, const std::string& what, std::ostream& err) {
     } else if (result == tomrel::cloud::kNoSuchRow) {
         err << what << ": not found\n";
     } else {
-        err << what << ": failed (" << result << ")\n";
+        err << what << ": failed " << codeText(result) << "\n";
     }
     return kExitFailure;
 }
 
-// Parses "NAME --owner LOGIN [options]" and finds the owner; kExitOk or the exit code.
-int readCreateOperands(CloudStore& store, const std::vector<std::string>& operands,
-                       const std::vector<std::string>& offered, std::string& name, Values& values,
+// The name and the owner of "NAME --owner LOGIN [options]"; kExitOk or the exit code.
+int readCreateOperands(CloudStore& store, const CommandLine& line, std::string& name,
                        AccountRecord& owner, std::ostream& err) {
-    std::vector<std::string> names;
-    if (!parseOperands(operands, 1, offered, names, values, err) || values.count("--owner") == 0) {
+    if (!line.has("--owner")) {
+        err << "--owner LOGIN is needed\n";
         return kExitUsage;
     }
-    if (!findAccount(store, values["--owner"], owner, err)) {
+    if (!findAccount(store, line.value("--owner"), owner, err)) {
         return kExitFailure;
     }
-    name = names[0];
+    name = line.operands[0];
     return kExitOk;
 }
 
@@ -135,22 +100,16 @@ struct MemberOperands {
     Space space;
     AccountRecord account;
     std::string login;  // as typed, for messages
-    Values values;
 };
 
 template <typename Space>
-int readMemberOperands(CloudStore& store, const std::vector<std::string>& operands,
-                       const std::vector<std::string>& offered, FindSpace<Space> findSpace,
+int readMemberOperands(CloudStore& store, const CommandLine& line, FindSpace<Space> findSpace,
                        MemberOperands<Space>& found, std::ostream& err) {
-    std::vector<std::string> names;
-    if (!parseOperands(operands, 2, offered, names, found.values, err)) {
-        return kExitUsage;
-    }
-    if (!findSpace(store, names[0], found.space, err) ||
-        !findAccount(store, names[1], found.account, err)) {
+    if (!findSpace(store, line.operands[0], found.space, err) ||
+        !findAccount(store, line.operands[1], found.account, err)) {
         return kExitFailure;
     }
-    found.login = names[1];
+    found.login = line.operands[1];
     return kExitOk;
 }
 
@@ -161,30 +120,23 @@ int memberReported(int result, const MemberOperands<Space>& found, std::ostream&
 
 // The group or team space named by the only operand.
 template <typename Space>
-int readSpaceOperand(CloudStore& store, const std::vector<std::string>& operands,
-                     FindSpace<Space> findSpace, Space& space, std::ostream& err) {
-    std::vector<std::string> names;
-    Values values;
-    if (!parseOperands(operands, 1, {}, names, values, err)) {
-        return kExitUsage;
-    }
-    return findSpace(store, names[0], space, err) ? kExitOk : kExitFailure;
+int readSpaceOperand(CloudStore& store, const CommandLine& line, FindSpace<Space> findSpace,
+                     Space& space, std::ostream& err) {
+    return findSpace(store, line.operands[0], space, err) ? kExitOk : kExitFailure;
 }
 
-int groupCreate(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
+int groupCreate(CloudStore& store, const CommandLine& line, CommandStreams& io) {
     std::string name;
-    Values values;
     AccountRecord owner;
-    int code = readCreateOperands(store, operands, {"--owner", "--kind", "--description"}, name,
-                                  values, owner, io.err);
+    int code = readCreateOperands(store, line, name, owner, io.err);
     if (code != kExitOk) {
         return code;
     }
     GroupRow group;
     int result =
         GroupTable(borrowed(store))
-            .create(name, valueOr(values, "--description", ""),
-                    valueOr(values, "--kind", tomrel::cloud::kGroupPrivate), owner.id, group);
+            .create(name, line.value("--description"),
+                    line.value("--kind", tomrel::cloud::kGroupPrivate), owner.id, group);
     if (reported(result, "group \"" + name + "\"", io.err) != kExitOk) {
         return kExitFailure;
     }
@@ -192,13 +144,13 @@ int groupCreate(CloudStore& store, const std::vector<std::string>& operands, Com
     return kExitOk;
 }
 
-int groupAdd(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
+int groupAdd(CloudStore& store, const CommandLine& line, CommandStreams& io) {
     MemberOperands<GroupRow> found;
-    int code = readMemberOperands<GroupRow>(store, operands, {"--role"}, findGroup, found, io.err);
+    int code = readMemberOperands<GroupRow>(store, line, findGroup, found, io.err);
     if (code != kExitOk) {
         return code;
     }
-    std::string role = valueOr(found.values, "--role", tomrel::cloud::kPersonRoleMember);
+    std::string role = line.value("--role", tomrel::cloud::kPersonRoleMember);
     bool added = false;
     int result =
         GroupTable(borrowed(store)).setMember(found.space.id, found.account.id, role, added);
@@ -210,9 +162,9 @@ int groupAdd(CloudStore& store, const std::vector<std::string>& operands, Comman
     return kExitOk;
 }
 
-int groupRemove(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
+int groupRemove(CloudStore& store, const CommandLine& line, CommandStreams& io) {
     MemberOperands<GroupRow> found;
-    int code = readMemberOperands<GroupRow>(store, operands, {}, findGroup, found, io.err);
+    int code = readMemberOperands<GroupRow>(store, line, findGroup, found, io.err);
     if (code != kExitOk) {
         return code;
     }
@@ -224,10 +176,7 @@ int groupRemove(CloudStore& store, const std::vector<std::string>& operands, Com
     return kExitOk;
 }
 
-int groupList(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
-    if (!operands.empty()) {
-        return kExitUsage;
-    }
+int groupList(CloudStore& store, const CommandLine&, CommandStreams& io) {
     std::vector<GroupRow> groups;
     if (reported(GroupTable(borrowed(store)).listAll(groups), "groups", io.err) != kExitOk) {
         return kExitFailure;
@@ -240,9 +189,9 @@ int groupList(CloudStore& store, const std::vector<std::string>& operands, Comma
     return kExitOk;
 }
 
-int groupMembers(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
+int groupMembers(CloudStore& store, const CommandLine& line, CommandStreams& io) {
     GroupRow group;
-    int code = readSpaceOperand<GroupRow>(store, operands, findGroup, group, io.err);
+    int code = readSpaceOperand<GroupRow>(store, line, findGroup, group, io.err);
     if (code != kExitOk) {
         return code;
     }
@@ -263,18 +212,16 @@ int groupMembers(CloudStore& store, const std::vector<std::string>& operands, Co
     return kExitOk;
 }
 
-int teamCreate(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
+int teamCreate(CloudStore& store, const CommandLine& line, CommandStreams& io) {
     std::string name;
-    Values values;
     AccountRecord owner;
-    int code = readCreateOperands(store, operands, {"--owner", "--description"}, name, values,
-                                  owner, io.err);
+    int code = readCreateOperands(store, line, name, owner, io.err);
     if (code != kExitOk) {
         return code;
     }
     TeamSpaceRow team;
     int result = TeamSpaceTable(borrowed(store))
-                     .create(name, valueOr(values, "--description", ""), owner.id, team);
+                     .create(name, line.value("--description"), owner.id, team);
     if (reported(result, "team space \"" + name + "\"", io.err) != kExitOk) {
         return kExitFailure;
     }
@@ -282,15 +229,14 @@ int teamCreate(CloudStore& store, const std::vector<std::string>& operands, Comm
     return kExitOk;
 }
 
-int teamAdd(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
+int teamAdd(CloudStore& store, const CommandLine& line, CommandStreams& io) {
     MemberOperands<TeamSpaceRow> found;
-    int code = readMemberOperands<TeamSpaceRow>(store, operands, {"--team-role", "--role"},
-                                                findTeam, found, io.err);
+    int code = readMemberOperands<TeamSpaceRow>(store, line, findTeam, found, io.err);
     if (code != kExitOk) {
         return code;
     }
-    std::string teamRole = valueOr(found.values, "--team-role", tomrel::cloud::kPersonRoleMember);
-    std::string role = valueOr(found.values, "--role", "viewer");
+    std::string teamRole = line.value("--team-role", tomrel::cloud::kPersonRoleMember);
+    std::string role = line.value("--role", "viewer");
     bool added = false;
     int result = TeamSpaceTable(borrowed(store))
                      .setMember(found.space.id, found.account.id, teamRole, role, added);
@@ -302,9 +248,9 @@ int teamAdd(CloudStore& store, const std::vector<std::string>& operands, Command
     return kExitOk;
 }
 
-int teamRemove(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
+int teamRemove(CloudStore& store, const CommandLine& line, CommandStreams& io) {
     MemberOperands<TeamSpaceRow> found;
-    int code = readMemberOperands<TeamSpaceRow>(store, operands, {}, findTeam, found, io.err);
+    int code = readMemberOperands<TeamSpaceRow>(store, line, findTeam, found, io.err);
     if (code != kExitOk) {
         return code;
     }
@@ -316,10 +262,7 @@ int teamRemove(CloudStore& store, const std::vector<std::string>& operands, Comm
     return kExitOk;
 }
 
-int teamList(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
-    if (!operands.empty()) {
-        return kExitUsage;
-    }
+int teamList(CloudStore& store, const CommandLine&, CommandStreams& io) {
     std::vector<TeamSpaceRow> teams;
     if (reported(TeamSpaceTable(borrowed(store)).listAll(teams), "team spaces", io.err) !=
         kExitOk) {
@@ -333,9 +276,9 @@ int teamList(CloudStore& store, const std::vector<std::string>& operands, Comman
     return kExitOk;
 }
 
-int teamMembers(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
+int teamMembers(CloudStore& store, const CommandLine& line, CommandStreams& io) {
     TeamSpaceRow team;
-    int code = readSpaceOperand<TeamSpaceRow>(store, operands, findTeam, team, io.err);
+    int code = readSpaceOperand<TeamSpaceRow>(store, line, findTeam, team, io.err);
     if (code != kExitOk) {
         return code;
     }
@@ -352,25 +295,24 @@ int teamMembers(CloudStore& store, const std::vector<std::string>& operands, Com
     return kExitOk;
 }
 
-int setContact(CloudStore& store, const std::vector<std::string>& operands, CommandStreams& io) {
-    std::vector<std::string> names;
-    Values values;
-    if (!parseOperands(operands, 1, {"--email", "--department"}, names, values, io.err) ||
-        values.empty()) {
+int setContact(CloudStore& store, const CommandLine& line, CommandStreams& io) {
+    const std::string& login = line.operands[0];
+    if (line.values.empty()) {
+        io.err << "--email or --department is needed\n";
         return kExitUsage;
     }
     AccountRecord account;
-    if (!findAccount(store, names[0], account, io.err)) {
+    if (!findAccount(store, login, account, io.err)) {
         return kExitFailure;
     }
     int result = tomrel::cloud::setAccountContact(
-        store, account.login, valueOr(values, "--email", account.email),
-        valueOr(values, "--department", account.department));
+        store, account.login, line.value("--email", account.email),
+        line.value("--department", account.department));
     if (result == tomrel::cloud::kInvalidArgument) {
         io.err << "not a valid e-mail address or department\n";
         return kExitFailure;
     }
-    if (reported(result, "account \"" + names[0] + "\"", io.err) != kExitOk) {
+    if (reported(result, "account \"" + login + "\"", io.err) != kExitOk) {
         return kExitFailure;
     }
     io.out << "contact of " << account.login << " set\n";
@@ -380,24 +322,33 @@ int setContact(CloudStore& store, const std::vector<std::string>& operands, Comm
 }  // namespace
 
 const std::vector<AdminCommand>& directoryCommands() {
+    const std::vector<std::string> personRoles = {"member", "manager"};
+    const std::vector<std::string> accessRoles = {"editor",   "previewer", "uploadAndView",
+                                                  "uploader", "viewer",    "lister"};
     static const std::vector<AdminCommand> commands = {
         {"group-create",
          "group-create NAME --owner LOGIN [--kind private|public] [--description TEXT]",
+         1,
+         1,
+         {{"--owner", true, {}}, {"--kind", true, {"private", "public"}}, {"--description", true, {}}},
          groupCreate},
         {"group-add", "group-add GROUP LOGIN [--role member|manager] | group-remove GROUP LOGIN",
-         groupAdd},
-        {"group-remove", nullptr, groupRemove},
-        {"group-list", "group-list | group-members GROUP", groupList},
-        {"group-members", nullptr, groupMembers},
-        {"team-create", "team-create NAME --owner LOGIN [--description TEXT]", teamCreate},
+         2, 2, {{"--role", true, personRoles}}, groupAdd},
+        {"group-remove", nullptr, 2, 2, {}, groupRemove},
+        {"group-list", "group-list | group-members GROUP", 0, 0, {}, groupList},
+        {"group-members", nullptr, 1, 1, {}, groupMembers},
+        {"team-create", "team-create NAME --owner LOGIN [--description TEXT]", 1, 1,
+         {{"--owner", true, {}}, {"--description", true, {}}}, teamCreate},
         {"team-add",
          "team-add TEAM LOGIN [--team-role member|manager] [--role editor|previewer|"
          "uploadAndView|uploader|viewer|lister]",
-         teamAdd},
-        {"team-remove", "team-remove TEAM LOGIN | team-list | team-members TEAM", teamRemove},
-        {"team-list", nullptr, teamList},
-        {"team-members", nullptr, teamMembers},
-        {"set-contact", "set-contact LOGIN [--email ADDRESS] [--department TEXT]", setContact},
+         2, 2, {{"--team-role", true, personRoles}, {"--role", true, accessRoles}}, teamAdd},
+        {"team-remove", "team-remove TEAM LOGIN | team-list | team-members TEAM", 2, 2, {},
+         teamRemove},
+        {"team-list", nullptr, 0, 0, {}, teamList},
+        {"team-members", nullptr, 1, 1, {}, teamMembers},
+        {"set-contact", "set-contact LOGIN [--email ADDRESS] [--department TEXT]", 1, 1,
+         {{"--email", true, {}}, {"--department", true, {}}}, setContact},
     };
     return commands;
 }
