@@ -26,6 +26,7 @@
 // atomically, so no change made by another process is lost.
 #include "platform/win32/Registry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -40,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 
 #include "platform/win32/HostFiles.h"
@@ -152,17 +154,47 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-DWORD writeHostFileAtomically(const std::string& hostPath, const std::string& content,
-                              unsigned mode) {
+namespace {
+
+// The file a write lands in: a symbolic link is written through.
+std::string writeTarget(const std::string& hostPath) {
     std::string target = hostPath;
     if (char* real = ::realpath(hostPath.c_str(), nullptr)) {
         target = real;
         std::free(real);
     }
+    return target;
+}
+
+constexpr char kTempInfix[] = ".tmp-";
+constexpr size_t kTempSuffixLength = 6;  // the XXXXXX of mkostemp
+
+}  // namespace
+
+int removeStaleAtomicTemps(const std::string& hostPath) {
+    const std::string target = writeTarget(hostPath);
+    const std::string folder = host::parentOf(target);
+    const std::string prefix = target.substr(folder.size() + 1) + kTempInfix;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + kTempSuffixLength && name.compare(0, prefix.size(), prefix) == 0 &&
+            ::unlink((folder + "/" + name).c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+DWORD writeHostFileAtomically(const std::string& hostPath, const std::string& content,
+                              unsigned mode) {
+    const std::string target = writeTarget(hostPath);
     struct stat info;
     if (::stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
     std::string folder = host::parentOf(target);
-    std::string temp = target + ".tmp-XXXXXX";
+    std::string temp = target + kTempInfix + std::string(kTempSuffixLength, 'X');
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return errorFromErrno(errno);
     bool ok = ::fchmod(fd, mode) == 0 && host::writeAll(fd, content.data(), content.size()) &&
@@ -435,7 +467,17 @@ DWORD hivePaths(Hive hive, HivePaths& paths) {
     return ERROR_SUCCESS;
 }
 
+// Once per hive and process, under the hive's lock: the temporary files of writes killed
+// midway would otherwise stay beside the store for ever.
+void removeStaleTempsOnce(const HivePaths& paths) {
+    static std::mutex mutex;
+    static std::set<std::string> cleaned;
+    std::lock_guard<std::mutex> guard(mutex);
+    if (cleaned.insert(paths.data).second) win32::removeStaleAtomicTemps(paths.data);
+}
+
 DWORD loadHive(const HivePaths& paths, Key& root) {
+    removeStaleTempsOnce(paths);
     std::string content;
     bool exists = false;
     if (win32::readHostFile(paths.data, content, exists) != ERROR_SUCCESS) return ERROR_CANTREAD;

@@ -133,5 +133,9 @@ DWORD readHostFile(const std::string& hostPath, std::string& content, bool& exis
 // through. mode applies to a new file; an existing file keeps its own.
 DWORD writeHostFileAtomically(const std::string& hostPath, const std::string& content,
                               unsigned mode);
+// Removes the temporary siblings ("<name>.tmp-XXXXXX") that writes of the file killed
+// midway left behind. Only while holding the lock under which the file is written, so that
+// no write is running. The number removed.
+int removeStaleAtomicTemps(const std::string& hostPath);
 
 }  // namespace win32

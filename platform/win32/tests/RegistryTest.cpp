@@ -296,6 +296,26 @@ TEST_F(Registry, StoreIsPrivateAndAnUnreadableHiveIsLeftAlone) {
     EXPECT_EQ(orvane::testing::readFile(hive), broken);
 }
 
+TEST_F(Registry, TemporaryFilesOfKilledWritesGoWhenTheStoreOpens) {
+    // What a write killed between its temporary file and the rename leaves, next to files
+    // that only look alike.
+    const std::vector<std::string> stale = {"HKCU.hive.tmp-a1B2c3", "HKCU.hive.tmp-ZZZZZZ",
+                                            "HKLM.hive.tmp-000000"};
+    const std::vector<std::string> kept = {"HKCU.hive.tmp-short", "HKCU.hive.tmp-toolong1",
+                                           "notes.tmp-abcdef"};
+    for (const auto& name : stale) orvane::testing::writeFile(store_->file(name), "partial");
+    for (const auto& name : kept) orvane::testing::writeFile(store_->file(name), "other");
+
+    HKEY key = create(HKEY_CURRENT_USER, kKey);
+    ASSERT_EQ(setText(key, L"v", L"1"), ERROR_SUCCESS);
+    open(HKEY_LOCAL_MACHINE, L"SOFTWARE");  // reads the machine hive, whatever it holds
+    for (const auto& name : stale)
+        EXPECT_FALSE(orvane::testing::fileExists(store_->file(name))) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(orvane::testing::fileExists(store_->file(name))) << name;
+    EXPECT_EQ(getText(key, L"v"), L"1");
+}
+
 // ---- other processes --------------------------------------------------------------------
 
 // Runs this test binary again with only the named (disabled) test, the store shared
