@@ -47,6 +47,11 @@ wchar_t driveOf(const std::wstring& path) { return path[0]; }
 
 }  // namespace
 
+StepHook& BackupTransNotify::steps() {
+    static StepHook hook;
+    return hook;
+}
+
 BackupTransNotify::BackupTransNotify(UserContext* ctx) : BackupTransNotify(ctx, true) {}
 
 BackupTransNotify::BackupTransNotify(UserContext* ctx, bool startWriter) : userContext_(ctx) {
@@ -87,6 +92,7 @@ int BackupTransNotify::notify(ITransmit* transmit, const FILE_DIR_INFO& local,
     result.errorCode = task->GetErrorCode();
     result.remoteParentId = remoteParentOf(*node, remote);
     result.remoteId = remote.id;
+    result.itemId = node->itemId;
     {
         std::lock_guard<std::mutex> lock(queueLock_);
         resultQueue_.push_back(result);
@@ -100,6 +106,7 @@ int BackupTransNotify::notify(ITransmit* transmit, const FILE_DIR_INFO& local,
                                  result.errorCode, "failed upload path: %s.", path.c_str());
         }
     }
+    steps().reach("result queued");
     forgetInFlight(result.localPath);
     return 0;
 }
@@ -250,33 +257,60 @@ size_t BackupTransNotify::writePendingResults() {
         return 0;
     }
     const size_t taken = pass.size();
-    writePass(pass);
+    std::list<int64_t> stored;
+    writePass(pass, stored);
+    steps().reach("results stored");
+    confirm(stored);
     return taken;
 }
 
-void BackupTransNotify::writePass(std::list<UploadResult>& pass) {
+// Only what is stored is confirmed: an upload whose result a database refused is told again
+// after a restart instead of being lost.
+void BackupTransNotify::confirm(const std::list<int64_t>& stored) {
+    AsyncTaskMgr* transfers = userContext_ ? userContext_->getAsyncTaskMgr() : nullptr;
+    if (stored.empty() || !transfers) {
+        return;
+    }
+    const int result = transfers->confirmGroupResults(Vaultine::kUploadGroup, stored);
+    if (result != 0) {
+        CLogAssist::WriteLog("BackupTransNotify::confirm", __LINE__, kModule, LOG_ERROR, result,
+                             "confirming %d stored results failed.", static_cast<int>(stored.size()));
+    }
+}
+
+void BackupTransNotify::writePass(std::list<UploadResult>& pass, std::list<int64_t>& stored) {
     // A result without a path names no volume and no row.
     pass.remove_if([](const UploadResult& result) { return result.localPath.empty(); });
     if (pass.empty()) {
         return;
     }
+    std::list<int64_t> ofDrive;  // the items of the volume being written
     std::lock_guard<std::mutex> handOff(UploadResultSignal::instance().handOffLock());
     wchar_t drive = driveOf(pass.front().localPath);
     std::map<int64_t, int64_t> successes;
     std::map<int64_t, int> failures;
     int64_t successBytes = 0;
     int64_t failedBytes = 0;
+    auto flushDrive = [&] {
+        if (flush(drive, successes, successBytes, failures, failedBytes)) {
+            stored.splice(stored.end(), ofDrive);
+        }
+        ofDrive.clear();
+        successes.clear();
+        failures.clear();
+        successBytes = failedBytes = 0;
+    };
     for (const UploadResult& result : pass) {
         if (driveOf(result.localPath) != drive) {
-            flush(drive, successes, successBytes, failures, failedBytes);
-            successes.clear();
-            failures.clear();
-            successBytes = failedBytes = 0;
+            flushDrive();
             drive = driveOf(result.localPath);
         }
         writeResult(result, successes, failures, successBytes, failedBytes);
+        if (result.itemId >= 0) {
+            ofDrive.push_back(result.itemId);
+        }
     }
-    flush(drive, successes, successBytes, failures, failedBytes);
+    flushDrive();
     UploadResultSignal::instance().notifyStored();
 }
 
@@ -308,11 +342,11 @@ void BackupTransNotify::writeResult(const UploadResult& result,
     successBytes += result.size;
 }
 
-void BackupTransNotify::flush(wchar_t drive, const std::map<int64_t, int64_t>& successes,
+bool BackupTransNotify::flush(wchar_t drive, const std::map<int64_t, int64_t>& successes,
                               int64_t successBytes, const std::map<int64_t, int>& failures,
                               int64_t failedBytes) {
     VaultineLocalDb* db =
         VaultineDbMgr::getInstance(userContext_)->getLocalDb(std::wstring(1, drive));
-    db->updateUploadInfo(successes, successBytes);
-    db->updateUploadFailed(failures, failedBytes);
+    const bool succeeded = db->updateUploadInfo(successes, successBytes) == 0;
+    return db->updateUploadFailed(failures, failedBytes) == 0 && succeeded;
 }

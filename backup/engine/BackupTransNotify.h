@@ -4,7 +4,9 @@
 // the writer thread, which stores them in the node databases in passes, volume by volume.
 //
 // notify, batchPreuploadNotify and notifyProgress may run on several transfer threads at
-// once; they only append to the queue. The writer takes everything queued at each pass.
+// once; they only append to the queue. The writer takes everything queued at each pass and,
+// once a pass is stored, confirms its uploads to the transfer manager, which keeps each
+// finished upload until then and tells it again after a restart.
 #include <condition_variable>
 #include <cstdint>
 #include <list>
@@ -15,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/StepHook.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
 
 class UserContext;
@@ -28,6 +31,7 @@ struct UploadResult {
     int32_t errorCode = 0;  // 0 for a flash upload
     int64_t remoteParentId = -1;
     int64_t remoteId = -1;  // read only for a success
+    int64_t itemId = -1;    // the transfer manager's item, confirmed once stored
 };
 
 class BackupTransNotify : public ITransmitNotify {
@@ -58,16 +62,22 @@ public:
     // Queued results that start a pass before the writer's idle step ends.
     static constexpr size_t kWakeBatch = 50;
 
+    // Test seam: "result queued" after a result joins the queue, "results stored" after a
+    // pass is in the node databases and before it is confirmed.
+    static StepHook& steps();
+
 private:
     static constexpr int kIdleWaitMs = 1000;
 
     void writeDbAsync();
     void queueResult(UploadResult result);
     bool takeQueue(std::list<UploadResult>& pass);
-    void writePass(std::list<UploadResult>& pass);
+    void writePass(std::list<UploadResult>& pass, std::list<int64_t>& stored);
+    void confirm(const std::list<int64_t>& stored);
     void writeResult(const UploadResult& result, std::map<int64_t, int64_t>& successes,
                      std::map<int64_t, int>& failures, int64_t& successBytes, int64_t& failedBytes);
-    void flush(wchar_t drive, const std::map<int64_t, int64_t>& successes, int64_t successBytes,
+    // True when both writes succeeded.
+    bool flush(wchar_t drive, const std::map<int64_t, int64_t>& successes, int64_t successBytes,
                const std::map<int64_t, int>& failures, int64_t failedBytes);
     void queueFlashed(const std::wstring& folder, const std::vector<FileItem>& flashed);
     void queueFailed(int64_t remoteParentId, const std::list<FailedInfo>& failed);

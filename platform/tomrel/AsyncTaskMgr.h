@@ -94,6 +94,7 @@ struct st_AsyncTransDetailNode {
     int64_t size = 0;
     int32_t fileType = 1;
     int64_t nodeId = -1;                          // the cloud file (download source, upload result)
+    int64_t itemId = -1;                          // the queue item (see confirmGroupResults)
     std::shared_ptr<st_AsyncTransTaskNode> root;  // the task the item belongs to (its type)
 };
 
@@ -194,7 +195,8 @@ public:
     virtual int addUploadTask(const std::wstring& group, const PathRecord& local,
                               const PathRecord& remote, int taskType) = 0;
     // Adds files to a long-lived group (made when missing, type 64); a path already in the
-    // group starts over. Finished files leave the group; failed ones stay until removed.
+    // group starts over. A finished file leaves the group once its receiver confirms the
+    // result (confirmGroupResults); failed ones stay until removed.
     virtual int addGroupUploads(
         const std::wstring& group,
         const std::list<std::shared_ptr<st_AsyncUploadTaskParam>>& params) = 0;
@@ -221,7 +223,8 @@ public:
     virtual int getTask(const std::wstring& id, std::shared_ptr<st_AsyncTransTaskNode>& task) = 0;
     // Running items stop at their next chunk and keep their partial content (command 203).
     virtual int pauseTask(const std::wstring& id) = 0;
-    // A paused or failed task waits again; its failed items are tried again.
+    // A paused or failed task waits again; its failed items are tried again. For a group,
+    // the results of finished items that an earlier process never confirmed are told again.
     virtual int resumeTask(const std::wstring& id) = 0;
     // Forgets the task; running items stop at their next chunk and leave no partial content.
     // Returns without waiting for them.
@@ -242,4 +245,8 @@ public:
     virtual int getErrorList(const std::wstring& id, ErrorList& errors, const PageParam& page) = 0;
     // Drops a failed item (path as getErrorList gives it; for a group also a waiting one).
     virtual int removeErrorNode(const std::wstring& id, const std::wstring& path) = 0;
+    // The receiver has stored the results of these finished items of the group (the
+    // itemId of their records): they leave it. Ids of other items are skipped.
+    virtual int confirmGroupResults(const std::wstring& group,
+                                    const std::list<int64_t>& itemIds) = 0;
 };

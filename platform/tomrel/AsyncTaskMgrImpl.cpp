@@ -363,6 +363,9 @@ public:
             });
         }
         pool->clearMarks(id);
+        if (row.node.statusEx == kGroupTask) {
+            pool->retellUnconfirmed(id);
+        }
         return result;
     }
 
@@ -503,6 +506,15 @@ public:
             }
             return table.deleteItem(item.id);
         });
+    }
+
+    int confirmGroupResults(const std::wstring& group,
+                            const std::list<int64_t>& itemIds) override {
+        TransferEngine* pool = engine();
+        if (pool == nullptr) {
+            return kNoUser;
+        }
+        return itemIds.empty() ? 0 : pool->confirmResults(group, itemIds);
     }
 
 private:

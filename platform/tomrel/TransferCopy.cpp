@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/win32/Files.h"
@@ -58,6 +60,24 @@ public:
         distance.QuadPart = offset;
         return SetFilePointerEx(handle_, distance, nullptr, FILE_BEGIN) != FALSE;
     }
+    bool stamp(SourceStamp& out) const {
+        FILETIME written{};
+        if (!GetFileTime(handle_, nullptr, nullptr, &written)) {
+            return false;
+        }
+        out.size = size();
+        out.time = static_cast<int64_t>((static_cast<uint64_t>(written.dwHighDateTime) << 32) |
+                                        written.dwLowDateTime);
+        return out.size >= 0;
+    }
+    bool read(char* buffer, size_t size, int64_t& got) {
+        DWORD read = 0;
+        if (!ReadFile(handle_, buffer, static_cast<DWORD>(size), &read, nullptr)) {
+            return false;
+        }
+        got = read;
+        return true;
+    }
 
 private:
     HANDLE handle_;
@@ -66,6 +86,21 @@ private:
 bool writeAll(int fd, const char* data, size_t length) {
     while (length > 0) {
         ssize_t n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool readAll(int fd, char* data, size_t length) {
+    while (length > 0) {
+        ssize_t n = ::read(fd, data, length);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -111,8 +146,29 @@ void copyChunks(CopyOutcome& out, int64_t offset, int64_t chunkSize, CopyControl
 
 }  // namespace
 
+// True when the first `length` bytes of the source and of the target are the same; both
+// are read from their start.
+bool samePrefix(LocalFile& source, HostFile& target, int64_t length, int64_t chunkSize) {
+    if (!source.seek(0) || ::lseek(target.fd(), 0, SEEK_SET) < 0) {
+        return false;
+    }
+    std::vector<char> ours(chunkOf(chunkSize));
+    std::vector<char> theirs(ours.size());
+    while (length > 0) {
+        const size_t step = static_cast<size_t>(std::min<int64_t>(length, ours.size()));
+        int64_t got = 0;
+        if (!source.read(theirs.data(), step, got) || got != static_cast<int64_t>(step) ||
+            !readAll(target.fd(), ours.data(), step) ||
+            std::memcmp(ours.data(), theirs.data(), step) != 0) {
+            return false;
+        }
+        length -= static_cast<int64_t>(step);
+    }
+    return true;
+}
+
 CopyOutcome copyLocalToBlob(const std::wstring& localPath, const std::string& blobTempPath,
-                            int64_t chunkSize, CopyControl& control) {
+                            int64_t chunkSize, const SourceStamp& earlier, CopyControl& control) {
     CopyOutcome out;
     LocalFile source(CreateFileW(localPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -120,19 +176,21 @@ CopyOutcome copyLocalToBlob(const std::wstring& localPath, const std::string& bl
         out.result = static_cast<int>(GetLastError());
         return out;
     }
-    HostFile target(blobTempPath, O_WRONLY | O_CREAT);
+    HostFile target(blobTempPath, O_RDWR | O_CREAT);
     if (!target.ok()) {
         out.result = kWriteFault;
         return out;
     }
-    // Go on after what an earlier run already wrote, unless the source shrank below it.
+    SourceStamp now;
     int64_t offset = target.size();
-    int64_t total = source.size();
-    if (offset < 0 || total < 0) {
+    if (offset < 0 || !source.stamp(now)) {
         out.result = offset < 0 ? kWriteFault : kReadFault;
         return out;
     }
-    if (offset > total) {
+    // Go on after what an earlier run wrote only from the very same source: a source changed
+    // meanwhile, even with its old time, would leave old bytes before the new ones.
+    if (offset > 0 && (!(now == earlier) || offset > now.size ||
+                       !samePrefix(source, target, offset, chunkSize))) {
         offset = 0;
     }
     if (::ftruncate(target.fd(), offset) != 0 || ::lseek(target.fd(), offset, SEEK_SET) < 0 ||
@@ -140,15 +198,14 @@ CopyOutcome copyLocalToBlob(const std::wstring& localPath, const std::string& bl
         out.result = kWriteFault;
         return out;
     }
+    control.starting(now, offset);
     copyChunks(
         out, offset, chunkSize, control,
         [&](char* buffer, size_t size, int64_t& got, int& error) {
-            DWORD read = 0;
-            if (!ReadFile(source.get(), buffer, static_cast<DWORD>(size), &read, nullptr)) {
+            if (!source.read(buffer, size, got)) {
                 error = static_cast<int>(GetLastError());
                 return false;
             }
-            got = read;
             return true;
         },
         [&](const char* data, int64_t size, int& error) {

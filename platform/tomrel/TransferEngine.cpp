@@ -7,6 +7,7 @@
 #include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/TransTask.h"
+#include "platform/tomrel/TransferStepHook.h"
 #include "platform/tomrel/cloud/NodeTable.h"
 #include "platform/tomrel/cloud/TeamSpaceTable.h"
 #include "platform/tomrel/internal/TransferCopy.h"
@@ -53,8 +54,22 @@ std::shared_ptr<st_AsyncTransDetailNode> detailOf(const TaskRow& task, const Ite
     detail->size = item.size;
     detail->fileType = item.fileType;
     detail->nodeId = item.nodeId;
+    detail->itemId = item.id;
     detail->root = std::make_shared<st_AsyncTransTaskNode>(task.node);
     return detail;
+}
+
+FILE_DIR_INFO remoteOf(const cloud::NodeRow& node) {
+    FILE_DIR_INFO remote;
+    remote.id = node.id;
+    remote.parentId = node.parentId;
+    remote.name = node.name;
+    remote.size = node.size;
+    remote.type = node.type;
+    remote.version = node.version;
+    remote.mtime = node.mtime;
+    remote.ctime = node.ctime;
+    return remote;
 }
 
 }  // namespace
@@ -241,25 +256,7 @@ bool TransferEngine::takeWork(Work& work) {
         }
         ItemRow item;
         TaskRow task;
-        // One commit per claim: the item is marked running and an upload gets its blob.
-        int claimed = store_->transaction([&](sqlite3* db) -> int {
-            TaskTable table(db, accountId_);
-            int found = table.claimNextItem(item);
-            if (found != cloud::kOk || table.getTask(item.group, task) != cloud::kOk) {
-                return found != cloud::kOk ? found : cloud::kNoSuchRow;
-            }
-            if (task.node.status == cloud::kStatusWaiting) {
-                table.setTaskStatus(item.group, cloud::kStatusRunning, 0);
-                task.node.status = cloud::kStatusRunning;
-            }
-            if (isUpload(task) && item.tempPath.empty()) {
-                item.blobId = store_->newBlobId();
-                item.tempPath = store_->tempBlobPath(item.blobId);
-                return table.updateItem(item);
-            }
-            return cloud::kOk;
-        });
-        if (claimed == cloud::kOk) {
+        if (claimItem(item, task)) {
             auto running = std::make_shared<Running>();
             running->itemId = item.id;
             running->group = item.group;
@@ -282,6 +279,40 @@ bool TransferEngine::takeWork(Work& work) {
         wasBusy = false;
     }
     return false;
+}
+
+bool TransferEngine::claimItem(ItemRow& item, TaskRow& task) {
+    // One commit per claim: the item is marked running and an upload gets its blob.
+    int claimed = store_->transaction([&](sqlite3* db) -> int {
+        TaskTable table(db, accountId_);
+        int found = table.claimNextItem(item);
+        if (found != cloud::kOk || table.getTask(item.group, task) != cloud::kOk) {
+            return found != cloud::kOk ? found : cloud::kNoSuchRow;
+        }
+        if (task.node.status == cloud::kStatusWaiting) {
+            table.setTaskStatus(item.group, cloud::kStatusRunning, 0);
+            task.node.status = cloud::kStatusRunning;
+        }
+        if (isUpload(task) && (item.tempPath.empty() || store_->blobExists(item.blobId))) {
+            giveFreshBlob(db, item);
+            return table.updateItem(item);
+        }
+        return cloud::kOk;
+    });
+    return claimed == cloud::kOk;
+}
+
+// A blob that an earlier run finished but whose version it never stored is named by nobody:
+// it goes, and the copy starts over under a new id, so that no blob is ever written twice.
+void TransferEngine::giveFreshBlob(sqlite3* db, ItemRow& item) {
+    if (item.blobId >= 0 && store_->blobExists(item.blobId) &&
+        !cloud::NodeTable::isBlobNamed(db, item.blobId)) {
+        store_->removeBlobFile(store_->blobPath(item.blobId));
+    }
+    item.blobId = store_->newBlobId();
+    item.tempPath = store_->tempBlobPath(item.blobId);
+    item.sourceSize = -1;
+    item.sourceTime = -1;
 }
 
 void TransferEngine::expandTask(const TaskRow& task) {
@@ -311,14 +342,17 @@ class ItemControl : public CopyControl {
 public:
     using StopFn = std::function<bool()>;
     using AdvanceFn = std::function<void(int64_t)>;
-    ItemControl(StopFn stop, AdvanceFn advance)
-        : stop_(std::move(stop)), advance_(std::move(advance)) {}
+    using StartFn = std::function<void(const SourceStamp&, int64_t)>;
+    ItemControl(StopFn stop, AdvanceFn advance, StartFn start)
+        : stop_(std::move(stop)), advance_(std::move(advance)), start_(std::move(start)) {}
     bool shouldStop() override { return stop_(); }
     void advanced(int64_t bytes) override { advance_(bytes); }
+    void starting(const SourceStamp& source, int64_t offset) override { start_(source, offset); }
 
 private:
     StopFn stop_;
     AdvanceFn advance_;
+    StartFn start_;
 };
 
 }  // namespace
@@ -339,6 +373,24 @@ int TransferEngine::copyItem(const TaskRow& task, ItemRow& item, Running& runnin
     const bool upload = isUpload(task);
     int64_t chunk = env_.root->getConfigureMgr()->getConfigure().chunkSize;
     int64_t lastProgress = running.current.load();
+    // The source and the offset of this copy are stored before its first byte, so that a
+    // later run resumes only from the very same source.
+    auto starting = [&](const SourceStamp& source, int64_t offset) {
+        if (source == SourceStamp{item.sourceSize, item.sourceTime} && offset == item.transed) {
+            return;
+        }
+        item.sourceSize = source.size;
+        item.sourceTime = source.time;
+        item.transed = offset;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            running.start = offset;
+            running.current = offset;
+        }
+        lastProgress = offset;
+        cloud::CloudStore::Lock db(*store_);
+        TaskTable(db.db(), accountId_).updateItem(item);
+    };
     ItemControl control([&] { return isStopped(item.group, item.id); },
                         [&](int64_t bytes) {
                             int64_t now = running.current.fetch_add(bytes) + bytes;
@@ -351,17 +403,14 @@ int TransferEngine::copyItem(const TaskRow& task, ItemRow& item, Running& runnin
                             lastProgress = now;
                             reportProgress(item.group, false);
                             reportSpeed(false);
-                        });
+                        },
+                        starting);
 
     CopyOutcome outcome;
     if (upload) {
-        if (item.tempPath.empty()) {
-            item.blobId = store_->newBlobId();
-            item.tempPath = store_->tempBlobPath(item.blobId);
-            cloud::CloudStore::Lock db(*store_);
-            TaskTable(db.db(), accountId_).updateItem(item);
-        }
-        outcome = copyLocalToBlob(item.localPath, item.tempPath, chunk, control);
+        // Claimed uploads always have their blob and temporary file.
+        outcome = copyLocalToBlob(item.localPath, item.tempPath, chunk,
+                                  SourceStamp{item.sourceSize, item.sourceTime}, control);
     } else {
         cloud::ContentRef content;
         int found = cloud::NodeTable(store_).resolveContent(item.nodeId, content);
@@ -386,36 +435,49 @@ int TransferEngine::copyItem(const TaskRow& task, ItemRow& item, Running& runnin
     }
     item.size = outcome.copied;
     if (upload) {
-        if (store_->commitBlob(item.tempPath, item.blobId) != 0) {
-            return cloud::kFailure;
-        }
-        item.tempPath.clear();
-        cloud::NodeRow node;
-        int stored =
-            cloud::NodeTable(store_).addFileVersion(task.contextId, item.remoteParent, item.name,
-                                                    item.size, item.blobId, nowFileTime(), node);
-        if (stored != cloud::kOk) {
-            store_->removeBlobFile(store_->blobPath(item.blobId));
-            return stored;
-        }
-        item.nodeId = node.id;
-        // The file is stored either way; a lost announcement must not fail the upload.
-        cloud::TeamSpaceTable(store_).tellUpload(task.contextId, accountId_, node);
-        remote.id = node.id;
-        remote.parentId = node.parentId;
-        remote.name = node.name;
-        remote.size = node.size;
-        remote.type = node.type;
-        remote.version = node.version;
-        remote.mtime = node.mtime;
-        remote.ctime = node.ctime;
-        return 0;
+        return storeUpload(task, item, remote);
     }
     std::wstring temp = utf8ToWide(item.tempPath);
     if (!MoveFileExW(temp.c_str(), item.localPath.c_str(), 0)) {
         return static_cast<int>(GetLastError());
     }
     item.tempPath.clear();
+    return 0;
+}
+
+int TransferEngine::storeUpload(const TaskRow& task, ItemRow& item, FILE_DIR_INFO& remote) {
+    if (store_->commitBlob(item.tempPath, item.blobId) != 0) {
+        return cloud::kFailure;
+    }
+    transferSteps().reach("blob written");
+    // The version and the item's done mark commit together: a restart never finds a stored
+    // version whose item would copy it again.
+    ItemRow done = item;
+    done.tempPath.clear();
+    done.status = cloud::kStatusDone;
+    done.errorCode = 0;
+    done.transed = done.size;
+    cloud::NodeRow node;
+    int stored = store_->transaction([&](sqlite3* db) -> int {
+        int code = cloud::NodeTable::addFileVersionIn(db, task.contextId, item.remoteParent,
+                                                      item.name, item.size, item.blobId,
+                                                      nowFileTime(), node);
+        if (code != cloud::kOk) {
+            return code;
+        }
+        done.nodeId = node.id;
+        // No row: the item was dropped or its task deleted meanwhile, so nothing is stored.
+        return TaskTable(db, accountId_).updateItem(done);
+    });
+    if (stored != cloud::kOk) {
+        store_->removeBlobFile(store_->blobPath(item.blobId));
+        return stored;
+    }
+    item = done;
+    transferSteps().reach("version stored");
+    // The file is stored either way; a lost announcement must not fail the upload.
+    cloud::TeamSpaceTable(store_).tellUpload(task.contextId, accountId_, node);
+    remote = remoteOf(node);
     return 0;
 }
 
@@ -447,8 +509,8 @@ void TransferEngine::finishItem(const TaskRow& task, ItemRow& item, int result,
         if (result == kStoppedEarly) {
             item.status = cloud::kStatusWaiting;
             table.updateItem(item);
-        } else if (result == 0 && group) {
-            table.deleteItem(item.id);
+        } else if (result == 0 && isUpload(task)) {
+            // Marked done with its version; a group's item stays until its result is confirmed.
         } else {
             item.status = result == 0 ? cloud::kStatusDone : cloud::kStatusFailed;
             item.errorCode = result;
@@ -460,6 +522,9 @@ void TransferEngine::finishItem(const TaskRow& task, ItemRow& item, int result,
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (!cancelled && result == 0 && group) {
+            toldUnconfirmed_.insert(item.id);
+        }
         // Once the row says waiting, another worker may already have claimed the item again.
         auto it = running_.find(item.id);
         if (it != running_.end() && it->second.get() == &running) {
@@ -477,6 +542,66 @@ void TransferEngine::finishItem(const TaskRow& task, ItemRow& item, int result,
     if (!cancelled) {
         finishTaskIfDone(item.group);
     }
+}
+
+void TransferEngine::retellUnconfirmed(const std::wstring& group) {
+    TaskRow task;
+    std::vector<ItemRow> done;
+    {
+        cloud::CloudStore::Lock db(*store_);
+        TaskTable table(db.db(), accountId_);
+        if (table.getTask(group, task) != cloud::kOk || task.node.statusEx != kGroupTask ||
+            table.listItems(group, cloud::kStatusDone, 0, -1, done) != cloud::kOk) {
+            return;
+        }
+    }
+    bool requeued = false;
+    for (ItemRow& item : done) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!toldUnconfirmed_.insert(item.id).second) {
+                continue;
+            }
+        }
+        cloud::NodeRow node;
+        if (cloud::NodeTable(store_).getNode(item.nodeId, node) != cloud::kOk) {
+            // The file left the cloud meanwhile: its result would name nothing, so it goes again.
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                toldUnconfirmed_.erase(item.id);
+            }
+            item.status = cloud::kStatusWaiting;
+            item.transed = 0;
+            cloud::CloudStore::Lock db(*store_);
+            TaskTable(db.db(), accountId_).updateItem(item);
+            requeued = true;
+            continue;
+        }
+        tellReceivers(task, item, 0, remoteOf(node), false, 0, 0);
+    }
+    if (requeued) {
+        wake();
+    }
+}
+
+int TransferEngine::confirmResults(const std::wstring& group, const std::list<int64_t>& itemIds) {
+    int result = store_->transaction([&](sqlite3* db) -> int {
+        TaskTable table(db, accountId_);
+        for (int64_t id : itemIds) {
+            int gone = table.deleteDoneItem(group, id);
+            if (gone != cloud::kOk && gone != cloud::kNoSuchRow) {
+                return gone;
+            }
+        }
+        return cloud::kOk;
+    });
+    if (result == cloud::kOk) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (int64_t id : itemIds) {
+            toldUnconfirmed_.erase(id);
+        }
+    }
+    return result;
 }
 
 void TransferEngine::finishTaskIfDone(const std::wstring& group) {

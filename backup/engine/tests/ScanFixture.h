@@ -66,6 +66,7 @@ public:
         return 0;
     }
     int initGroup(const std::wstring&, int64_t, int) override { return 0; }
+    int confirmGroupResults(const std::wstring&, const std::list<int64_t>&) override { return 0; }
     int getGroupTaskCount(const std::wstring&, int) override { return 0; }
     int getTaskCount(int) override { return 0; }
     int getTaskList(int, TaskList&, const PageParam&) override { return 0; }

@@ -1,5 +1,9 @@
 #include "platform/tomrel/cloud/CloudStore.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
 #include <sqlite3.h>
 
 #include <atomic>
@@ -273,9 +277,25 @@ std::string CloudStore::tempBlobPath(int64_t blobId) {
 }
 
 int CloudStore::commitBlob(const std::string& tempPath, int64_t blobId) {
+    // Never over an existing blob: a version may name it.
+    const std::string target = blobPath(blobId);
+    if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return kOk;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno == EEXIST ? kExists : kFailure;
+    }
+    // A file system without the flag: a hard link refuses a taken name just the same.
+    if (::link(tempPath.c_str(), target.c_str()) != 0) {
+        return errno == EEXIST ? kExists : kFailure;
+    }
+    ::unlink(tempPath.c_str());
+    return kOk;
+}
+
+bool CloudStore::blobExists(int64_t blobId) const {
     std::error_code error;
-    std::filesystem::rename(tempPath, blobPath(blobId), error);
-    return error ? kFailure : kOk;
+    return std::filesystem::exists(blobPath(blobId), error);
 }
 
 int CloudStore::removeBlobFile(const std::string& path) {

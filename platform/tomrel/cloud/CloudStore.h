@@ -23,7 +23,8 @@
 //   blob_ids (id INTEGER PRIMARY KEY AUTOINCREMENT)    -- content-store ids
 //   signed_declarations (account_id INTEGER, declaration_id TEXT,
 //            PRIMARY KEY(account_id, declaration_id))
-// Blobs: "<folder>/blobs/<id>", written as "<folder>/blobs/tmp-<id>-<n>" and renamed.
+// Blobs: "<folder>/blobs/<id>", written as "<folder>/blobs/tmp-<id>-<n>" and renamed; a
+// finished blob never changes.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -122,8 +123,10 @@ public:
     std::string blobPath(int64_t blobId) const;
     // A fresh temporary file name for the blob's content.
     std::string tempBlobPath(int64_t blobId);
-    // Renames the temporary file to the blob; 0 on success.
+    // Renames the temporary file to the blob; 0 on success. A blob is never replaced: an
+    // existing one of that id gives kExists and stays as it is.
     int commitBlob(const std::string& tempPath, int64_t blobId);
+    bool blobExists(int64_t blobId) const;
     // Removes a blob or a temporary file; missing files are no error.
     int removeBlobFile(const std::string& path);
     int64_t newBlobId();

@@ -671,42 +671,53 @@ int NodeTable::copyTree(int64_t id, int64_t ownerId, int64_t parentId, int64_t t
 
 int NodeTable::addFileVersion(int64_t ownerId, int64_t parentId, const std::wstring& name,
                               int64_t size, int64_t blobId, int64_t time, NodeRow& row) {
-    int result = validateNodeName(name);
-    if (result != kOk) {
-        return result;
+    return store_->transaction([&](sqlite3* db) -> int {
+        return addFileVersionIn(db, ownerId, parentId, name, size, blobId, time, row);
+    });
+}
+
+int NodeTable::addFileVersionIn(sqlite3* db, int64_t ownerId, int64_t parentId,
+                                const std::wstring& name, int64_t size, int64_t blobId,
+                                int64_t time, NodeRow& row) {
+    int code = validateNodeName(name);
+    if (code != kOk) {
+        return code;
     }
     if (blobId < 0 || size < 0) {
         return kInvalidArgument;
     }
-    return store_->transaction([&](sqlite3* db) -> int {
-        int code = checkFolder(db, ownerId, parentId);
-        if (code != kOk) {
-            return code;
-        }
-        code = selectChild(db, ownerId, parentId, name, row);
-        if (code == kOk && row.type == 0) {
-            return kNameConflict;
-        }
-        if (code == kNodeMissing) {
-            row = NodeRow();
-            row.ownerId = ownerId;
-            row.parentId = parentId;
-            row.name = name;
-            row.type = 1;
-            row.ctime = time;
-            code = insertNode(db, row);
-        } else if (code != kOk) {
-            return code;
-        }
-        VersionRow version{-1, row.id, size, time, blobId};
-        if (code == kOk) {
-            code = insertVersion(db, version);
-        }
-        if (code == kOk) {
-            code = updateFileContent(db, row.id, version, row.version + 1, time);
-        }
-        return code == kOk ? selectNode(db, row.id, row) : code;
-    });
+    code = checkFolder(db, ownerId, parentId);
+    if (code != kOk) {
+        return code;
+    }
+    code = selectChild(db, ownerId, parentId, name, row);
+    if (code == kOk && row.type == 0) {
+        return kNameConflict;
+    }
+    if (code == kNodeMissing) {
+        row = NodeRow();
+        row.ownerId = ownerId;
+        row.parentId = parentId;
+        row.name = name;
+        row.type = 1;
+        row.ctime = time;
+        code = insertNode(db, row);
+    } else if (code != kOk) {
+        return code;
+    }
+    VersionRow version{-1, row.id, size, time, blobId};
+    if (code == kOk) {
+        code = insertVersion(db, version);
+    }
+    if (code == kOk) {
+        code = updateFileContent(db, row.id, version, row.version + 1, time);
+    }
+    return code == kOk ? selectNode(db, row.id, row) : code;
+}
+
+bool NodeTable::isBlobNamed(sqlite3* db, int64_t blobId) {
+    std::set<int64_t> blobs{blobId};
+    return dropReferenced(db, blobs) != kOk || blobs.empty();
 }
 
 int NodeTable::listVersions(int64_t fileId, std::vector<VersionRow>& versions) {

@@ -123,6 +123,13 @@ public:
     // of that name gives kNameConflict. `row` is the file afterwards.
     int addFileVersion(int64_t ownerId, int64_t parentId, const std::wstring& name,
                        int64_t size, int64_t blobId, int64_t time, NodeRow& row);
+    // The same inside the caller's transaction, so that the version and the caller's own
+    // rows commit together.
+    static int addFileVersionIn(sqlite3* db, int64_t ownerId, int64_t parentId,
+                                const std::wstring& name, int64_t size, int64_t blobId,
+                                int64_t time, NodeRow& row);
+    // True when some version names the blob (also when that cannot be read).
+    static bool isBlobNamed(sqlite3* db, int64_t blobId);
     // Versions of a file, newest first.
     int listVersions(int64_t fileId, std::vector<VersionRow>& versions);
     int getVersion(int64_t versionId, VersionRow& version);

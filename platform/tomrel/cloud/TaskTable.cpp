@@ -18,7 +18,8 @@ const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS trans_items (id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " account_id INTEGER NOT NULL, task_group TEXT NOT NULL, local_path TEXT,"
     " node_id INTEGER, remote_parent INTEGER, name TEXT, file_type INTEGER, size INTEGER,"
-    " transed INTEGER, status INTEGER, error_code INTEGER, temp_path TEXT, blob_id INTEGER);"
+    " transed INTEGER, status INTEGER, error_code INTEGER, temp_path TEXT, blob_id INTEGER,"
+    " source_size INTEGER DEFAULT -1, source_time INTEGER DEFAULT -1);"
     "CREATE INDEX IF NOT EXISTS trans_items_group ON trans_items(account_id, task_group,"
     " status);"
     "CREATE INDEX IF NOT EXISTS trans_items_path ON trans_items(account_id, task_group,"
@@ -35,7 +36,33 @@ const char* const kTaskColumns =
 
 const char* const kItemColumns =
     "id, task_group, local_path, node_id, remote_parent, name, file_type, size, transed,"
-    " status, error_code, temp_path, blob_id";
+    " status, error_code, temp_path, blob_id, source_size, source_time";
+
+// Columns added after the first release, each with its declaration.
+const char* const kAddedItemColumns[][2] = {
+    {"source_size", "INTEGER DEFAULT -1"},
+    {"source_time", "INTEGER DEFAULT -1"},
+};
+
+int addMissingItemColumns(sqlite3* db) {
+    for (const auto& column : kAddedItemColumns) {
+        SqlStatement probe(db, "SELECT COUNT(*) FROM pragma_table_info('trans_items') WHERE name = ?");
+        probe.bind(1, std::string(column[0]));
+        if (!probe.step()) {
+            return kDatabaseError;
+        }
+        if (probe.int64At(0) > 0) {
+            continue;
+        }
+        // Names and declarations are the constants above, never outside text.
+        const std::string alter =
+            std::string("ALTER TABLE trans_items ADD COLUMN ") + column[0] + " " + column[1];
+        if (sqlite3_exec(db, alter.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return kDatabaseError;
+        }
+    }
+    return kOk;
+}
 
 const char* const kCompleteColumns =
     "task_group, source, parent, name, type, file_type, user_id, user_type, user_name, size,"
@@ -95,6 +122,8 @@ void readItem(const SqlStatement& s, ItemRow& row) {
     row.errorCode = s.intAt(10);
     row.tempPath = s.textAt(11);
     row.blobId = s.int64At(12);
+    row.sourceSize = s.isNullAt(13) ? -1 : s.int64At(13);
+    row.sourceTime = s.isNullAt(14) ? -1 : s.int64At(14);
 }
 
 void readComplete(const SqlStatement& s, st_AsyncTransCompleteNode& n) {
@@ -128,9 +157,10 @@ int changedOrMissing(sqlite3* db, int result) {
 void registerTaskSchema() {
     static const bool registered = [] {
         CloudStore::registerSchema("transfers", [](sqlite3* db) {
-            return sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK
-                       ? kOk
-                       : kDatabaseError;
+            if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+                return kDatabaseError;
+            }
+            return addMissingItemColumns(db);
         });
         return true;
     }();
@@ -251,11 +281,11 @@ int TaskTable::insertItem(ItemRow& row) {
     SqlStatement s(db_,
                    "INSERT INTO trans_items (account_id, task_group, local_path, node_id,"
                    " remote_parent, name, file_type, size, transed, status, error_code, temp_path,"
-                   " blob_id) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+                   " blob_id, source_size, source_time) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     s.bind(1, account_).bind(2, row.group).bind(3, row.localPath).bind(4, row.nodeId);
     s.bind(5, row.remoteParent).bind(6, row.name).bind(7, row.fileType).bind(8, row.size);
     s.bind(9, row.transed).bind(10, row.status).bind(11, row.errorCode).bind(12, row.tempPath);
-    s.bind(13, row.blobId);
+    s.bind(13, row.blobId).bind(14, row.sourceSize).bind(15, row.sourceTime);
     int result = stepDone(s);
     if (result == kOk) {
         row.id = sqlite3_last_insert_rowid(db_);
@@ -291,11 +321,12 @@ int TaskTable::findItem(const std::wstring& group, const std::wstring& localPath
 int TaskTable::updateItem(const ItemRow& row) {
     SqlStatement s(db_,
                    "UPDATE trans_items SET node_id = ?, remote_parent = ?, name = ?, size = ?,"
-                   " transed = ?, status = ?, error_code = ?, temp_path = ?, blob_id = ?"
-                   " WHERE account_id = ? AND id = ?");
+                   " transed = ?, status = ?, error_code = ?, temp_path = ?, blob_id = ?,"
+                   " source_size = ?, source_time = ? WHERE account_id = ? AND id = ?");
     s.bind(1, row.nodeId).bind(2, row.remoteParent).bind(3, row.name).bind(4, row.size);
     s.bind(5, row.transed).bind(6, row.status).bind(7, row.errorCode).bind(8, row.tempPath);
-    s.bind(9, row.blobId).bind(10, account_).bind(11, row.id);
+    s.bind(9, row.blobId).bind(10, row.sourceSize).bind(11, row.sourceTime);
+    s.bind(12, account_).bind(13, row.id);
     return changedOrMissing(db_, stepDone(s));
 }
 
@@ -305,10 +336,19 @@ int TaskTable::deleteItem(int64_t id) {
     return changedOrMissing(db_, stepDone(s));
 }
 
+int TaskTable::deleteDoneItem(const std::wstring& group, int64_t id) {
+    SqlStatement s(db_,
+                   "DELETE FROM trans_items WHERE account_id = ? AND task_group = ? AND id = ?"
+                   " AND status = 4");
+    s.bind(1, account_).bind(2, group).bind(3, id);
+    return changedOrMissing(db_, stepDone(s));
+}
+
 int TaskTable::claimNextItem(ItemRow& row) {
     SqlStatement s(db_,
                    "SELECT i.id, i.task_group, i.local_path, i.node_id, i.remote_parent, i.name,"
-                   " i.file_type, i.size, i.transed, i.status, i.error_code, i.temp_path, i.blob_id"
+                   " i.file_type, i.size, i.transed, i.status, i.error_code, i.temp_path, i.blob_id,"
+                   " i.source_size, i.source_time"
                    " FROM trans_items i JOIN trans_tasks t"
                    " ON t.account_id = i.account_id AND t.task_group = i.task_group"
                    " WHERE i.account_id = ? AND i.status = 1 AND t.expanded = 1"

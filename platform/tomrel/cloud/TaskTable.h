@@ -20,13 +20,18 @@
 //                  name TEXT, file_type INTEGER, size INTEGER, transed INTEGER,
 //                  status INTEGER, error_code INTEGER,
 //                  temp_path TEXT,           -- partial content kept across pause and restart
-//                  blob_id INTEGER)          -- upload: the content-store id being written
+//                  blob_id INTEGER,          -- upload: the content-store id being written
+//                  source_size INTEGER,      -- upload: the source's size and modification
+//                  source_time INTEGER)      --   time (FILETIME) when its partial content
+//                                            --   began; -1 when unknown. Added to older
+//                                            --   tables on open.
 //   trans_complete(seq INTEGER PRIMARY KEY AUTOINCREMENT, account_id INTEGER NOT NULL,
 //                  task_group TEXT NOT NULL, source TEXT, parent TEXT, name TEXT,
 //                  type INTEGER, file_type INTEGER, user_id INTEGER, user_type INTEGER,
 //                  user_name TEXT, size INTEGER, complete_time INTEGER,
 //                  UNIQUE(account_id, task_group))
-// Statuses: 1 waiting, 2 running, 4 done, 8 paused, 16 failed.
+// Statuses: 1 waiting, 2 running, 4 done, 8 paused, 16 failed. A group's finished item stays
+// done until its receiver confirms that it stored the result.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +72,8 @@ struct ItemRow {
     int32_t errorCode = 0;
     std::string tempPath;
     int64_t blobId = -1;
+    int64_t sourceSize = -1;
+    int64_t sourceTime = -1;
 };
 
 class TaskTable {
@@ -95,6 +102,8 @@ public:
     int findItem(const std::wstring& group, const std::wstring& localPath, ItemRow& row);
     int updateItem(const ItemRow& row);
     int deleteItem(int64_t id);
+    // Removes the item when it is in the group and done; kNoSuchRow otherwise.
+    int deleteDoneItem(const std::wstring& group, int64_t id);
     // The oldest waiting item of an expanded task that is waiting or running, marked running.
     int claimNextItem(ItemRow& row);
     int countItems(const std::wstring& group, int32_t status, int64_t& count);

@@ -1,7 +1,8 @@
 #pragma once
 // Chunked copies between a local file (a Windows path, through the Win32 file calls) and a
 // content-store file (a host path). Both resume after the bytes already in the target, so a
-// paused or interrupted copy goes on where it stopped. Thread-safe (no shared state).
+// paused or interrupted copy goes on where it stopped; an upload resumes only from the same
+// source (see copyLocalToBlob). Thread-safe (no shared state).
 #include <cstdint>
 #include <string>
 
@@ -15,9 +16,12 @@ struct CopyOutcome {
     int64_t copied = 0;     // bytes in the target afterwards
 };
 
-// Local file -> temporary blob file.
+// Local file -> temporary blob file. The bytes already in the target are kept only when
+// `earlier` (the source as it was when they were copied) still matches the source's size and
+// modification time and they equal the source's first bytes; otherwise the copy starts over.
+// control.starting hears the source as it is now before any byte is written.
 CopyOutcome copyLocalToBlob(const std::wstring& localPath, const std::string& blobTempPath,
-                            int64_t chunkSize, CopyControl& control);
+                            int64_t chunkSize, const SourceStamp& earlier, CopyControl& control);
 // Blob file -> temporary local file.
 CopyOutcome copyBlobToLocal(const std::string& blobPath, const std::wstring& localTempPath,
                             int64_t chunkSize, CopyControl& control);

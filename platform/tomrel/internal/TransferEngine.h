@@ -5,6 +5,7 @@
 // Thread-safe. Control calls (pause, cancel) take effect at the next chunk.
 #include <atomic>
 #include <condition_variable>
+#include <list>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,17 +24,31 @@ namespace tomrel {
 enum : int {
     kDirectionUpload = 1,
     kDirectionDownload = 2,
-    // statusEx of a long-lived group (the backup's): finished items leave it, it never
-    // moves to the completed list.
+    // statusEx of a long-lived group (the backup's): finished items leave it once their
+    // results are confirmed, it never moves to the completed list.
     kGroupTask = 1,
     // An item's copy stopped by a pause or shut-down (never stored or reported).
     kStoppedEarly = -8999,
+};
+
+// An upload's source as it was when its partial content began.
+struct SourceStamp {
+    int64_t size = -1;
+    int64_t time = -1;  // modification time, FILETIME units
+    bool operator==(const SourceStamp& other) const {
+        return size == other.size && time == other.time;
+    }
 };
 
 // What one chunked copy needs to know and report while it runs.
 class CopyControl {
 public:
     virtual ~CopyControl() = default;
+    // An upload's copy is about to write from `offset` on, from the source `source`.
+    virtual void starting(const SourceStamp& source, int64_t offset) {
+        (void)source;
+        (void)offset;
+    }
     // True when the copy must stop now (pause, cancel, shut-down).
     virtual bool shouldStop() = 0;
     // `bytes` more were copied.
@@ -70,6 +85,11 @@ public:
     void clearMarks(const std::wstring& group);
     // Bytes copied so far by the running items of the task, beyond what the table holds.
     int64_t liveTransed(const std::wstring& group);
+    // Tells the receivers again of the group's finished items that no receiver of this pool
+    // has been told of yet (their results were lost with an earlier process).
+    void retellUnconfirmed(const std::wstring& group);
+    // The receivers stored these finished items' results: the items go.
+    int confirmResults(const std::wstring& group, const std::list<int64_t>& itemIds);
 
     void notify(int code, const std::wstring& p0, const std::wstring& p1 = L"",
                 const std::wstring& p2 = L"", const std::wstring& p3 = L"");
@@ -95,6 +115,9 @@ private:
     std::vector<ITransmitNotify*> receiversOf(int taskType);
     bool isStopped(const std::wstring& group, int64_t itemId);
     bool isRunningLocked(const std::wstring& group) const;
+    bool claimItem(cloud::ItemRow& item, cloud::TaskRow& task);
+    void giveFreshBlob(sqlite3* db, cloud::ItemRow& item);
+    int storeUpload(const cloud::TaskRow& task, cloud::ItemRow& item, FILE_DIR_INFO& remote);
 
     ManagerEnv env_;
     std::shared_ptr<cloud::CloudStore> store_;
@@ -112,6 +135,7 @@ private:
     std::map<int64_t, std::shared_ptr<Running>> running_;  // by item id
     std::multimap<int, ITransmitNotify*> receivers_;
     std::map<std::wstring, int64_t> lastProgressMs_;
+    std::set<int64_t> toldUnconfirmed_;  // finished group items told and not yet confirmed
 
     std::mutex speedMutex_;
     int64_t speedWindowStartMs_ = 0;

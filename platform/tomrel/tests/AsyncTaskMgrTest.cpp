@@ -85,6 +85,7 @@ public:
         int errorCode = 0;
         bool cancelled = false;
         int64_t remoteId = -1;
+        int64_t itemId = -1;
     };
 
     void onNotify(const NotifyCommand& command) override {
@@ -97,7 +98,7 @@ public:
         EXPECT_EQ(TRANSMIT_STATUS_DONE, transmit->getStatus());
         TransTask* task = transmit->getTransTask();
         Ended ended{task->getTaskNode()->localPath, task->GetErrorCode(), task->IsCancel(),
-                    remote.id};
+                    remote.id, task->getTaskNode()->itemId};
         std::lock_guard<std::mutex> lock(mutex_);
         ended_.push_back(ended);
         cv_.notify_all();
@@ -463,6 +464,108 @@ TEST_F(AsyncTaskMgrTest, APartlyCopiedFileGoesOnAfterARestart) {
     ASSERT_EQ(0, download(cloudFile(L"half.bin").id, L"whole.bin", L"h-2"));
     ASSERT_TRUE(recorder_.waitCommand(205, L"h-2"));
     EXPECT_TRUE(readFile(local_->file("whole.bin")) == content);
+}
+
+// How the source changes while its upload is paused.
+enum class SourceChange { None, SameSizeAndTime, NewTime };
+
+class ResumedUploadTest : public AsyncTaskMgrTest,
+                          public ::testing::WithParamInterface<SourceChange> {};
+
+TEST_P(ResumedUploadTest, GoesOnOnlyFromTheSameSourceAndElseStartsOver) {
+    const std::string path = local_->file("changing.bin");
+    writeFile(path, randomContent(12 * kMiB, 21));
+    const auto time = std::filesystem::last_write_time(path);
+    bool paused = false;
+    recorder_.setOnProgress([&](int64_t copied) {
+        if (!paused && copied >= 4 * kMiB) {
+            paused = true;
+            mgr_->pauseTask(L"c-1");
+        }
+    });
+    ASSERT_EQ(0, mgr_->init());
+    ASSERT_EQ(0, upload(path, L"c-1"));
+    ASSERT_TRUE(recorder_.waitCommand(203, L"c-1"));
+    recorder_.setOnProgress(nullptr);
+    const int64_t before = recorder_.addedBytes();
+
+    std::string content = readFile(path);
+    if (GetParam() != SourceChange::None) {
+        content = randomContent(content.size(), 22);
+        writeFile(path, content);
+        if (GetParam() == SourceChange::SameSizeAndTime) {
+            std::filesystem::last_write_time(path, time);
+        } else {
+            std::filesystem::last_write_time(path, time + std::chrono::seconds(5));
+        }
+    }
+    ASSERT_EQ(0, mgr_->resumeTask(L"c-1"));
+    ASSERT_TRUE(recorder_.waitCommand(205, L"c-1"));
+    const cloud::NodeRow node = cloudFile(L"changing.bin");
+    EXPECT_TRUE(readFile(cloudDir() + "/blobs/" + std::to_string(node.blobId)) == content)
+        << "the cloud holds old bytes before new ones";
+    const int64_t read = recorder_.addedBytes() - before;
+    if (GetParam() == SourceChange::None) {
+        EXPECT_LT(read, static_cast<int64_t>(content.size()));
+    } else {
+        EXPECT_EQ(static_cast<int64_t>(content.size()), read);
+    }
+}
+
+std::string changeName(const ::testing::TestParamInfo<SourceChange>& info) {
+    switch (info.param) {
+        case SourceChange::None:
+            return "Unchanged";
+        case SourceChange::SameSizeAndTime:
+            return "RewrittenWithItsTimeKept";
+        case SourceChange::NewTime:
+            break;
+    }
+    return "RewrittenWithANewTime";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ResumedUploadTest,
+                         ::testing::Values(SourceChange::None, SourceChange::SameSizeAndTime,
+                                           SourceChange::NewTime),
+                         changeName);
+
+TEST_F(AsyncTaskMgrTest, AGroupKeepsAFinishedFileUntilItsResultIsConfirmed) {
+    writeFile(local_->file("kept.txt"), "kept until stored");
+    auto param = std::make_shared<st_AsyncUploadTaskParam>();
+    param->localPath = windowsPath(local_->file("kept.txt"));
+    param->size = 17;
+    ASSERT_EQ(0, mgr_->init());
+    ASSERT_EQ(0, mgr_->addGroupUploads(L"vaultine_group", {param}));
+    ASSERT_TRUE(recorder_.waitFor([&] { return recorder_.endedCount() == 1; }));
+    const Recorder::Ended first = recorder_.ended().front();
+    EXPECT_EQ(0, first.errorCode);
+    EXPECT_GE(first.itemId, 0);
+    EXPECT_EQ(1, mgr_->getGroupTaskCount(L"vaultine_group", 4));
+
+    // The process ends before the receiver stored the result: the next one is told again,
+    // once, without a second upload.
+    detach();
+    UserContext* again = rootContext();
+    ASSERT_EQ(0, again->getUserInfoMgr()->login(kUserLoginWide, kUserPasswordWide));
+    attach(again);
+    ASSERT_EQ(0, mgr_->init());
+    ASSERT_EQ(0, mgr_->resumeTask(L"vaultine_group"));
+    ASSERT_EQ(0, mgr_->resumeTask(L"vaultine_group"));
+    ASSERT_EQ(2u, recorder_.ended().size());
+    const Recorder::Ended retold = recorder_.ended().back();
+    EXPECT_EQ(first.itemId, retold.itemId);
+    EXPECT_EQ(first.remoteId, retold.remoteId);
+    EXPECT_EQ(first.localPath, retold.localPath);
+    EXPECT_EQ(1, cloudFile(L"kept.txt").version);
+
+    ASSERT_EQ(0, mgr_->confirmGroupResults(L"vaultine_group", {retold.itemId, 987654}));
+    EXPECT_EQ(0, mgr_->getGroupTaskCount(L"vaultine_group", 4));
+    detach();
+    again = rootContext();
+    ASSERT_EQ(0, again->getUserInfoMgr()->login(kUserLoginWide, kUserPasswordWide));
+    attach(again);
+    ASSERT_EQ(0, mgr_->resumeTask(L"vaultine_group"));
+    EXPECT_EQ(2u, recorder_.ended().size());
 }
 
 TEST_F(AsyncTaskMgrTest, MissingTasksAnswerNoSuchTask) {

@@ -264,6 +264,12 @@ TEST_F(CloudStoreTest, BlobsAppearOnlyWhenCommitted) {
     ASSERT_EQ(kOk, store->commitBlob(temp, id));
     EXPECT_FALSE(orvane::testing::fileExists(temp));
     EXPECT_EQ("content", orvane::testing::readFile(store->blobPath(id)));
+    // A finished blob is never replaced: a version may name it.
+    std::string again = store->tempBlobPath(id);
+    orvane::testing::writeFile(again, "other content");
+    EXPECT_EQ(kExists, store->commitBlob(again, id));
+    EXPECT_EQ("content", orvane::testing::readFile(store->blobPath(id)));
+    EXPECT_EQ(kOk, store->removeBlobFile(again));
     EXPECT_EQ(kOk, store->removeBlobFile(store->blobPath(id)));
     EXPECT_EQ(kOk, store->removeBlobFile(store->blobPath(id)));
     EXPECT_FALSE(orvane::testing::fileExists(store->blobPath(id)));

@@ -1,0 +1,10 @@
+#include "platform/tomrel/TransferStepHook.h"
+
+namespace tomrel {
+
+StepHook& transferSteps() {
+    static StepHook steps;
+    return steps;
+}
+
+}  // namespace tomrel
