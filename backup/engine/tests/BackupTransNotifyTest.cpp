@@ -58,6 +58,11 @@ public:
         return 0;
     }
     std::function<void()> onRemove;  // runs inside the writer's pass
+    int confirmGroupResults(const std::wstring& group, const std::list<int64_t>& ids) override {
+        confirmed.emplace_back(group, ids);
+        return 0;
+    }
+    std::vector<std::pair<std::wstring, std::list<int64_t>>> confirmed;
 };
 
 using Context = scan_test::ScanContextWith<UploadRecorder>;
@@ -162,8 +167,9 @@ protected:
         return file.execScalar("SELECT count(*) FROM tb_PstUploadInfo");
     }
     void finish(BackupTransNotify& receiver, const std::wstring& path, int64_t remoteId,
-                int error = 0) {
+                int error = 0, int64_t itemId = -1) {
         Transfer transfer(path, 10);
+        transfer.task->getTaskNode()->itemId = itemId;
         if (error != 0) transfer.task->SetErrorAndMessage(error, "failed");
         receiver.notify(transfer.transmit.get(), FILE_DIR_INFO(), remoteFile(remoteId));
     }
@@ -192,6 +198,28 @@ TEST_F(BackupTransNotifyTest, SuccessesAndFailuresReachTheirRows) {
     EXPECT_EQ(OP_UPLOAD, b.opType & (OP_UPLOAD | OP_UPLOADING));
     EXPECT_EQ(CKAPTTask::kCancelledByUser, stored(L"N:", L"a.txt").errorCode);
     EXPECT_EQ(0u, receiver.writePendingResults());
+}
+
+TEST_F(BackupTransNotifyTest, StoredResultsAreConfirmedToTheTransferManagerAfterTheirPass) {
+    BackupTransNotify receiver(&ctx_, false);
+    finish(receiver, L"M:\\docs\\a.txt", 7001, 0, 11);
+    finish(receiver, L"N:\\docs\\a.txt", 8001, 0, 13);
+    finish(receiver, L"M:\\docs\\b.txt", 7002, 40, 12);
+    finish(receiver, L"M:\\docs\\gone.txt", 7003, 0, 14);  // no row: nothing to keep it for
+    finish(receiver, L"N:\\docs\\b.txt", 8002);             // no item: a flash upload's
+    std::vector<size_t> confirmedWhenStored;
+    BackupTransNotify::steps().set([&](const std::string& step) {
+        if (step == "results stored") confirmedWhenStored.push_back(ctx_.testTransfers.confirmed.size());
+    });
+    EXPECT_TRUE(ctx_.testTransfers.confirmed.empty());
+    receiver.writePendingResults();
+    BackupTransNotify::steps().set(nullptr);
+
+    EXPECT_EQ(std::vector<size_t>{0}, confirmedWhenStored) << "confirmed before stored";
+    ASSERT_EQ(1u, ctx_.testTransfers.confirmed.size());
+    EXPECT_EQ(L"vaultine_group", ctx_.testTransfers.confirmed[0].first);
+    EXPECT_EQ((std::list<int64_t>{11, 13, 12, 14}), ctx_.testTransfers.confirmed[0].second);
+    EXPECT_EQ(7001, stored(L"M:", L"a.txt").remoteId);
 }
 
 TEST_F(BackupTransNotifyTest, AFailureWithoutRemoteFileFindsItsFolderThroughTheItem) {

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "backup/engine/VaultineMgrImpl.h"
+#include "backup/engine/tests/BackedUpTree.h"
 #include "backup/engine/tests/EngineCloudFixture.h"
 #include "backup/storage/VaultineDbMgr.h"
 #include "backup/storage/VaultineTaskDb.h"
@@ -43,55 +44,10 @@ constexpr wchar_t kDrive = L'H';
 constexpr wchar_t kRootName[] = L"Test PC";
 constexpr auto kRunLimit = std::chrono::seconds(120);
 
-// Relative path ("a/b.txt", folders as "a/") -> content; a folder's content is empty.
-using Tree = std::map<std::string, std::string>;
-
-// Content that differs per file and in length, some files empty, one spanning many
-// buffers.
-std::string contentOf(const std::string& name, size_t variant) {
-    if (variant % 37 == 0) return {};
-    std::string text;
-    const size_t repeats = variant % 53 == 1 ? 20000 : 1 + variant % 9;
-    for (size_t i = 0; i < repeats; ++i)
-        text += name + ":" + std::to_string(variant * 31 + i) + "\n";
-    return text;
-}
-
-Tree hostTree(const std::string& root) {
-    Tree tree;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-        std::string relative = fs::relative(entry.path(), root).generic_string();
-        if (entry.is_directory()) {
-            tree[relative + "/"] = {};
-        } else {
-            tree[relative] = readFile(entry.path().string());
-        }
-    }
-    return tree;
-}
-
-// What differs, one line per path, for a readable failure.
-std::string differences(const Tree& expected, const Tree& actual) {
-    std::ostringstream out;
-    int shown = 0;
-    auto show = [&](const std::string& line) {
-        if (++shown <= 20) out << line << "\n";
-    };
-    for (const auto& [path, content] : expected) {
-        auto found = actual.find(path);
-        if (found == actual.end()) {
-            show("missing in cloud: " + path);
-        } else if (found->second != content) {
-            show("different content: " + path + " (" + std::to_string(found->second.size()) +
-                 " bytes, expected " + std::to_string(content.size()) + ")");
-        }
-    }
-    for (const auto& entry : actual) {
-        if (!expected.count(entry.first)) show("only in cloud: " + entry.first);
-    }
-    if (shown > 20) out << (shown - 20) << " more\n";
-    return out.str();
-}
+using engine_test::contentOf;
+using engine_test::differences;
+using engine_test::hostTree;
+using engine_test::Tree;
 
 class VaultineEndToEndTest : public engine_test::CloudStoreEngineTest {
 protected:
@@ -216,29 +172,8 @@ protected:
         tomrel::cloud::NodeRow drive;
         EXPECT_EQ(0, nodes.findChild(account().id, root.id, std::wstring(1, kDrive), drive));
         Tree tree;
-        addCloudFolder(nodes, drive.id, "", tree);
+        engine_test::addCloudFolder(store_, account().id, drive.id, "", tree);
         return tree;
-    }
-
-    void addCloudFolder(tomrel::cloud::NodeTable& nodes, int64_t folderId,
-                        const std::string& prefix, Tree& tree) {
-        PageParam page;
-        page.limit = 1000;
-        std::list<tomrel::cloud::NodeRow> children;
-        int64_t total = 0;
-        ASSERT_EQ(0, nodes.listChildren(account().id, folderId, page, children, total));
-        ASSERT_EQ(static_cast<int64_t>(children.size()), total);
-        for (const tomrel::cloud::NodeRow& child : children) {
-            const std::string path = prefix + wideToUtf8(child.name);
-            if (child.type == 0) {
-                tree[path + "/"] = {};
-                addCloudFolder(nodes, child.id, path + "/", tree);
-            } else {
-                tree[path] =
-                    child.blobId == -1 ? std::string() : readFile(store_->blobPath(child.blobId));
-                EXPECT_EQ(static_cast<int64_t>(tree[path].size()), child.size) << path;
-            }
-        }
     }
 
     // The folder as it is, plus the deleted items of `before` (kept by the backup).
