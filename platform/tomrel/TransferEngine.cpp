@@ -376,11 +376,16 @@ int TransferEngine::copyItem(const TaskRow& task, ItemRow& item, Running& runnin
     // The source and the offset of this copy are stored before its first byte, so that a
     // later run resumes only from the very same source.
     auto starting = [&](const SourceStamp& source, int64_t offset) {
-        if (source == SourceStamp{item.sourceSize, item.sourceTime} && offset == item.transed) {
+        // What is left fits in one chunk: no partial content worth resuming, and no write.
+        const bool stamp = !(source == SourceStamp{item.sourceSize, item.sourceTime}) &&
+                           source.size - offset > chunk;
+        if (!stamp && offset == item.transed) {
             return;
         }
-        item.sourceSize = source.size;
-        item.sourceTime = source.time;
+        if (stamp) {
+            item.sourceSize = source.size;
+            item.sourceTime = source.time;
+        }
         item.transed = offset;
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -458,6 +463,12 @@ int TransferEngine::storeUpload(const TaskRow& task, ItemRow& item, FILE_DIR_INF
     done.errorCode = 0;
     done.transed = done.size;
     cloud::NodeRow node;
+    // Counted as told before the done mark exists, so a retelling never doubles the report.
+    const bool group = task.node.statusEx == kGroupTask;
+    if (group) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        toldUnconfirmed_.insert(item.id);
+    }
     int stored = store_->transaction([&](sqlite3* db) -> int {
         int code = cloud::NodeTable::addFileVersionIn(db, task.contextId, item.remoteParent,
                                                       item.name, item.size, item.blobId,
@@ -470,6 +481,10 @@ int TransferEngine::storeUpload(const TaskRow& task, ItemRow& item, FILE_DIR_INF
         return TaskTable(db, accountId_).updateItem(done);
     });
     if (stored != cloud::kOk) {
+        if (group) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            toldUnconfirmed_.erase(item.id);
+        }
         store_->removeBlobFile(store_->blobPath(item.blobId));
         return stored;
     }
@@ -522,9 +537,6 @@ void TransferEngine::finishItem(const TaskRow& task, ItemRow& item, int result,
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!cancelled && result == 0 && group) {
-            toldUnconfirmed_.insert(item.id);
-        }
         // Once the row says waiting, another worker may already have claimed the item again.
         auto it = running_.find(item.id);
         if (it != running_.end() && it->second.get() == &running) {
