@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "backup/engine/VaultineMgrImpl.h"
+#include "bench/BenchBackup.h"
 #include "bench/BenchCloud.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
 #include "platform/tomrel/ConfigureMgr.h"
@@ -141,18 +142,6 @@ Scratch& scratch() {
     return *scratchInstance;
 }
 
-// Waits until a run that began after startedAfter (seconds) has finished.
-VaultineTaskInfo waitForFinishedRun(VaultineMgrImpl& engine, int64_t startedAfter) {
-    for (;;) {
-        VaultineTaskInfo info = engine.getTaskInfoSnapshot();
-        if (info.curStartTime > startedAfter && info.leftCount == 0 &&
-            (info.state == VAULTINE_TASK_FINISHED ||
-             info.state == VAULTINE_TASK_FINISHED_WITH_FAILURES)) {
-            return info;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
 
 void report(benchmark::State& state, const VaultineTaskInfo& info) {
     state.counters["state"] = info.state;
@@ -171,7 +160,7 @@ void BM_FirstRun(benchmark::State& state) {
             state.SkipWithError("setBackupTask failed");
             return;
         }
-        const VaultineTaskInfo info = waitForFinishedRun(engine, 0);
+        const VaultineTaskInfo info = bench::waitForFinishedRun(engine, 0);
         firstRunStart = info.curStartTime;
         report(state, info);
     }
@@ -207,7 +196,7 @@ void BM_SecondRun(benchmark::State& state) {
         state.ResumeTiming();
         // The next start of period type 0 is ten minutes after the first run.
         scratch().clock().shiftSeconds(601);
-        report(state, waitForFinishedRun(scratch().engine(), firstRunStart));
+        report(state, bench::waitForFinishedRun(scratch().engine(), firstRunStart));
     }
 }
 

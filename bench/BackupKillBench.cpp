@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "backup/engine/VaultineMgrImpl.h"
+#include "bench/BenchBackup.h"
 #include "bench/BenchCloud.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
 #include "platform/tomrel/ConfigureMgr.h"
@@ -99,16 +100,6 @@ private:
     std::unique_ptr<VaultineMgrImpl> engine_;
 };
 
-VaultineTaskInfo waitForFinishedRun(VaultineMgrImpl& engine) {
-    for (;;) {
-        VaultineTaskInfo info = engine.getTaskInfoSnapshot();
-        if (info.leftCount == 0 && (info.state == VAULTINE_TASK_FINISHED ||
-                                    info.state == VAULTINE_TASK_FINISHED_WITH_FAILURES)) {
-            return info;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
 
 // A child process that runs the first backup; with exitWhenFinished it ends after the run.
 pid_t startFirstBackup(Scratch& scratch, bool exitWhenFinished) {
@@ -116,7 +107,7 @@ pid_t startFirstBackup(Scratch& scratch, bool exitWhenFinished) {
     if (child != 0) return child;
     VaultineMgrImpl& engine = scratch.startProgram();
     engine.setBackupTask({L"S:\\"}, {}, 0, L"", L"Kill Bench PC");
-    const VaultineTaskInfo info = waitForFinishedRun(engine);
+    const VaultineTaskInfo info = bench::waitForFinishedRun(engine, -1);
     if (!exitWhenFinished) std::this_thread::sleep_for(std::chrono::hours(1));
     ::_exit(info.state == VAULTINE_TASK_FINISHED ? 0 : 1);
 }
@@ -155,7 +146,7 @@ void BM_Restart(benchmark::State& state) {
         ::waitpid(child, nullptr, 0);
 
         const auto start = Clock::now();
-        const VaultineTaskInfo info = waitForFinishedRun(scratch->startProgram());
+        const VaultineTaskInfo info = bench::waitForFinishedRun(scratch->startProgram(), -1);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         scratch->countVersions(files, twice);
         state.counters["files"] = fileCount();

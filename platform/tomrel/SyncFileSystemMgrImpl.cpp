@@ -22,21 +22,6 @@ int64_t fileTimeOf(const FILETIME& time) {
     return static_cast<int64_t>(win32::fileTimeToValue(time));
 }
 
-FILE_DIR_INFO toInfo(const NodeRow& row) {
-    FILE_DIR_INFO info;
-    info.id = row.id;
-    info.parentId = row.parentId;
-    info.name = row.name;
-    info.type = row.type;
-    info.size = row.size;
-    info.mtime = row.mtime;
-    info.ctime = row.ctime;
-    info.version = row.version;
-    info.flags = row.flags;
-    info.extraType = row.extraType;
-    return info;
-}
-
 bool extraTypeText(int extraType, std::wstring& text) {
     static const wchar_t* const kTexts[] = {L"", L"computer", L"disk"};
     if (extraType < 0 || extraType > 2) {
@@ -59,7 +44,7 @@ public:
         Target target;
         int result = resolve(path, kReadRights, target);
         if (result == 0) {
-            node = target.isRoot ? rootInfo() : toInfo(target.row);
+            node = target.isRoot ? rootInfo() : toFileDirInfo(target.row);
         }
         return result;
     }
@@ -168,7 +153,7 @@ public:
         row.ctime = row.mtime = cloud::currentFileTime();
         result = NodeTable(target.store).createFolder(row, flag == 1);
         if (result == 0) {
-            node = toInfo(row);
+            node = toFileDirInfo(row);
         }
         return result;
     }
@@ -279,7 +264,7 @@ public:
         std::vector<NodeRow> rows;
         result = NodeTable(target.store).ancestors(id, rows);
         for (const NodeRow& row : rows) {
-            folders.push_back(toInfo(row));
+            folders.push_back(toFileDirInfo(row));
         }
         return result;
     }
@@ -419,7 +404,7 @@ private:
 
     static void appendInfos(const std::list<NodeRow>& rows, std::list<FILE_DIR_INFO>& nodes) {
         for (const NodeRow& row : rows) {
-            nodes.push_back(toInfo(row));
+            nodes.push_back(toFileDirInfo(row));
         }
     }
 

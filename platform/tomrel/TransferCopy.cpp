@@ -83,9 +83,12 @@ private:
     HANDLE handle_;
 };
 
-bool writeAll(int fd, const char* data, size_t length) {
+// Repeats io (::read or ::write) until length bytes went through; false on a failure or
+// an early end.
+template <typename Io, typename Pointer>
+bool transferAll(Io io, int fd, Pointer data, size_t length) {
     while (length > 0) {
-        ssize_t n = ::write(fd, data, length);
+        ssize_t n = io(fd, data, length);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -98,20 +101,11 @@ bool writeAll(int fd, const char* data, size_t length) {
     return true;
 }
 
-bool readAll(int fd, char* data, size_t length) {
-    while (length > 0) {
-        ssize_t n = ::read(fd, data, length);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
+bool writeAll(int fd, const char* data, size_t length) {
+    return transferAll(::write, fd, data, length);
 }
+
+bool readAll(int fd, char* data, size_t length) { return transferAll(::read, fd, data, length); }
 
 size_t chunkOf(int64_t chunkSize) {
     constexpr int64_t kMin = 64 * 1024;

@@ -59,19 +59,6 @@ std::shared_ptr<st_AsyncTransDetailNode> detailOf(const TaskRow& task, const Ite
     return detail;
 }
 
-FILE_DIR_INFO remoteOf(const cloud::NodeRow& node) {
-    FILE_DIR_INFO remote;
-    remote.id = node.id;
-    remote.parentId = node.parentId;
-    remote.name = node.name;
-    remote.size = node.size;
-    remote.type = node.type;
-    remote.version = node.version;
-    remote.mtime = node.mtime;
-    remote.ctime = node.ctime;
-    return remote;
-}
-
 }  // namespace
 
 struct TransferEngine::Running {
@@ -492,7 +479,7 @@ int TransferEngine::storeUpload(const TaskRow& task, ItemRow& item, FILE_DIR_INF
     transferSteps().reach("version stored");
     // The file is stored either way; a lost announcement must not fail the upload.
     cloud::TeamSpaceTable(store_).tellUpload(task.contextId, accountId_, node);
-    remote = remoteOf(node);
+    remote = cloud::toFileDirInfo(node);
     return 0;
 }
 
@@ -589,7 +576,7 @@ void TransferEngine::retellUnconfirmed(const std::wstring& group) {
             requeued = true;
             continue;
         }
-        tellReceivers(task, item, 0, remoteOf(node), false, 0, 0);
+        tellReceivers(task, item, 0, cloud::toFileDirInfo(node), false, 0, 0);
     }
     if (requeued) {
         wake();

@@ -451,6 +451,21 @@ std::wstring numberedName(const std::wstring& name, int number) {
     return name.substr(0, dot) + suffix + name.substr(dot);
 }
 
+FILE_DIR_INFO toFileDirInfo(const NodeRow& row) {
+    FILE_DIR_INFO info;
+    info.id = row.id;
+    info.parentId = row.parentId;
+    info.name = row.name;
+    info.type = row.type;
+    info.size = row.size;
+    info.mtime = row.mtime;
+    info.ctime = row.ctime;
+    info.version = row.version;
+    info.flags = row.flags;
+    info.extraType = row.extraType;
+    return info;
+}
+
 int NodeTable::getNode(int64_t id, NodeRow& row) {
     CloudStore::Lock lock(*store_);
     return selectNode(lock.db(), id, row);

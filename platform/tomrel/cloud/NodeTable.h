@@ -81,6 +81,8 @@ int validateNodeName(const std::wstring& name);
 std::wstring numberedName(const std::wstring& name, int number);
 // The current time in FILETIME units, as node times are kept.
 int64_t currentFileTime();
+// The node as the managers hand nodes out.
+FILE_DIR_INFO toFileDirInfo(const NodeRow& row);
 // A free name is looked for up to "name (kMaxNameNumber)".
 constexpr int kMaxNameNumber = 9999;
 
