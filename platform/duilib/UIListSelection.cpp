@@ -201,7 +201,8 @@ void CListSelection::OnRemoved(int index) {
     if (m_iCurEnter > index) --m_iCurEnter;
     if (m_iCurSel == index) {
         m_iCurSel = -1;
-        const int nearest = m_pItems->FindSelectable(index, false);
+        // The nearest selectable item before the removed one (the first one when it was first).
+        const int nearest = m_pItems->FindSelectable(std::max(0, index - 1), false);
         SelectItem(nearest, false);
         IListItemUI* item = ItemAt(nearest);
         if (item != nullptr && !item->IsSelected()) item->Select(true, false);
