@@ -151,12 +151,8 @@ void CListUI::DoEvent(TEventUI& event) {
     if (PassOnDisabledMouse(event, [&] { CVerticalLayoutUI::DoEvent(event); })) return;
     switch (event.Type) {
     case UIEVENT_SETFOCUS:
-        m_bFocused = true;
-        Invalidate();
-        return;
     case UIEVENT_KILLFOCUS:
-        m_bFocused = false;
-        Invalidate();
+        CControlUI::DoEvent(event);
         return;
     case UIEVENT_BUTTONDOWN:
         if (m_selection.GetMouseMoveType() == UILIST_MOVE_IDLE && m_selection.IsEncloseSelect()) {

@@ -38,15 +38,18 @@ void CListContainerElementUI::SetEnabled(bool enable) {
     if (!IsEnabled()) m_uButtonState = 0;
 }
 
-void CListContainerElementUI::DoEvent(TEventUI& event) {
-    if (!IsMouseEnabled() && IsMouseEvent(event.Type)) {
-        if (m_pOwner != nullptr) {
-            m_pOwner->DoEvent(event);
-        } else {
-            CContainerUI::DoEvent(event);
-        }
-        return;
+bool CListContainerElementUI::PassDisabledMouseToOwner(TEventUI& event) {
+    if (IsMouseEnabled() || !IsMouseEvent(event.Type)) return false;
+    if (m_pOwner != nullptr) {
+        m_pOwner->DoEvent(event);
+    } else {
+        CContainerUI::DoEvent(event);
     }
+    return true;
+}
+
+void CListContainerElementUI::DoEvent(TEventUI& event) {
+    if (PassDisabledMouseToOwner(event)) return;
     switch (event.Type) {
     case UIEVENT_DBLCLICK:
         if (IsEnabled()) {

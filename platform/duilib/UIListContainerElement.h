@@ -40,6 +40,10 @@ public:
     virtual void DrawItemBk(HDC dc, const RECT& item);
 
 protected:
+    // With the mouse off, a mouse event goes to the owner (or the container's own handling
+    // without one). Answers whether the event was taken that way.
+    bool PassDisabledMouseToOwner(TEventUI& event);
+
     int m_iIndex = -1;
     bool m_bSelected = false;
     UINT m_uButtonState = 0;

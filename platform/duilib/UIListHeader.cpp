@@ -97,11 +97,7 @@ void CListHeaderItemUI::PaintStatusImage(HDC dc) {
 
 void CListHeaderItemUI::PaintText(HDC dc) {
     if (m_sText.IsEmpty()) return;
-    RECT rc = m_rcItem;
-    rc.left += m_rcTextPadding.left;
-    rc.top += m_rcTextPadding.top;
-    rc.right -= m_rcTextPadding.right;
-    rc.bottom -= m_rcTextPadding.bottom;
+    const RECT rc = PadRect(m_rcItem, m_rcTextPadding);
     CRenderEngine::DrawText(dc, rc, m_sText, m_dwTextColor, m_iFont, m_uTextStyle);
 }
 

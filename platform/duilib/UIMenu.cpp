@@ -90,11 +90,7 @@ void CMenuItemUI::PaintText(HDC dc) {
         CRenderEngine::DrawColor(dc, m_rcItem, GetAdjustColor(m_dwHotBkColor));
     }
     if (m_sText.IsEmpty()) return;
-    RECT rc = m_rcItem;
-    rc.left += m_rcTextPadding.left;
-    rc.top += m_rcTextPadding.top;
-    rc.right -= m_rcTextPadding.right;
-    rc.bottom -= m_rcTextPadding.bottom;
+    const RECT rc = PadRect(m_rcItem, m_rcTextPadding);
     CRenderEngine::DrawText(dc, rc, m_sText, IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor, m_iFont,
                             DT_SINGLELINE | DT_VCENTER);
 }

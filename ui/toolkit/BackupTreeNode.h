@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/duilib/UITreeView.h"
+#include "ui/toolkit/ReportingTreeNode.h"
 #include "ui/toolkit/CommonFileDialogItem.h"
 
 namespace Orvane {
@@ -20,7 +20,7 @@ struct BackupTreeNodeData {
     std::wstring parentPath;
 };
 
-class BackupTreeNode : public DuiLib::CTreeNodeUI {
+class BackupTreeNode : public ReportingTreeNode {
 public:
     LPCTSTR GetClass() const override { return L"TreeNodeUI"; }
     LPVOID GetInterface(LPCTSTR name) override;

@@ -65,14 +65,7 @@ void BaseContainerElement::notify(LPCTSTR type) {
 }
 
 void BaseContainerElement::DoEvent(DuiLib::TEventUI& event) {
-    if (!IsMouseEnabled() && DuiLib::IsMouseEvent(event.Type)) {
-        if (m_pOwner != nullptr) {
-            m_pOwner->DoEvent(event);
-        } else {
-            CContainerUI::DoEvent(event);
-        }
-        return;
-    }
+    if (PassDisabledMouseToOwner(event)) return;
     struct UserEvent {
         bool& flag;
         bool saved;

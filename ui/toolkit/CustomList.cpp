@@ -42,6 +42,7 @@ void CCustomListUI::RemoveAll() {
 
 void CCustomListUI::DoEvent(DuiLib::TEventUI& event) {
     if (PassOnDisabledMouse(event, [&] { CListUI::DoEvent(event); })) return;
+    if (m_glide.handle(event, this)) return;
     switch (event.Type) {
     case DuiLib::UIEVENT_KEYDOWN:
         if (event.chKey == VK_DELETE) {
@@ -57,53 +58,21 @@ void CCustomListUI::DoEvent(DuiLib::TEventUI& event) {
     case DuiLib::UIEVENT_MOUSEMOVE:
         if (GetMouseMoveType() != DuiLib::UILIST_MOVE_DRAG) break;
         if (!IsDropEnabled() || !m_drag.enabled()) return;
-        if (event.wParam == DuiLib::UILIST_PASS_DRAG) m_drag.create(this, m_pList, GetSelects(), event.ptMouse);
-        m_drag.follow(this, m_pList, GetSelects(), event.ptMouse);
+        m_drag.onDragMove(this, m_pList, GetSelects(), event);
         break;
     case DuiLib::UIEVENT_BUTTONUP:
         // A release where the drag began is a click (the rows mark it), not a drop.
-        if (GetMouseMoveType() == DuiLib::UILIST_MOVE_DRAG && m_drag.close() &&
-            event.wParam != DuiLib::UILIST_PASS_DRAG) {
-            if (ctrlDown()) {
-                notify(L"itemDragCopy");
-            } else if (GetCurSel() != -1) {
-                notify(L"itemDragMove");
-            }
-        }
-        break;
-    case DuiLib::UIEVENT_SCROLLWHEEL:
-        m_glide.onWheel(LOWORD(event.wParam), this);
-        return;
-    case DuiLib::UIEVENT_TIMER:
-        if (event.wParam == WheelGlide::kTimerId) {
-            m_glide.onTimer(this, this);
-            return;
+        if (GetMouseMoveType() != DuiLib::UILIST_MOVE_DRAG) break;
+        if (event.wParam == DuiLib::UILIST_PASS_DRAG) {
+            m_drag.close();
+        } else {
+            m_drag.endDrag(this, GetCurSel() != -1);
         }
         break;
     default:
         break;
     }
     CListUI::DoEvent(event);
-}
-
-HRESULT CCustomListUI::OnDragEnter(DuiLib::CDropDataUI* data, DWORD keys, POINT pt, DWORD* effect) {
-    if (IsDropEnabled()) m_drag.onDragEnter(this, data, pt);
-    return IDropTargetUI::OnDragEnter(data, keys, pt, effect);
-}
-
-HRESULT CCustomListUI::OnDragOver(DWORD keys, POINT pt, DWORD* effect) {
-    if (IsDropEnabled()) m_drag.onDragOver(this, pt);
-    return IDropTargetUI::OnDragOver(keys, pt, effect);
-}
-
-HRESULT CCustomListUI::OnDragLeave() {
-    m_drag.onDragLeave();
-    return IDropTargetUI::OnDragLeave();
-}
-
-HRESULT CCustomListUI::OnDrop(DuiLib::CDropDataUI* data, DWORD keys, POINT pt, DWORD* effect) {
-    if (IsDropEnabled() && m_drag.onDrop(data)) notify(L"itemDragFile");
-    return IDropTargetUI::OnDrop(data, keys, pt, effect);
 }
 
 }  // namespace Orvane

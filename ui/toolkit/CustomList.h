@@ -9,15 +9,15 @@
 #include <list>
 #include <string>
 
-#include "platform/duilib/UIDropTarget.h"
 #include "platform/duilib/UIList.h"
-#include "ui/toolkit/ListDragSupport.h"
+#include "ui/toolkit/FileListDropTarget.h"
 #include "ui/toolkit/WheelGlide.h"
 
 namespace Orvane {
 
-class CCustomListUI : public DuiLib::CListUI, public DuiLib::IDropTargetUI {
+class CCustomListUI : public DuiLib::CListUI, public FileListDropTarget {
 public:
+    CCustomListUI() : FileListDropTarget(this) {}
     LPVOID GetInterface(LPCTSTR name) override;
     void DoEvent(DuiLib::TEventUI& event) override;
     void RemoveAll() override;
@@ -25,22 +25,13 @@ public:
     // Every row selected or cleared (rows are not asked back); then "selectItemChanged"
     // and the header box ticked exactly when every row of a non-empty list is selected.
     void selectAll(bool select);
-    std::list<std::wstring> getDropFiles() const { return m_drag.dropFiles(); }
-    void setDragEnabled(bool enabled) { m_drag.setEnabled(enabled); }
-    // The open drag picture, or null.
-    DragDialog* dragWindow() { return m_drag.window(); }
     const WheelGlide& glide() const { return m_glide; }
 
-    HRESULT OnDragEnter(DuiLib::CDropDataUI* data, DWORD keys, POINT pt, DWORD* effect) override;
-    HRESULT OnDragOver(DWORD keys, POINT pt, DWORD* effect) override;
-    HRESULT OnDragLeave() override;
-    HRESULT OnDrop(DuiLib::CDropDataUI* data, DWORD keys, POINT pt, DWORD* effect) override;
 
 private:
     void selectionChanged();
     void notify(LPCTSTR type);
 
-    ListDragSupport m_drag;
     WheelGlide m_glide;
 };
 

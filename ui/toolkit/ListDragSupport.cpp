@@ -89,6 +89,21 @@ void ListDragSupport::follow(DuiLib::CControlUI* list, DuiLib::CContainerUI* ite
     if (selects.GetSize() > 0) picture->ShowWindow(!overSelected, false);
 }
 
+void ListDragSupport::onDragMove(DuiLib::CControlUI* list, DuiLib::CContainerUI* items,
+                                 const DuiLib::CStdValArray& selects, const DuiLib::TEventUI& event) {
+    if (event.wParam == DuiLib::UILIST_PASS_DRAG) create(list, items, selects, event.ptMouse);
+    follow(list, items, selects, event.ptMouse);
+}
+
+void ListDragSupport::endDrag(DuiLib::CControlUI* list, bool moveTarget) {
+    if (!close() || list->GetManager() == nullptr) return;
+    if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) {
+        list->GetManager()->SendNotify(list, L"itemDragCopy");
+    } else if (moveTarget) {
+        list->GetManager()->SendNotify(list, L"itemDragMove");
+    }
+}
+
 bool ListDragSupport::close() {
     DragDialog* picture = window();
     m_window = nullptr;

@@ -27,6 +27,13 @@ public:
     // The picture goes to pt clamped into the list; it hides while the (unclamped) point is
     // over a selected item and shows elsewhere (with a selection).
     void follow(DuiLib::CControlUI* list, DuiLib::CContainerUI* items, const DuiLib::CStdValArray& selects, POINT pt);
+    // A move of a selection drag: wParam 3 (the row that drags) makes the picture, which
+    // then follows the mouse.
+    void onDragMove(DuiLib::CControlUI* list, DuiLib::CContainerUI* items, const DuiLib::CStdValArray& selects,
+                    const DuiLib::TEventUI& event);
+    // Closes the picture; when one was open, reports "itemDragCopy" (Ctrl held) or, when
+    // there is a target for it, "itemDragMove" from the list.
+    void endDrag(DuiLib::CControlUI* list, bool moveTarget);
     // Hides and closes the picture; false when none was open.
     bool close();
 

@@ -12,7 +12,7 @@ bool ctrlDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
 }  // namespace
 
-CTileLayoutListUI::CTileLayoutListUI() : m_selection(this, this) {}
+CTileLayoutListUI::CTileLayoutListUI() : FileListDropTarget(this), m_selection(this, this) {}
 
 LPVOID CTileLayoutListUI::GetInterface(LPCTSTR name) {
     if (name != nullptr) {
@@ -134,12 +134,8 @@ void CTileLayoutListUI::handleRelease(DuiLib::TEventUI& event) {
         m_selection.CollapseToCurrent();
         notify(L"itemselectall");
         notify(L"selectItemChanged");
-    } else if (type == DuiLib::UILIST_MOVE_DRAG && m_drag.close()) {
-        if (ctrlDown()) {
-            notify(L"itemDragCopy");
-        } else if (m_selection.GetCurEnter() != -1) {
-            notify(L"itemDragMove");
-        }
+    } else if (type == DuiLib::UILIST_MOVE_DRAG && m_drag.window() != nullptr) {
+        m_drag.endDrag(this, m_selection.GetCurEnter() != -1);
     } else if (type == DuiLib::UILIST_MOVE_BAND && m_selection.GetSelectWnd() != nullptr &&
                m_selection.IsEncloseSelect()) {
         m_selection.EndBand(event.ptMouse);
@@ -148,6 +144,7 @@ void CTileLayoutListUI::handleRelease(DuiLib::TEventUI& event) {
 
 void CTileLayoutListUI::DoEvent(DuiLib::TEventUI& event) {
     if (PassOnDisabledMouse(event, [&] { CContainerUI::DoEvent(event); })) return;
+    if (m_glide.handle(event, this)) return;
     const int type = m_selection.GetMouseMoveType();
     const bool band = type == DuiLib::UILIST_MOVE_BAND && m_selection.IsEncloseSelect();
     switch (event.Type) {
@@ -161,8 +158,7 @@ void CTileLayoutListUI::DoEvent(DuiLib::TEventUI& event) {
     case DuiLib::UIEVENT_MOUSEMOVE:
     case DuiLib::UIEVENT_MOUSEHOVER:
         if (type == DuiLib::UILIST_MOVE_DRAG && IsDropEnabled() && m_drag.enabled()) {
-            if (event.wParam == DuiLib::UILIST_PASS_DRAG) m_drag.create(this, this, GetSelects(), event.ptMouse);
-            m_drag.follow(this, this, GetSelects(), event.ptMouse);
+            m_drag.onDragMove(this, this, GetSelects(), event);
         } else if (band) {
             m_selection.UpdateBand(event.ptMouse);
         }
@@ -176,39 +172,10 @@ void CTileLayoutListUI::DoEvent(DuiLib::TEventUI& event) {
     case DuiLib::UIEVENT_KEYDOWN:
         if (handleKey(event)) return;
         break;
-    case DuiLib::UIEVENT_SCROLLWHEEL:
-        m_glide.onWheel(LOWORD(event.wParam), this);
-        return;
-    case DuiLib::UIEVENT_TIMER:
-        if (event.wParam == WheelGlide::kTimerId) {
-            m_glide.onTimer(this, this);
-            return;
-        }
-        break;
     default:
         break;
     }
     CContainerUI::DoEvent(event);
-}
-
-HRESULT CTileLayoutListUI::OnDragEnter(DuiLib::CDropDataUI* data, DWORD keys, POINT pt, DWORD* effect) {
-    if (IsDropEnabled()) m_drag.onDragEnter(this, data, pt);
-    return IDropTargetUI::OnDragEnter(data, keys, pt, effect);
-}
-
-HRESULT CTileLayoutListUI::OnDragOver(DWORD keys, POINT pt, DWORD* effect) {
-    if (IsDropEnabled()) m_drag.onDragOver(this, pt);
-    return IDropTargetUI::OnDragOver(keys, pt, effect);
-}
-
-HRESULT CTileLayoutListUI::OnDragLeave() {
-    m_drag.onDragLeave();
-    return IDropTargetUI::OnDragLeave();
-}
-
-HRESULT CTileLayoutListUI::OnDrop(DuiLib::CDropDataUI* data, DWORD keys, POINT pt, DWORD* effect) {
-    if (IsDropEnabled() && m_drag.onDrop(data)) notify(L"itemDragFile");
-    return IDropTargetUI::OnDrop(data, keys, pt, effect);
 }
 
 }  // namespace Orvane

@@ -10,15 +10,14 @@
 #include <list>
 #include <string>
 
-#include "platform/duilib/UIDropTarget.h"
 #include "platform/duilib/UIListSelection.h"
 #include "platform/duilib/UITileLayout.h"
-#include "ui/toolkit/ListDragSupport.h"
+#include "ui/toolkit/FileListDropTarget.h"
 #include "ui/toolkit/WheelGlide.h"
 
 namespace Orvane {
 
-class CTileLayoutListUI : public DuiLib::CTileLayoutUI, public DuiLib::IListOwnerUI, public DuiLib::IDropTargetUI {
+class CTileLayoutListUI : public DuiLib::CTileLayoutUI, public DuiLib::IListOwnerUI, public FileListDropTarget {
 public:
     CTileLayoutListUI();
     LPVOID GetInterface(LPCTSTR name) override;
@@ -40,23 +39,16 @@ public:
     void RemoveAll() override;
 
     void setSelectWnd(DuiLib::CWindowWnd* wnd, HWND hwnd, DuiLib::CPaintManagerUI* manager);
-    void setDragEnabled(bool enabled) { m_drag.setEnabled(enabled); }
     // As CCustomListUI::selectAll, ending with "selectItemChanged".
     void selectAll(bool select);
-    std::list<std::wstring> getDropFiles() const { return m_drag.dropFiles(); }
     bool SelectRange(POINT from, POINT to) { return m_selection.SelectRange(from, to); }
     void ShowSelectWnd(bool show, POINT from, POINT to) { m_selection.ShowSelectWnd(show, from, to); }
     void EnsureVisible(int index) { m_selection.EnsureVisible(index); }
 
     DuiLib::CListSelection& selection() { return m_selection; }
     const DuiLib::CStdValArray& GetSelects() const { return m_selection.GetSelects(); }
-    DragDialog* dragWindow() { return m_drag.window(); }
     const WheelGlide& glide() const { return m_glide; }
 
-    HRESULT OnDragEnter(DuiLib::CDropDataUI* data, DWORD keys, POINT pt, DWORD* effect) override;
-    HRESULT OnDragOver(DWORD keys, POINT pt, DWORD* effect) override;
-    HRESULT OnDragLeave() override;
-    HRESULT OnDrop(DuiLib::CDropDataUI* data, DWORD keys, POINT pt, DWORD* effect) override;
 
 private:
     void notify(LPCTSTR type, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -68,7 +60,6 @@ private:
     WheelGlide m_glide;
     DuiLib::TListInfoUI m_listInfo;
     DuiLib::CListSelection m_selection;
-    ListDragSupport m_drag;
 };
 
 }  // namespace Orvane

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "foundation/FileRecords.h"
-#include "platform/duilib/UITreeView.h"
+#include "ui/toolkit/ReportingTreeNode.h"
 
 namespace Orvane {
 
-class UploadFrameTreeNode : public DuiLib::CTreeNodeUI {
+class UploadFrameTreeNode : public ReportingTreeNode {
 public:
     LPVOID GetInterface(LPCTSTR name) override;
     bool IsExpanded() const override { return m_expandedAnswer; }

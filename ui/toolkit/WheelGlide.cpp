@@ -14,6 +14,18 @@ int WheelGlide::scaled() const {
     return static_cast<int>(part * part * m_delta);
 }
 
+bool WheelGlide::handle(DuiLib::TEventUI& event, DuiLib::CContainerUI* list) {
+    if (event.Type == DuiLib::UIEVENT_SCROLLWHEEL) {
+        onWheel(LOWORD(event.wParam), list);
+        return true;
+    }
+    if (event.Type == DuiLib::UIEVENT_TIMER && event.wParam == kTimerId) {
+        onTimer(list, list);
+        return true;
+    }
+    return false;
+}
+
 void WheelGlide::onWheel(WORD wheelDirection, DuiLib::CControlUI* timerOwner) {
     const int current = scaled();
     if (wheelDirection == 0) {

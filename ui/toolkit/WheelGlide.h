@@ -12,6 +12,8 @@ public:
     static constexpr UINT kTimerId = 0;
     static constexpr UINT kStepMs = 50;
 
+    // Takes the list's wheel events and its timer 0; false for any other event.
+    bool handle(DuiLib::TEventUI& event, DuiLib::CContainerUI* list);
     // wheelDirection: 0 up, 1 down (any other value keeps the speed, restarting the glide).
     void onWheel(WORD wheelDirection, DuiLib::CControlUI* timerOwner);
     // One step: scrolls scroller, or ends the glide and kills the timer.
