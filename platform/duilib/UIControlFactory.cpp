@@ -14,6 +14,7 @@
 #include "platform/duilib/UIList.h"
 #include "platform/duilib/UIListContainerElement.h"
 #include "platform/duilib/UIMenu.h"
+#include "platform/duilib/UINotifyIcon.h"
 #include "platform/duilib/UIOption.h"
 #include "platform/duilib/UIProgress.h"
 #include "platform/duilib/UIRichEdit.h"
@@ -62,6 +63,7 @@ struct Registry {
         {L"MenuElement", make<CMenuItemUI>()},
         {L"ScrollBar", make<CScrollBarUI>()},
         {L"DateTime", make<CDateTimeUI>()},
+        {L"NotifyIcon", make<CNotifyIconUI>()},
     };
 };
 

@@ -21,6 +21,7 @@
 #include "platform/duilib/UIListSelection.h"
 #include "platform/duilib/UIManager.h"
 #include "platform/duilib/UIMenu.h"
+#include "platform/duilib/UINotifyIcon.h"
 #include "platform/duilib/UINotifyPump.h"
 #include "platform/duilib/UIOption.h"
 #include "platform/duilib/UIProgress.h"

@@ -11,6 +11,7 @@
 #include "platform/duilib/UITileLayout.h"
 #include "platform/duilib/UITreeView.h"
 #include "platform/duilib/tests/SkinFixtures.h"
+#include "platform/win32/Tray.h"
 
 using namespace DuiLib;
 
@@ -275,6 +276,43 @@ TEST_F(Lists, AScrollBarShowsTheBodysRangeAndMovesIt) {
     bar->SetScrollPos(100);
     EXPECT_EQ(list_->GetScrollPos().cy, 60);
     EXPECT_EQ(bar->GetThumbRect().bottom, bar->GetPos().bottom);
+}
+
+TEST_F(Lists, ATrayIconReportsClicksOpensItsMenuAndComesBackAfterTheShellRestarts) {
+    auto* icon = new CNotifyIconUI();
+    icon->SetAttribute(L"icon", L".\\skin\\Image\\tsk_online.ico");
+    icon->SetToolTip(L"Orvane");
+    icon->SetContextMenuXml(LR"(<Menu><MenuItem id="6" text="Exit"/></Menu>)");
+    static_cast<CContainerUI*>(manager_->GetRoot())->Add(icon);
+    HWND hwnd = window_->GetHWND();
+    win32::TrayIcon shown;
+    ASSERT_TRUE(win32::trayIcon(hwnd, CNotifyIconUI::kIconId, shown));
+    EXPECT_EQ(CNotifyIconUI::IconPath(shown.icon), L".\\skin\\Image\\tsk_online.ico");
+    EXPECT_EQ(shown.tip, L"Orvane");
+    ASSERT_TRUE(win32::clickTrayIcon(hwnd, CNotifyIconUI::kIconId, WM_LBUTTONDBLCLK));
+    driver_.Pump();
+    ASSERT_FALSE(window_->Notifications().empty());
+    EXPECT_EQ(window_->Notifications().back().sType, L"notifyiconevent");
+    EXPECT_EQ(window_->Notifications().back().wParam, 2u);
+    ASSERT_TRUE(win32::clickTrayIcon(hwnd, CNotifyIconUI::kIconId, WM_RBUTTONUP));
+    driver_.Pump();
+    ASSERT_NE(CMenuWnd::GetActive(), nullptr);
+    EXPECT_EQ(window_->Notifications().back().sType, L"menuadded");
+    CMenuWnd::GetActive()->ChooseItem(CMenuWnd::GetActive()->FindItemById(6));
+    driver_.Pump();
+    EXPECT_EQ(window_->Notifications().back().sType, L"menuitemclick");
+    EXPECT_EQ(window_->Notifications().back().wParam, 6u);
+    EXPECT_TRUE(icon->ShowBalloon(true, L"Title", L"Text"));
+    ASSERT_TRUE(win32::trayIcon(hwnd, CNotifyIconUI::kIconId, shown));
+    ASSERT_EQ(shown.balloons.size(), 1u);
+    EXPECT_EQ(shown.balloons[0].flags, static_cast<DWORD>(NIIF_WARNING));
+    win32::restartTaskbar();
+    EXPECT_FALSE(win32::trayIcon(hwnd, CNotifyIconUI::kIconId, shown));
+    EXPECT_TRUE(icon->ReInit());
+    EXPECT_TRUE(win32::trayIcon(hwnd, CNotifyIconUI::kIconId, shown));
+    static_cast<CContainerUI*>(manager_->GetRoot())->Remove(icon);
+    driver_.Pump();
+    EXPECT_FALSE(win32::trayIcon(hwnd, CNotifyIconUI::kIconId, shown));
 }
 
 TEST(DateTime, ShowsTheDateAndRefusesOneThatDoesNotExist) {
