@@ -27,11 +27,6 @@ int shownRows(size_t rows) { return static_cast<int>(std::min<size_t>(rows, Drag
 
 }  // namespace
 
-DuiLib::CLabelUI* DragDialog::label(LPCTSTR name) {
-    DuiLib::CControlUI* control = m_pm.FindControl(name);
-    return control == nullptr ? nullptr : static_cast<DuiLib::CLabelUI*>(control->GetInterface(L"Label"));
-}
-
 bool DragDialog::show(HWND parent, const std::vector<DragDialogItem>& rows, POINT point) {
     m_parent = parent;
     m_point = point;
@@ -80,7 +75,7 @@ void DragDialog::moveTo(int x, int y) {
 void DragDialog::setTransparency(int n) { m_pm.SetTransparent(255 - n); }
 
 void DragDialog::setNameText(const std::wstring& text) {
-    DuiLib::CLabelUI* name = label(L"NoveName");
+    auto* name = m_nameText == nullptr ? nullptr : static_cast<DuiLib::CLabelUI*>(m_nameText->GetInterface(L"Label"));
     if (name == nullptr) return;
     name->SetShowHtml(true);
     name->SetAttribute(L"endellipsis", L"true");

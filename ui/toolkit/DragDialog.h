@@ -42,8 +42,6 @@ protected:
     LPCTSTR GetWindowClassName() const override { return L"DragDialog"; }
 
 private:
-    DuiLib::CLabelUI* label(LPCTSTR name);
-
     DuiLib::CControlUI* m_logo = nullptr;
     DuiLib::CControlUI* m_text = nullptr;
     POINT m_point{0, 0};
