@@ -24,7 +24,6 @@ public:
     void SetItemsFollowOwner(bool follow) { m_bItemsFollowOwner = follow; }
 
     const CStdValArray& GetSelects() const { return m_aSelItems; }
-    CStdValArray& Selects() { return m_aSelItems; }
     bool IsSelectedIndex(int index) const;
     int GetCurSel() const { return m_iCurSel; }
     void SetCurSel(int index) { m_iCurSel = index; }
