@@ -64,9 +64,7 @@ void CButtonUI::DoEvent(TEventUI& event) {
         }
         return;
     case UIEVENT_CONTEXTMENU:
-        if (IsContextMenuUsed() && m_pManager != nullptr) {
-            m_pManager->SendNotify(this, DUI_MSGTYPE_MENU, event.wParam, event.lParam);
-        }
+        OpenContextMenu(event);
         return;
     case UIEVENT_MOUSEENTER:
         if (IsEnabled()) {

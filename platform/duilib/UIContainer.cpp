@@ -21,6 +21,8 @@ CContainerUI::~CContainerUI() {
     // Children first, so none of them outlives its parent pointer.
     m_bDelayedDestroy = false;
     RemoveAll();
+    delete m_pVerticalScrollBar;
+    delete m_pHorizontalScrollBar;
 }
 
 LPVOID CContainerUI::GetInterface(LPCTSTR name) {
@@ -63,11 +65,11 @@ bool CContainerUI::AddAt(CControlUI* control, int index) {
 bool CContainerUI::Remove(CControlUI* control, bool doNotDestroy) {
     const int at = m_items.Find(control);
     if (at < 0) return false;
-    return RemoveAt(at, doNotDestroy);
+    return CContainerUI::RemoveAt(at, doNotDestroy);
 }
 
 bool CContainerUI::RemoveAt(int index, bool doNotDestroy) {
-    CControlUI* control = GetItemAt(index);
+    CControlUI* control = OwnItem(index);
     if (control == nullptr) return false;
     m_items.Remove(index);
     NeedUpdate();
@@ -81,7 +83,7 @@ bool CContainerUI::RemoveAt(int index, bool doNotDestroy) {
 }
 
 void CContainerUI::RemoveAll() {
-    while (m_items.GetSize() > 0) RemoveAt(m_items.GetSize() - 1);
+    while (m_items.GetSize() > 0) CContainerUI::RemoveAt(m_items.GetSize() - 1);
 }
 
 void CContainerUI::DoEvent(TEventUI& event) {
@@ -99,12 +101,12 @@ void CContainerUI::DoEvent(TEventUI& event) {
 void CContainerUI::SetVisible(bool visible) {
     if (m_bVisible == visible) return;
     CControlUI::SetVisible(visible);
-    for (int i = 0; i < GetCount(); ++i) GetItemAt(i)->SetInternVisible(IsVisible());
+    for (int i = 0; i < OwnCount(); ++i) OwnItem(i)->SetInternVisible(IsVisible());
 }
 
 void CContainerUI::SetInternVisible(bool visible) {
     CControlUI::SetInternVisible(visible);
-    for (int i = 0; i < GetCount(); ++i) GetItemAt(i)->SetInternVisible(IsVisible());
+    for (int i = 0; i < OwnCount(); ++i) OwnItem(i)->SetInternVisible(IsVisible());
 }
 
 void CContainerUI::SetMouseEnabled(bool enable) { CControlUI::SetMouseEnabled(enable); }
@@ -153,8 +155,8 @@ void CContainerUI::SetPos(RECT rc, bool needInvalidate) {
 }
 
 void CContainerUI::ForEachFlowChild(const std::function<void(CControlUI*)>& place) {
-    for (int i = 0; i < GetCount(); ++i) {
-        CControlUI* child = GetItemAt(i);
+    for (int i = 0; i < OwnCount(); ++i) {
+        CControlUI* child = OwnItem(i);
         if (!child->IsVisible()) continue;
         if (child->IsFloat()) {
             SetFloatPos(i);
@@ -165,7 +167,7 @@ void CContainerUI::ForEachFlowChild(const std::function<void(CControlUI*)>& plac
 }
 
 void CContainerUI::SetFloatPos(int index) {
-    CControlUI* child = GetItemAt(index);
+    CControlUI* child = OwnItem(index);
     if (child == nullptr) return;
     const SIZE xy = child->GetFixedXY();
     const RECT rc = MakeRect(m_rcItem.left + xy.cx, m_rcItem.top + xy.cy,
@@ -180,17 +182,21 @@ void CContainerUI::SetContentSize(SIZE content, const RECT& client) {
     m_bRangeKnown = true;
     m_szScrollPos.cx = std::min(m_szScrollPos.cx, m_szScrollRange.cx);
     m_szScrollPos.cy = std::min(m_szScrollPos.cy, m_szScrollRange.cy);
+    if (m_pVerticalScrollBar != nullptr) m_pVerticalScrollBar->PlaceOn(m_rcItem);
+    if (m_pHorizontalScrollBar != nullptr) m_pHorizontalScrollBar->PlaceOn(m_rcItem);
 }
 
 void CContainerUI::DoPaint(HDC dc, const RECT& paint) {
     RECT area;
     if (!IntersectRect(area, paint, m_rcItem)) return;
     CControlUI::DoPaint(dc, paint);
-    for (int i = 0; i < GetCount(); ++i) {
-        CControlUI* child = GetItemAt(i);
+    for (int i = 0; i < OwnCount(); ++i) {
+        CControlUI* child = OwnItem(i);
         if (!child->IsVisible()) continue;
         child->DoPaint(dc, area);
     }
+    if (m_pVerticalScrollBar != nullptr) m_pVerticalScrollBar->DoPaint(dc, area);
+    if (m_pHorizontalScrollBar != nullptr) m_pHorizontalScrollBar->DoPaint(dc, area);
 }
 
 void CContainerUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
@@ -217,7 +223,9 @@ void CContainerUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
 }
 
 void CContainerUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init) {
-    for (int i = 0; i < GetCount(); ++i) GetItemAt(i)->SetManager(manager, this, init);
+    if (m_pVerticalScrollBar != nullptr) m_pVerticalScrollBar->SetManager(manager, this, false);
+    if (m_pHorizontalScrollBar != nullptr) m_pHorizontalScrollBar->SetManager(manager, this, false);
+    for (int i = 0; i < OwnCount(); ++i) OwnItem(i)->SetManager(manager, this, init);
     CControlUI::SetManager(manager, parent, init);
 }
 
@@ -234,10 +242,10 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC proc, LPVOID data, UINT fl
         if (CControlUI* me = CControlUI::FindControl(proc, data, flags)) return me;
     }
     const bool topFirst = (flags & UIFIND_TOP_FIRST) != 0;
-    const int count = GetCount();
+    const int count = OwnCount();
     for (int k = 0; k < count; ++k) {
         const int i = topFirst ? count - 1 - k : k;
-        CControlUI* child = GetItemAt(i);
+        CControlUI* child = OwnItem(i);
         if ((flags & UIFIND_HITTEST) != 0 && !child->IsFloat()) {
             const RECT client = ClientRect(m_rcItem);
             if (!PtInRect(client, *static_cast<LPPOINT>(data))) continue;
@@ -291,16 +299,31 @@ void CContainerUI::PageDown() {
     SetScrollPos(pos);
 }
 
+void CContainerUI::UseScrollBar(CScrollBarUI*& bar, bool on, bool horizontal) {
+    if (!on) {
+        delete bar;
+        bar = nullptr;
+        return;
+    }
+    if (bar != nullptr) return;
+    bar = new CScrollBarUI();
+    bar->SetHorizontal(horizontal);
+    bar->SetOwner(this);
+    bar->SetManager(m_pManager, this, false);
+}
+
 void CContainerUI::EnableScrollBar(bool vertical, bool horizontal) {
     m_bVScroll = vertical;
     m_bHScroll = horizontal;
+    UseScrollBar(m_pVerticalScrollBar, vertical, false);
+    UseScrollBar(m_pHorizontalScrollBar, horizontal, true);
     NeedUpdate();
 }
 
 CControlUI* CContainerUI::FindSubControl(LPCTSTR name) {
     if (name == nullptr) return nullptr;
-    for (int i = 0; i < GetCount(); ++i) {
-        CControlUI* found = GetItemAt(i)->FindControl(findByName, const_cast<LPTSTR>(name), UIFIND_ALL | UIFIND_ME_FIRST);
+    for (int i = 0; i < OwnCount(); ++i) {
+        CControlUI* found = OwnItem(i)->FindControl(findByName, const_cast<LPTSTR>(name), UIFIND_ALL | UIFIND_ME_FIRST);
         if (found != nullptr) return found;
     }
     return nullptr;
@@ -344,8 +367,8 @@ void CContainerUI::LayoutStacked(bool vertical) {
     int adjustable = 0;
     int placed = 0;
     LONG fixedTotal = 0;
-    for (int i = 0; i < GetCount(); ++i) {
-        CControlUI* child = GetItemAt(i);
+    for (int i = 0; i < OwnCount(); ++i) {
+        CControlUI* child = OwnItem(i);
         if (!child->IsVisible() || child->IsFloat()) continue;
         const SIZE sz = child->EstimateSize(available);
         const RECT pad = child->GetPadding();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/duilib/UIControl.h"
+#include "platform/duilib/UIScrollBar.h"
 
 namespace DuiLib {
 
@@ -77,11 +78,18 @@ public:
     virtual void EnableScrollBar(bool vertical = true, bool horizontal = false);
     bool IsVScrollBarEnabled() const { return m_bVScroll; }
     bool IsHScrollBarEnabled() const { return m_bHScroll; }
+    // The bars EnableScrollBar made (owned by the container); null while switched off.
+    CScrollBarUI* GetVerticalScrollBar() const { return m_pVerticalScrollBar; }
+    CScrollBarUI* GetHorizontalScrollBar() const { return m_pHorizontalScrollBar; }
 
     // The first child (at any depth) with that name; null when none.
     CControlUI* FindSubControl(LPCTSTR name);
 
 protected:
+    // The container's own children. Layout, paint and hit tests walk these, so a container
+    // whose IContainerUI part forwards to an inner one (a list to its body) keeps its own.
+    int OwnCount() const { return m_items.GetSize(); }
+    CControlUI* OwnItem(int index) const { return static_cast<CControlUI*>(m_items.GetAt(index)); }
     // The area inside the inset and border, where the children are laid out.
     RECT ClientRect(const RECT& rc) const;
     // Places a floating child by its own "pos" inside this container.
@@ -94,6 +102,8 @@ protected:
     // Calls place for each visible child in the layout flow, in order; floating children
     // go to their fixed spot on the way.
     void ForEachFlowChild(const std::function<void(CControlUI*)>& place);
+    // Makes or drops one of the scroll bars.
+    void UseScrollBar(CScrollBarUI*& bar, bool on, bool horizontal);
 
     CStdPtrArray m_items;
     RECT m_rcInset{0, 0, 0, 0};
@@ -106,6 +116,8 @@ protected:
     SIZE m_szScrollPos{0, 0};
     SIZE m_szScrollRange{0, 0};
     bool m_bRangeKnown = false;
+    CScrollBarUI* m_pVerticalScrollBar = nullptr;
+    CScrollBarUI* m_pHorizontalScrollBar = nullptr;
 };
 
 }  // namespace DuiLib

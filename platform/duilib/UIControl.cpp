@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "platform/duilib/UIManager.h"
+#include "platform/duilib/UIMenu.h"
 
 namespace DuiLib {
 
@@ -218,15 +219,23 @@ void CControlUI::DoEvent(TEventUI& event) {
         }
         return;
     case UIEVENT_CONTEXTMENU:
-        if (IsContextMenuUsed() && m_pManager != nullptr) {
-            m_pManager->SendNotify(this, DUI_MSGTYPE_MENU, event.wParam, event.lParam);
-            return;
-        }
+        if (OpenContextMenu(event)) return;
         break;
     default:
         break;
     }
     if (m_pParent != nullptr) m_pParent->DoEvent(event);
+}
+
+bool CControlUI::OpenContextMenu(const TEventUI& event) {
+    if (!IsContextMenuUsed() || m_pManager == nullptr) return false;
+    const CDuiString skin = GetContextMenuXml();
+    if (skin.IsEmpty()) {
+        m_pManager->SendNotify(this, DUI_MSGTYPE_MENU, event.wParam, event.lParam);
+    } else {
+        CMenuWnd::Open(this, skin, event.ptMouse);
+    }
+    return true;
 }
 
 void CControlUI::RememberAttribute(LPCTSTR name, LPCTSTR value) {

@@ -104,6 +104,9 @@ public:
     virtual void SetShortcut(TCHAR ch) { m_chShortcut = ch; }
     virtual bool IsContextMenuUsed() const { return m_bMenuUsed; }
     virtual void SetContextMenuUsed(bool used) { m_bMenuUsed = used; }
+    // The menu skin a context-menu event opens (see UIMenu.h); empty for none.
+    void SetContextMenuXml(LPCTSTR skin) { RememberAttribute(L"menuxml", skin); }
+    CDuiString GetContextMenuXml() const { return GetAttribute(L"menuxml"); }
     virtual const CDuiString& GetUserData() const { return m_sUserData; }
     virtual void SetUserData(LPCTSTR text) { m_sUserData = text; }
     virtual UINT_PTR GetTag() const { return m_pTag; }
@@ -171,6 +174,9 @@ public:
     CEventSource OnNotify;
 
 protected:
+    // With context menus on, a context-menu event opens the menu skin, or sends "menu"
+    // without one. False when context menus are off.
+    bool OpenContextMenu(const TEventUI& event);
     void RememberAttribute(LPCTSTR name, LPCTSTR value);
     // Ends a SetAttribute override: an attribute the class took is remembered and the answer
     // is true; otherwise the caller hands it to its base class.

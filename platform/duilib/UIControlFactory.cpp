@@ -8,14 +8,20 @@
 #include "platform/duilib/UICheckBox.h"
 #include "platform/duilib/UIChildLayout.h"
 #include "platform/duilib/UICombo.h"
+#include "platform/duilib/UIDateTime.h"
 #include "platform/duilib/UIEdit.h"
 #include "platform/duilib/UIHorizontalLayout.h"
+#include "platform/duilib/UIList.h"
+#include "platform/duilib/UIListContainerElement.h"
+#include "platform/duilib/UIMenu.h"
+#include "platform/duilib/UINotifyIcon.h"
 #include "platform/duilib/UIOption.h"
 #include "platform/duilib/UIProgress.h"
 #include "platform/duilib/UIRichEdit.h"
 #include "platform/duilib/UITabLayout.h"
 #include "platform/duilib/UIText.h"
 #include "platform/duilib/UITileLayout.h"
+#include "platform/duilib/UITreeView.h"
 #include "platform/duilib/UIVerticalLayout.h"
 
 namespace DuiLib {
@@ -46,6 +52,18 @@ struct Registry {
         {L"RichEdit", make<CRichEditUI>()},
         {L"Combo", make<CComboUI>()},
         {L"Progress", make<CProgressUI>()},
+        {L"List", make<CListUI>()},
+        {L"ListHeader", make<CListHeaderUI>()},
+        {L"ListHeaderItem", make<CListHeaderItemUI>()},
+        {L"ListContainerElement", make<CListContainerElementUI>()},
+        {L"TreeView", make<CTreeViewUI>()},
+        {L"TreeNode", make<CTreeNodeUI>()},
+        {L"Menu", make<CMenuUI>()},
+        {L"MenuItem", make<CMenuItemUI>()},
+        {L"MenuElement", make<CMenuItemUI>()},
+        {L"ScrollBar", make<CScrollBarUI>()},
+        {L"DateTime", make<CDateTimeUI>()},
+        {L"NotifyIcon", make<CNotifyIconUI>()},
     };
 };
 

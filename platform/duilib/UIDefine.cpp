@@ -255,6 +255,11 @@ bool ParseSize(LPCTSTR value, SIZE& size) {
     return true;
 }
 
+RECT PadRect(const RECT& rect, const RECT& padding) {
+    return RECT{rect.left + padding.left, rect.top + padding.top, rect.right - padding.right,
+                rect.bottom - padding.bottom};
+}
+
 RECT MakeRect(LONG l, LONG t, LONG r, LONG b) {
     RECT rc;
     rc.left = l;

@@ -249,6 +249,8 @@ bool ParseBool(LPCTSTR value);                      // exactly "true"
 bool ParseRect(LPCTSTR value, RECT& rect);          // "l,t,r,b"
 bool ParseSize(LPCTSTR value, SIZE& size);          // "cx,cy"
 RECT MakeRect(LONG l, LONG t, LONG r, LONG b);
+// The rectangle shrunk by a padding on each side.
+RECT PadRect(const RECT& rect, const RECT& padding);
 bool PtInRect(const RECT& rect, POINT pt);
 bool IntersectRect(RECT& out, const RECT& a, const RECT& b);
 bool IsRectEmpty(const RECT& rect);

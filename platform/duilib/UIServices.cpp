@@ -61,6 +61,10 @@ CDuiString CTextMetrics::StripMarkup(LPCTSTR text) {
     CDuiString out;
     if (text == nullptr) return out;
     for (const TCHAR* p = text; *p != 0; ++p) {
+        if (*p == L'{' && p[1] == L'{') {
+            out += *p++;
+            continue;
+        }
         if (*p == L'{') {
             const TCHAR* close = p;
             while (*close != 0 && *close != L'}') ++close;
@@ -69,6 +73,16 @@ CDuiString CTextMetrics::StripMarkup(LPCTSTR text) {
                 continue;
             }
         }
+        out += *p;
+    }
+    return out;
+}
+
+CDuiString CTextMetrics::EscapeMarkup(LPCTSTR text) {
+    CDuiString out;
+    if (text == nullptr) return out;
+    for (const TCHAR* p = text; *p != 0; ++p) {
+        if (*p == L'{') out += L'{';
         out += *p;
     }
     return out;

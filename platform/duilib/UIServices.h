@@ -62,8 +62,10 @@ public:
     static int CharWidth(TCHAR ch, int fontSize);
     static int TextWidth(LPCTSTR text, int fontSize, bool markup = false);
     static SIZE TextSize(LPCTSTR text, int fontSize, bool markup = false);
-    // Strips "{...}" markup tags ("{f 12}", "{c #000000}", "{/f}"...).
+    // Strips "{...}" markup tags ("{f 12}", "{c #000000}", "{/f}"...); "{{" is a literal "{".
     static CDuiString StripMarkup(LPCTSTR text);
+    // Plain text made safe to show as markup ("{" doubled).
+    static CDuiString EscapeMarkup(LPCTSTR text);
     // The text cut to fit width, ending in "..." when cut.
     static CDuiString EndEllipsis(LPCTSTR text, int width, int fontSize);
 };

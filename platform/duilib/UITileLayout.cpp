@@ -34,6 +34,7 @@ void CTileLayoutUI::SetPos(RECT rc, bool needInvalidate) {
     // Rows of visible, non-floating children; each row as high as needed.
     std::vector<CControlUI*> tiles;
     ForEachFlowChild([&](CControlUI* child) { tiles.push_back(child); });
+    m_gridPos.assign(OwnCount(), POINT{-1, -1});
     LONG y = client.top - m_szScrollPos.cy;
     const LONG top = y;
     for (size_t first = 0; first < tiles.size(); first += columns) {
@@ -48,6 +49,8 @@ void CTileLayoutUI::SetPos(RECT rc, bool needInvalidate) {
         LONG x = client.left;
         for (size_t i = first; i < last; ++i) {
             const RECT pad = tiles[i]->GetPadding();
+            const int at = m_items.Find(tiles[i]);
+            if (at >= 0) m_gridPos[at] = POINT{static_cast<LONG>(i - first), static_cast<LONG>(first / columns)};
             tiles[i]->SetPos(MakeRect(x + pad.left, y + pad.top, x + cellWidth - pad.right, y + rowHeight - pad.bottom),
                              false);
             x += cellWidth + gap;
@@ -56,6 +59,18 @@ void CTileLayoutUI::SetPos(RECT rc, bool needInvalidate) {
     }
     const LONG used = tiles.empty() ? 0 : y - top - gap;
     SetContentSize(SIZE{width, used}, client);
+}
+
+POINT CTileLayoutUI::GetGridPos(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_gridPos.size())) return POINT{-1, -1};
+    return m_gridPos[index];
+}
+
+int CTileLayoutUI::GetItemIndexAt(int column, int row) const {
+    for (size_t i = 0; i < m_gridPos.size(); ++i) {
+        if (m_gridPos[i].x == column && m_gridPos[i].y == row) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 void CTileLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {

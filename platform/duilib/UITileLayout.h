@@ -4,6 +4,8 @@
 // (at least one). A cell is "itemsize" wide and high when set; otherwise the client width
 // is shared by the columns and a row is as high as its highest child's fixed height.
 // "childpadding" separates the cells both ways.
+#include <vector>
+
 #include "platform/duilib/UIContainer.h"
 
 namespace DuiLib {
@@ -19,6 +21,11 @@ public:
     void SetColumns(int columns);
     // The columns of the last layout.
     int GetLaidOutColumns() const { return m_nLaidOutColumns; }
+    // Column (x) and row (y) of the child at index in the last layout; {-1, -1} for a
+    // child that is hidden or floats.
+    POINT GetGridPos(int index) const;
+    // The child's index at that cell, -1 when the cell is empty.
+    int GetItemIndexAt(int column, int row) const;
 
     void SetPos(RECT rc, bool needInvalidate = true) override;
     void SetAttribute(LPCTSTR name, LPCTSTR value) override;
@@ -27,6 +34,7 @@ protected:
     SIZE m_szItem{0, 0};
     int m_nColumns = 0;
     int m_nLaidOutColumns = 1;
+    std::vector<POINT> m_gridPos;
 };
 
 }  // namespace DuiLib
