@@ -367,6 +367,8 @@ SIZE CControlUI::EstimateSize(SIZE) { return m_cxyFixed; }
 
 void CControlUI::DoPaint(HDC dc, const RECT& paint) {
     if (!IntersectRect(m_rcPaint, paint, m_rcItem)) return;
+    CRenderClip clip(dc, m_rcPaint);
+    CRenderClip round(dc, m_rcItem, m_cxyBorderRound);
     PaintBkColor(dc);
     PaintBkImage(dc);
     PaintStatusImage(dc);
@@ -396,7 +398,13 @@ void CControlUI::PaintText(HDC) {}
 void CControlUI::PaintBorder(HDC dc) {
     if (m_nBorderSize <= 0) return;
     const DWORD color = (IsFocused() && m_dwFocusBorderColor != 0) ? m_dwFocusBorderColor : m_dwBorderColor;
-    if (color != 0) CRenderEngine::DrawRect(dc, m_rcItem, m_nBorderSize, GetAdjustColor(color));
+    if (color == 0) return;
+    if (m_cxyBorderRound.cx > 0 && m_cxyBorderRound.cy > 0) {
+        CRenderEngine::DrawRoundRect(dc, m_rcItem, m_nBorderSize, m_cxyBorderRound.cx, m_cxyBorderRound.cy,
+                                     GetAdjustColor(color));
+    } else {
+        CRenderEngine::DrawRect(dc, m_rcItem, m_nBorderSize, GetAdjustColor(color));
+    }
 }
 
 bool CControlUI::DrawImage(HDC dc, LPCTSTR image, LPCTSTR modify) {

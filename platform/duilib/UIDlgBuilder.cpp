@@ -7,8 +7,7 @@
 #include "platform/duilib/UIContainer.h"
 #include "platform/duilib/UIControlFactory.h"
 #include "platform/duilib/UIManager.h"
-#include "platform/win32/Files.h"
-#include "platform/win32/Handles.h"
+#include "platform/duilib/UIResourceFile.h"
 #include "platform/win32/Unicode.h"
 
 namespace DuiLib {
@@ -23,33 +22,6 @@ const int kMaxFontId = 65535;
 const DWORD kMaxSkinBytes = 16u << 20;
 
 std::wstring wide(const char* text) { return win32::fromUtf8(text == nullptr ? "" : text); }
-
-bool isAbsolute(const std::wstring& path) {
-    return (path.size() > 1 && path[1] == L':') || (!path.empty() && (path[0] == L'\\' || path[0] == L'/'));
-}
-
-bool readWholeFile(const std::wstring& path, std::string& bytes) {
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bytes.clear();
-    char buffer[64 * 1024];
-    bool ok = true;
-    for (;;) {
-        DWORD got = 0;
-        if (!::ReadFile(file, buffer, sizeof(buffer), &got, nullptr)) {
-            ok = false;
-            break;
-        }
-        if (got == 0) break;
-        bytes.append(buffer, got);
-        if (bytes.size() > kMaxSkinBytes) {
-            ok = false;
-            break;
-        }
-    }
-    ::CloseHandle(file);
-    return ok;
-}
 
 int toInt(const pugi::xml_attribute& attribute) { return attribute.as_int(0); }
 
@@ -72,9 +44,8 @@ bool CDialogBuilder::Load(STRINGorID xml) {
     if (!source.empty() && source[0] == L'<') {
         bytes = win32::toUtf8(source);
     } else {
-        std::wstring path = source;
-        if (!isAbsolute(path)) path = CPaintManagerUI::GetResourcePath().str() + path;
-        if (!readWholeFile(path, bytes)) {
+        const std::wstring path = ResolveResourcePath(source, CPaintManagerUI::GetResourcePath().str());
+        if (!ReadResourceFile(path, bytes, kMaxSkinBytes)) {
             m_sError = L"cannot read skin file " + path;
             return false;
         }

@@ -49,7 +49,8 @@ int CLabelUI::GetFontSize() const {
 }
 
 int CLabelUI::MeasureTextWidth(LPCTSTR text) const {
-    return CTextMetrics::TextWidth(text, GetFontSize(), m_bShowHtml);
+    if (m_pManager == nullptr) return CTextMetrics::TextWidth(text, GetFontSize(), m_bShowHtml);
+    return m_pManager->GetTextSize(text, m_iFont, m_bShowHtml).cx;
 }
 
 SIZE CLabelUI::EstimateSize(SIZE available) {
@@ -136,7 +137,11 @@ void CLabelUI::PaintText(HDC dc) {
     if (color == 0 && m_pManager != nullptr) {
         color = IsEnabled() ? m_pManager->GetDefaultFontColor() : m_pManager->GetDefaultDisabledColor();
     }
-    CRenderEngine::DrawText(dc, rc, m_sText, color, m_iFont, m_uTextStyle);
+    if (m_bShowHtml) {
+        CRenderEngine::DrawHtmlText(dc, rc, m_sText, color, m_iFont, m_uTextStyle);
+    } else {
+        CRenderEngine::DrawText(dc, rc, m_sText, color, m_iFont, m_uTextStyle);
+    }
 }
 
 }  // namespace DuiLib

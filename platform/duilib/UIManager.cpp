@@ -186,7 +186,11 @@ TFontInfo* CPaintManagerUI::GetFontInfo(int index) {
 }
 
 SIZE CPaintManagerUI::GetTextSize(LPCTSTR text, int font, bool markup) {
-    return CTextMetrics::TextSize(text, GetFontInfo(font)->iSize, markup);
+    return CTextMetrics::TextSize(text, *GetFontInfo(font), markup, GetFontTable());
+}
+
+FontTableUI CPaintManagerUI::GetFontTable() {
+    return [this](int index) -> const TFontInfo* { return GetFontInfo(index); };
 }
 
 bool CPaintManagerUI::GetImageSize(LPCTSTR image, SIZE& size) const {
@@ -765,11 +769,35 @@ void CPaintManagerUI::UpdateLayout() {
 }
 
 void CPaintManagerUI::Paint() {
-    UpdateLayout();
     m_canvas.Clear();
-    if (m_pRoot == nullptr) return;
+    PaintTo(GetPaintDC());
+}
+
+void CPaintManagerUI::PaintTo(HDC dc) {
+    UpdateLayout();
+    if (m_pRoot == nullptr || dc == nullptr) return;
+    if (auto* raster = dynamic_cast<CRasterCanvas*>(CCanvasUI::FromDC(dc))) {
+        raster->SetFontTable(GetFontTable());
+        raster->SetImageFolder(GetResourcePath().str());
+    }
     const SIZE client = GetClientSize();
-    m_pRoot->DoPaint(GetPaintDC(), MakeRect(0, 0, client.cx, client.cy));
+    m_pRoot->DoPaint(dc, MakeRect(0, 0, client.cx, client.cy));
+}
+
+std::unique_ptr<CRasterCanvas> CPaintManagerUI::PaintPicture() {
+    const SIZE client = GetClientSize();
+    const RECT whole = MakeRect(0, 0, client.cx, client.cy);
+    CRasterCanvas content(client.cx, client.cy);
+    if (!m_bAlphaBackground) content.FillColor(whole, 0xFFFFFFFF);
+    PaintTo(content.Handle());
+    auto picture = std::make_unique<CRasterCanvas>(client.cx, client.cy);
+    cairo_t* cr = picture->Cairo();
+    AddRoundRectPath(cr, 0, 0, client.cx, client.cy, m_szRoundCorner);
+    cairo_clip(cr);
+    cairo_surface_flush(content.Surface());
+    cairo_set_source_surface(cr, content.Surface(), 0, 0);
+    cairo_paint_with_alpha(cr, std::clamp(m_nOpacity, 0, 255) / 255.0);
+    return picture;
 }
 
 }  // namespace DuiLib

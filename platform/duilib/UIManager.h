@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/duilib/UIControl.h"
+#include "platform/duilib/UIRasterCanvas.h"
 #include "platform/win32/Messages.h"
 
 namespace DuiLib {
@@ -30,15 +31,6 @@ class ITranslateAccelerator {
 public:
     virtual ~ITranslateAccelerator() = default;
     virtual LRESULT TranslateAccelerator(MSG* msg) = 0;
-};
-
-struct TFontInfo {
-    HFONT hFont = nullptr;
-    CDuiString sFontName;
-    int iSize = 12;
-    bool bBold = false;
-    bool bUnderline = false;
-    bool bItalic = false;
 };
 
 // The message the manager posts to itself for asynchronous notifications and delayed
@@ -108,8 +100,11 @@ public:
     HFONT AddFont(int id, LPCTSTR name, int size, bool bold, bool underline, bool italic);
     HFONT GetFont(int index);
     TFontInfo* GetFontInfo(int index);
-    // Fixed-metric text measurement in a font of this manager.
+    // The size of text in a font of this manager, as CTextMetrics measures it; markup's
+    // {f n} are this manager's fonts.
     SIZE GetTextSize(LPCTSTR text, int font, bool markup = false);
+    // This manager's fonts by index (the default font for an unknown one).
+    FontTableUI GetFontTable();
 
     // Image size from the table of CImageSizes or the PNG below the resource path.
     bool GetImageSize(LPCTSTR image, SIZE& size) const;
@@ -189,8 +184,15 @@ public:
     bool IsUpdateNeeded() const { return m_bUpdateNeeded; }
     // Lays the root out over the client area when something changed since the last time.
     void UpdateLayout();
-    // Lays out and paints the whole tree into the canvas (cleared first).
+    // Lays out and paints the whole tree into the recording canvas (cleared first).
     void Paint();
+    // Lays out and paints the whole tree into any canvas (a raster canvas gets this
+    // manager's fonts and the resource path for images).
+    void PaintTo(HDC dc);
+    // The window as its user sees it: a picture of the client area, opaque white below the
+    // controls unless the background is transparent ("bktrans"), the window's opacity
+    // ("alpha") applied to every pixel and the round corners ("roundcorner") cut off.
+    std::unique_ptr<CRasterCanvas> PaintPicture();
 
 private:
     struct TimerInfo {

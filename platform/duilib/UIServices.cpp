@@ -1,8 +1,11 @@
 #include "platform/duilib/UIServices.h"
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
+
+#include "platform/duilib/UITextLayout.h"
 
 namespace {
 
@@ -51,6 +54,64 @@ WORD modifierBits() {
 
 }  // namespace keyboard
 
+namespace {
+
+std::atomic<bool> g_fixedMetrics{false};
+
+TFontInfo defaultFontOfSize(int fontSize) {
+    TFontInfo font;
+    font.iSize = fontSize > 0 ? fontSize : 12;
+    return font;
+}
+
+int fixedTextWidth(const std::wstring& plain, int fontSize) {
+    int width = 0;
+    for (TCHAR ch : plain) {
+        if (ch == L'\n' || ch == L'\r') continue;
+        width += CTextMetrics::CharWidth(ch, fontSize);
+    }
+    return width;
+}
+
+SIZE fixedTextSize(const std::wstring& plain, int fontSize) {
+    SIZE size{0, 0};
+    int line = 0;
+    int lines = 1;
+    for (TCHAR ch : plain) {
+        if (ch == L'\n') {
+            ++lines;
+            line = 0;
+            continue;
+        }
+        if (ch == L'\r') continue;
+        line += CTextMetrics::CharWidth(ch, fontSize);
+        if (line > size.cx) size.cx = line;
+    }
+    size.cy = lines * fontSize;
+    return size;
+}
+
+CDuiString fixedEndEllipsis(LPCTSTR text, int width, int fontSize) {
+    if (CTextMetrics::TextWidth(text, fontSize) <= width) return CDuiString(text);
+    const int dots = CTextMetrics::TextWidth(L"...", fontSize);
+    CDuiString out;
+    int used = 0;
+    for (const TCHAR* p = text; *p != 0; ++p) {
+        const int w = CTextMetrics::CharWidth(*p, fontSize);
+        if (used + w + dots > width) break;
+        out += *p;
+        used += w;
+    }
+    out += L"...";
+    return out;
+}
+
+}  // namespace
+
+void CTextMetrics::UseFixedMetrics(bool fixed) { g_fixedMetrics = fixed; }
+
+bool CTextMetrics::IsFixedMetrics() { return g_fixedMetrics; }
+
 int CTextMetrics::CharWidth(TCHAR ch, int fontSize) {
     if (fontSize <= 0) fontSize = 12;
     if (ch >= 0x2E80) return fontSize;
@@ -90,48 +151,30 @@ CDuiString CTextMetrics::EscapeMarkup(LPCTSTR text) {
 
 int CTextMetrics::TextWidth(LPCTSTR text, int fontSize, bool markup) {
     if (text == nullptr) return 0;
+    if (!IsFixedMetrics()) return TextSize(text, defaultFontOfSize(fontSize), markup).cx;
     const CDuiString plain = markup ? StripMarkup(text) : CDuiString(text);
-    int width = 0;
-    for (TCHAR ch : plain.str()) {
-        if (ch == L'\n' || ch == L'\r') continue;
-        width += CharWidth(ch, fontSize);
-    }
-    return width;
+    return fixedTextWidth(plain.str(), fontSize);
 }
 
 SIZE CTextMetrics::TextSize(LPCTSTR text, int fontSize, bool markup) {
-    if (fontSize <= 0) fontSize = 12;
-    SIZE size{0, 0};
+    return TextSize(text, defaultFontOfSize(fontSize), markup);
+}
+
+SIZE CTextMetrics::TextSize(LPCTSTR text, const TFontInfo& font, bool markup, const FontTableUI& fonts) {
+    if (text == nullptr) return SIZE{0, 0};
+    if (!IsFixedMetrics()) return CTextLayout::Measure(text, font, markup, fonts);
     const CDuiString plain = markup ? StripMarkup(text) : CDuiString(text);
-    int line = 0;
-    int lines = 1;
-    for (TCHAR ch : plain.str()) {
-        if (ch == L'\n') {
-            ++lines;
-            line = 0;
-            continue;
-        }
-        if (ch == L'\r') continue;
-        line += CharWidth(ch, fontSize);
-        if (line > size.cx) size.cx = line;
-    }
-    size.cy = lines * fontSize;
-    return size;
+    return fixedTextSize(plain.str(), font.iSize > 0 ? font.iSize : 12);
 }
 
 CDuiString CTextMetrics::EndEllipsis(LPCTSTR text, int width, int fontSize) {
-    if (TextWidth(text, fontSize) <= width) return CDuiString(text);
-    const int dots = TextWidth(L"...", fontSize);
-    CDuiString out;
-    int used = 0;
-    for (const TCHAR* p = text; *p != 0; ++p) {
-        const int w = CharWidth(*p, fontSize);
-        if (used + w + dots > width) break;
-        out += *p;
-        used += w;
-    }
-    out += L"...";
-    return out;
+    return EndEllipsis(text, width, defaultFontOfSize(fontSize));
+}
+
+CDuiString CTextMetrics::EndEllipsis(LPCTSTR text, int width, const TFontInfo& font) {
+    if (text == nullptr) return CDuiString();
+    if (IsFixedMetrics()) return fixedEndEllipsis(text, width, font.iSize > 0 ? font.iSize : 12);
+    return CTextLayout::EndEllipsis(text, width, font);
 }
 
 namespace {
@@ -190,10 +233,6 @@ bool CImageSizes::Get(const CDuiString& name, const std::string& hostPath, SIZE&
 
 namespace {
 
-void record(HDC dc, const TPaintCall& call) {
-    if (CRecordingCanvas* canvas = CanvasOf(dc)) canvas->Record(call);
-}
-
 TPaintCall paintCall(LPCTSTR kind, const RECT& rc, DWORD color = 0) {
     TPaintCall call;
     call.kind = kind;
@@ -203,48 +242,94 @@ TPaintCall paintCall(LPCTSTR kind, const RECT& rc, DWORD color = 0) {
 }
 
 // Lines and borders: a stroke of the given width.
-void recordStroke(HDC dc, LPCTSTR kind, const RECT& rc, int size, DWORD color) {
+TPaintCall strokeCall(LPCTSTR kind, const RECT& rc, int size, DWORD color) {
     TPaintCall call = paintCall(kind, rc, color);
     call.style = static_cast<UINT>(size);
-    record(dc, call);
+    return call;
 }
 
 }  // namespace
 
+void CRecordingCanvas::FillColor(const RECT& rc, DWORD color) { Record(paintCall(L"color", rc, color)); }
+
+void CRecordingCanvas::FillGradient(const RECT& rc, DWORD first, DWORD second, bool vertical, int steps) {
+    TPaintCall call = paintCall(L"gradient", rc, first);
+    call.color2 = second;
+    call.style = (vertical ? 1u : 0u) | (static_cast<UINT>(steps) << 1);
+    Record(call);
+}
+
+void CRecordingCanvas::StrokeLine(const RECT& rc, int size, DWORD color) {
+    Record(strokeCall(L"line", rc, size, color));
+}
+
+void CRecordingCanvas::StrokeRect(const RECT& rc, int size, DWORD color) {
+    Record(strokeCall(L"border", rc, size, color));
+}
+
+void CRecordingCanvas::StrokeRoundRect(const RECT& rc, int size, SIZE round, DWORD color) {
+    TPaintCall call = strokeCall(L"roundborder", rc, size, color);
+    call.color2 = static_cast<DWORD>(MAKELONG(round.cx, round.cy));
+    Record(call);
+}
+
+void CRecordingCanvas::PaintText(const RECT& rc, LPCTSTR text, DWORD color, int font, UINT style, bool markup) {
+    TPaintCall call = paintCall(markup ? L"html" : L"text", rc, color);
+    call.text = text;
+    call.font = font;
+    call.style = style;
+    Record(call);
+}
+
+void CRecordingCanvas::PaintImage(const RECT& rc, LPCTSTR description) {
+    TPaintCall call = paintCall(L"image", rc);
+    call.text = description;
+    Record(call);
+}
+
+void CRecordingCanvas::Blit(const RECT& dest, CCanvasUI&, POINT) { Record(paintCall(L"blit", dest)); }
+
 DWORD CRenderEngine::AdjustColor(DWORD color, short, short, short) { return color; }
 
 void CRenderEngine::DrawColor(HDC dc, const RECT& rc, DWORD color) {
-    record(dc, paintCall(L"color", rc, color));
+    if (dc != nullptr) CCanvasUI::FromDC(dc)->FillColor(rc, color);
 }
 
 void CRenderEngine::DrawGradient(HDC dc, const RECT& rc, DWORD first, DWORD second, bool vertical,
                                  int steps) {
-    TPaintCall call = paintCall(L"gradient", rc, first);
-    call.color2 = second;
-    call.style = (vertical ? 1u : 0u) | (static_cast<UINT>(steps) << 1);
-    record(dc, call);
+    if (dc != nullptr) CCanvasUI::FromDC(dc)->FillGradient(rc, first, second, vertical, steps);
 }
 
 void CRenderEngine::DrawLine(HDC dc, const RECT& rc, int size, DWORD color) {
-    recordStroke(dc, L"line", rc, size, color);
+    if (dc != nullptr) CCanvasUI::FromDC(dc)->StrokeLine(rc, size, color);
 }
 
 void CRenderEngine::DrawRect(HDC dc, const RECT& rc, int size, DWORD color) {
-    recordStroke(dc, L"border", rc, size, color);
+    if (dc != nullptr) CCanvasUI::FromDC(dc)->StrokeRect(rc, size, color);
+}
+
+void CRenderEngine::DrawRoundRect(HDC dc, const RECT& rc, int size, int width, int height, DWORD color) {
+    if (dc != nullptr) CCanvasUI::FromDC(dc)->StrokeRoundRect(rc, size, SIZE{width, height}, color);
 }
 
 void CRenderEngine::DrawText(HDC dc, const RECT& rc, LPCTSTR text, DWORD color, int font, UINT style) {
-    TPaintCall call = paintCall(L"text", rc, color);
-    call.text = text;
-    call.font = font;
-    call.style = style;
-    record(dc, call);
+    if (dc != nullptr) CCanvasUI::FromDC(dc)->PaintText(rc, text, color, font, style, false);
+}
+
+void CRenderEngine::DrawHtmlText(HDC dc, const RECT& rc, LPCTSTR text, DWORD color, int font, UINT style) {
+    if (dc != nullptr) CCanvasUI::FromDC(dc)->PaintText(rc, text, color, font, style, true);
 }
 
 void CRenderEngine::DrawImage(HDC dc, const RECT& rc, LPCTSTR image) {
-    TPaintCall call = paintCall(L"image", rc);
-    call.text = image;
-    record(dc, call);
+    if (dc != nullptr) CCanvasUI::FromDC(dc)->PaintImage(rc, image);
+}
+
+CRenderClip::CRenderClip(HDC dc, const RECT& rc, SIZE round) : m_canvas(CCanvasUI::FromDC(dc)) {
+    if (m_canvas != nullptr) m_canvas->PushClip(rc, round);
+}
+
+CRenderClip::~CRenderClip() {
+    if (m_canvas != nullptr) m_canvas->PopClip();
 }
 
 }  // namespace DuiLib

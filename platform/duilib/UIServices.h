@@ -1,13 +1,16 @@
 #pragma once
-// The services the headless kit stands on instead of a screen: a settable keyboard state,
-// a text measurer with fixed metrics, a table of image sizes and a canvas that records
-// paint calls. All of them are plain data; none needs a display.
+// The services the kit stands on instead of a screen: a settable keyboard state, the text
+// measurer (pango's fonts, or fixed metrics for tests that need exact widths), a table of
+// image sizes, a canvas that records paint calls and the render engine that hands paint
+// calls to the canvas an HDC names. None needs a display.
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/duilib/UICanvas.h"
 #include "platform/duilib/UIDefine.h"
+#include "platform/duilib/UITextLayout.h"
 
 // Virtual-key codes the controls test.
 #ifndef VK_LBUTTON
@@ -53,21 +56,43 @@ void releaseAll();
 WORD modifierBits();
 }  // namespace keyboard
 
-// Fixed text metrics, so sizes are predictable in tests. A font is a pixel size; a
+// Text metrics. By default text is measured with pango in the font that paints it (see
+// UITextLayout.h), so what fits on screen is what the code believes fits. Tests that need
+// exact widths switch to fixed metrics (CFixedTextMetrics): a font is a pixel size; a
 // character below U+2E80 is size/2 pixels wide (at least 1), a wider one (CJK and up) is
 // size pixels wide; a line is size pixels high. Markup tags of the form "{...}" count
-// nothing when measured as markup.
+// nothing when measured as markup. The calls taking only a size measure in the default
+// family at that size. The switch is process-wide.
 class CTextMetrics {
 public:
     static int CharWidth(TCHAR ch, int fontSize);
     static int TextWidth(LPCTSTR text, int fontSize, bool markup = false);
     static SIZE TextSize(LPCTSTR text, int fontSize, bool markup = false);
+    // fonts: what markup's {f n} names; without it those tags only change nothing.
+    static SIZE TextSize(LPCTSTR text, const TFontInfo& font, bool markup = false,
+                         const FontTableUI& fonts = FontTableUI());
     // Strips "{...}" markup tags ("{f 12}", "{c #000000}", "{/f}"...); "{{" is a literal "{".
     static CDuiString StripMarkup(LPCTSTR text);
     // Plain text made safe to show as markup ("{" doubled).
     static CDuiString EscapeMarkup(LPCTSTR text);
     // The text cut to fit width, ending in "..." when cut.
     static CDuiString EndEllipsis(LPCTSTR text, int width, int fontSize);
+    static CDuiString EndEllipsis(LPCTSTR text, int width, const TFontInfo& font);
+
+    static void UseFixedMetrics(bool fixed);
+    static bool IsFixedMetrics();
+};
+
+// Fixed metrics while it lives, then what was in use before.
+class CFixedTextMetrics {
+public:
+    CFixedTextMetrics() : m_bWasFixed(CTextMetrics::IsFixedMetrics()) { CTextMetrics::UseFixedMetrics(true); }
+    ~CFixedTextMetrics() { CTextMetrics::UseFixedMetrics(m_bWasFixed); }
+    CFixedTextMetrics(const CFixedTextMetrics&) = delete;
+    CFixedTextMetrics& operator=(const CFixedTextMetrics&) = delete;
+
+private:
+    bool m_bWasFixed;
 };
 
 // Image sizes by name. Tests set sizes; otherwise a PNG file's header is read from the
@@ -82,7 +107,8 @@ public:
 
 // One recorded paint call.
 struct TPaintCall {
-    CDuiString kind;        // "color", "gradient", "line", "text", "image", "border"
+    CDuiString kind;        // "color", "gradient", "line", "text", "html", "image", "border",
+                            // "roundborder", "blit"
     RECT rect{0, 0, 0, 0};
     DWORD color = 0;
     DWORD color2 = 0;
@@ -91,22 +117,32 @@ struct TPaintCall {
     UINT style = 0;
 };
 
-// A canvas that records paint calls. An HDC handed to DoPaint is a CRecordingCanvas*;
-// CanvasOf turns it back (null stays null: painting without a canvas records nothing).
-class CRecordingCanvas {
+// A canvas that records paint calls instead of drawing them; clipping is not recorded.
+// CanvasOf turns an HDC back into the recording canvas (null for null or another canvas).
+class CRecordingCanvas : public CCanvasUI {
 public:
     void Record(const TPaintCall& call) { calls_.push_back(call); }
     const std::vector<TPaintCall>& Calls() const { return calls_; }
     void Clear() { calls_.clear(); }
-    HDC Handle() { return reinterpret_cast<HDC>(this); }
+
+    void FillColor(const RECT& rc, DWORD color) override;
+    void FillGradient(const RECT& rc, DWORD first, DWORD second, bool vertical, int steps) override;
+    void StrokeLine(const RECT& rc, int size, DWORD color) override;
+    void StrokeRect(const RECT& rc, int size, DWORD color) override;
+    void StrokeRoundRect(const RECT& rc, int size, SIZE round, DWORD color) override;
+    void PaintText(const RECT& rc, LPCTSTR text, DWORD color, int font, UINT style, bool markup) override;
+    void PaintImage(const RECT& rc, LPCTSTR description) override;
+    void Blit(const RECT& dest, CCanvasUI& source, POINT from) override;
+    void PushClip(const RECT&, SIZE) override {}
+    void PopClip() override {}
 
 private:
     std::vector<TPaintCall> calls_;
 };
 
-inline CRecordingCanvas* CanvasOf(HDC dc) { return reinterpret_cast<CRecordingCanvas*>(dc); }
+inline CRecordingCanvas* CanvasOf(HDC dc) { return dynamic_cast<CRecordingCanvas*>(CCanvasUI::FromDC(dc)); }
 
-// Paint helpers the controls call; each records one call when dc is a canvas.
+// Paint helpers the controls call; each goes to the canvas dc names (none when dc is null).
 class CRenderEngine {
 public:
     static DWORD AdjustColor(DWORD color, short h, short s, short l);
@@ -118,6 +154,24 @@ public:
     static void DrawText(HDC dc, const RECT& rc, LPCTSTR text, DWORD color, int font,
                          UINT style);
     static void DrawImage(HDC dc, const RECT& rc, LPCTSTR image);
+    // A border with rounded corners of the given ellipse size.
+    static void DrawRoundRect(HDC dc, const RECT& rc, int size, int width, int height, DWORD color);
+    // Text with the kit's markup: {f n} font n, {c #AARRGGBB} colour, {b}, {i}, {u}, each
+    // closed by {/f}, {/c}, {/b}, {/i}, {/u}; other tags are left out.
+    static void DrawHtmlText(HDC dc, const RECT& rc, LPCTSTR text, DWORD color, int font, UINT style);
+};
+
+// Limits painting to a rectangle (with rounded corners when round is not empty) while
+// it lives.
+class CRenderClip {
+public:
+    CRenderClip(HDC dc, const RECT& rc, SIZE round = SIZE{0, 0});
+    ~CRenderClip();
+    CRenderClip(const CRenderClip&) = delete;
+    CRenderClip& operator=(const CRenderClip&) = delete;
+
+private:
+    CCanvasUI* m_canvas;
 };
 
 }  // namespace DuiLib

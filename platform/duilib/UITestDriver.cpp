@@ -313,4 +313,14 @@ CDuiString CUITestDriver::DumpWindow(HWND hwnd) {
     return manager != nullptr ? DumpTree(manager->GetRoot()) : CDuiString();
 }
 
+std::unique_ptr<CRasterCanvas> CUITestDriver::Picture(HWND hwnd) {
+    CPaintManagerUI* manager = ManagerOf(hwnd);
+    return manager != nullptr ? manager->PaintPicture() : nullptr;
+}
+
+bool CUITestDriver::WritePicture(HWND hwnd, const std::string& pngPath) {
+    std::unique_ptr<CRasterCanvas> picture = Picture(hwnd);
+    return picture != nullptr && picture->WritePng(pngPath);
+}
+
 }  // namespace DuiLib

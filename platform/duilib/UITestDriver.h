@@ -1,13 +1,15 @@
 #pragma once
 // A driver for tests of windows built with the kit: it builds a window from a skin,
 // clicks, types, presses keys, sends notifications, fires timers, answers the next modal
-// window of a class with a scripted action, and dumps a control tree as text.
+// window of a class with a scripted action, dumps a control tree as text and paints a
+// window into a picture (a PNG file).
 // Use it on the thread that owns the windows. Input goes through the window's messages
 // (sent, not posted), so handlers have run when a call returns; messages the handlers
 // posted wait for Pump. Inside a scripted modal action do not Pump: the modal loop must
 // see its own WM_CLOSE.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/duilib/WindowImplBase.h"
@@ -99,6 +101,13 @@ public:
     // One line per control: indentation by depth, class, name, text and state.
     static CDuiString DumpTree(CControlUI* root);
     static CDuiString DumpWindow(HWND hwnd);
+
+    // The window as its user sees it (CPaintManagerUI::PaintPicture); null for a window
+    // without the kit's manager.
+    static std::unique_ptr<CRasterCanvas> Picture(HWND hwnd);
+    // Writes that picture as a PNG file at a host path; false when there is no such window
+    // or the file cannot be written.
+    static bool WritePicture(HWND hwnd, const std::string& pngPath);
 
     // Clicks the named control of a window; false when it is not there or not hit.
     static bool ClickNamed(HWND hwnd, const CDuiString& name);

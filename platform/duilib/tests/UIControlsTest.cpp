@@ -309,6 +309,7 @@ TEST(Strings, FormatAndParseAsSkinsAndWindowsCodeExpect) {
 }
 
 TEST(TextMetrics, AreFixedPerCharacterKind) {
+    CFixedTextMetrics fixed;
     EXPECT_EQ(CTextMetrics::TextWidth(L"abcd", 12), 24);
     EXPECT_EQ(CTextMetrics::TextWidth(L"\u4E2D\u6587", 12), 24);
     EXPECT_EQ(CTextMetrics::TextWidth(L"{f 12}ab{/f}", 14, true), 14);

@@ -47,6 +47,7 @@ protected:
         return win32::timerPending(window_->GetHWND(), SimpleNoticeFrame::kHideTimer, &due) ? due : UINT64_MAX;
     }
 
+    DuiLib::CFixedTextMetrics fixedMetrics_;  // the widths below are exact
     testing::ToolkitInstall install_;
     win32::ManualClock clock_;
     DuiLib::CUITestDriver driver_;
@@ -55,6 +56,7 @@ protected:
 };
 
 TEST(NoticeStripFitTest, FitsTheFirstLineIntoTheStripWithFixedMetrics) {
+    DuiLib::CFixedTextMetrics fixedMetrics;
     // Font 12: 6 pixels a Latin character, 12 a CJK one; 720 available leaves 668 for text.
     struct Case {
         const char* what;
