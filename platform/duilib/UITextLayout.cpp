@@ -18,6 +18,7 @@
 // Fontconfig keeps what it parsed for the life of the process on purpose; the leak checker
 // of the sanitizer builds would report it at every exit.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 namespace DuiLib {
