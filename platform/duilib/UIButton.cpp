@@ -6,6 +6,8 @@
 
 namespace DuiLib {
 
+CButtonUI::CButtonUI() { m_uTextStyle = DT_SINGLELINE | DT_VCENTER | DT_CENTER; }
+
 LPVOID CButtonUI::GetInterface(LPCTSTR name) {
     if (name != nullptr && std::wcscmp(name, L"Button") == 0) return this;
     return CLabelUI::GetInterface(name);

@@ -7,6 +7,8 @@ namespace DuiLib {
 
 class CButtonUI : public CLabelUI {
 public:
+    // A button's text is centred on one line unless the skin says otherwise.
+    CButtonUI();
     LPCTSTR GetClass() const override { return L"ButtonUI"; }
     LPVOID GetInterface(LPCTSTR name) override;
     UINT GetControlFlags() const override;

@@ -111,11 +111,18 @@ void CEditUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     } else if (n == L"nativebkcolor") {
         if (ParseColor(value, color)) SetNativeEditBkColor(color);
     } else if (n == L"normalimage" || n == L"hotimage" || n == L"focusedimage" || n == L"disabledimage") {
-        // Frame images only matter for painting, which records the background image.
+        // Kept as written; PaintStatusImage reads them back.
     } else {
         handled = false;
     }
     if (!RememberIfTaken(handled, name, value)) CLabelUI::SetAttribute(name, value);
+}
+
+void CEditUI::PaintStatusImage(HDC dc) {
+    // The frame of the edit's state, else its normal frame.
+    if (!IsEnabled() && DrawImage(dc, GetAttribute(L"disabledimage"))) return;
+    if (IsFocused() && DrawImage(dc, GetAttribute(L"focusedimage"))) return;
+    DrawImage(dc, GetAttribute(L"normalimage"));
 }
 
 void CEditUI::PaintText(HDC dc) {

@@ -34,6 +34,7 @@ public:
 
     void DoEvent(TEventUI& event) override;
     void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+    void PaintStatusImage(HDC dc) override;
     void PaintText(HDC dc) override;
 
 protected:

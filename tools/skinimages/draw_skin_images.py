@@ -210,6 +210,23 @@ def close_button(hover):
     return (36, 36), layers + [(cross, WHITE if hover else GREY)]
 
 
+BUTTON_FILLS = {
+    # kind: (normal, hot, pushed) fill, and the border (None for none)
+    "primary": (((45, 125, 230, 255), (70, 145, 240, 255), (30, 100, 200, 255)), None),
+    "plain": (((255, 255, 255, 255), (242, 247, 255, 255), (228, 236, 248, 255)), (200, 200, 200, 255)),
+}
+
+
+def button(kind, state):
+    """A 20 x 20 button face with 4-pixel round corners, drawn as a nine-patch (corner 4)."""
+    fills, border = BUTTON_FILLS[kind]
+    fill = fills[("normal", "hot", "pushed").index(state)]
+    outer = round_rect(0, 0, 20, 20, 4)
+    if border is None:
+        return (20, 20), [(outer, fill)]
+    return (20, 20), [(outer, border), (round_rect(1, 1, 19, 19, 3), fill)]
+
+
 def notice_icon(kind):
     c = circle(20, 20, 17)
     if kind == "success":
@@ -371,6 +388,9 @@ def folder(size, extra):
 def pictures():
     yield "ic_close.png", close_button(False)
     yield "ic_close_hover.png", close_button(True)
+    for kind in ("primary", "plain"):
+        for state in ("normal", "hot", "pushed"):
+            yield "btn_%s_%s.png" % (kind, state), button(kind, state)
     for kind in ("success", "inform", "quoto", "wranning", "wrong"):
         yield "ic_diago_info_%s.png" % kind, notice_icon(kind)
     yield "ic_loading.gif", loading_dots()

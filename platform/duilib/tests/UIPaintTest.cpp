@@ -268,7 +268,7 @@ TEST_F(PaintTest, ImagesNinePatchSourceFadeAndTilesMatchTheGolden) {
 TEST_F(PaintTest, AWindowOfControlsMatchesTheGolden) {
     writeNinePatchFixture(ImagePath("button.png"));
     writeSolidFixture(ImagePath("fore.png"), 4, 0xFF40A040);
-    auto picture = Picture(LR"(<Window size="260,180">
+    auto picture = Picture(LR"(<Window size="260,250">
   <Font id="0" name="DejaVu Sans" size="12" default="true"/>
   <Font id="1" name="DejaVu Sans" size="14" bold="true"/>
   <VerticalLayout bkcolor="#FFF7F7F7" bordersize="1" bordercolor="#FFC0C0C0">
@@ -282,14 +282,25 @@ TEST_F(PaintTest, AWindowOfControlsMatchesTheGolden) {
     </HorizontalLayout>
     <HorizontalLayout height="30" inset="10,5,10,5" childpadding="10">
       <Option text="Chosen" width="80" selected="true" selectedbkcolor="#FFBAE4FF" align="center"/>
-      <Edit text="typed text" width="120" bordersize="1" bordercolor="#FF909090" textpadding="4,0,4,0"/>
+      <Edit text="typed text" width="120" textpadding="6,0,6,0" normalimage="file='button.png' corner='3,3,3,3' hole='true'"/>
     </HorizontalLayout>
+    <HorizontalLayout height="30" inset="10,5,10,5" childpadding="10">
+      <CheckBox text="Checked" width="80" selected="true" selectedtextcolor="#FF2060C0"/>
+      <Combo name="combo" width="120" bordersize="1" bordercolor="#FF909090" textpadding="4,0,4,0">
+        <Label text="First choice"/>
+      </Combo>
+    </HorizontalLayout>
+    <Text height="36" padding="10,0,10,0" text="A text control wraps its words onto a second line when they do not fit."/>
     <Progress height="12" padding="10,4,10,4" min="0" max="100" value="60" bkcolor="#FFE0E0E0"
               foreimage="fore.png"/>
     <Control height="40" padding="10,4,10,4" bkcolor="#FF2060C0" borderround="20,20"/>
   </VerticalLayout>
 </Window>)");
     ASSERT_NE(picture, nullptr);
+    auto* combo = dynamic_cast<CComboUI*>(window_->GetPaintManager()->FindControl(L"combo"));
+    ASSERT_NE(combo, nullptr);
+    combo->SelectItem(0, false, false);
+    picture = CUITestDriver::Picture(window_->GetHWND());
     duilib_test::expectMatchesGolden(*picture, kGoldens, "controls");
 }
 
