@@ -73,6 +73,22 @@ void paintNinePatch(cairo_t* cr, const CImageData& image, const TImageAttributes
 
 }  // namespace
 
+DWORD SurfacePixel(cairo_surface_t* surface, int x, int y) {
+    if (surface == nullptr || x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface) ||
+        y >= cairo_image_surface_get_height(surface)) {
+        return 0;
+    }
+    cairo_surface_flush(surface);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface) + static_cast<size_t>(y) * cairo_image_surface_get_stride(surface);
+    const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
+    const uint32_t alpha = pixel >> 24;
+    if (alpha == 0) return 0;
+    const auto straight = [alpha](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + alpha / 2) / alpha); };
+    return (alpha << 24) | (straight((pixel >> 16) & 0xFF) << 16) | (straight((pixel >> 8) & 0xFF) << 8) |
+           straight(pixel & 0xFF);
+}
+
 void SetSourceColor(cairo_t* cr, DWORD color) {
     cairo_set_source_rgba(cr, channel(color, 16), channel(color, 8), channel(color, 0), channel(color, 24));
 }
@@ -123,18 +139,7 @@ int CRasterCanvas::Width() const { return m_surface != nullptr ? cairo_image_sur
 
 int CRasterCanvas::Height() const { return m_surface != nullptr ? cairo_image_surface_get_height(m_surface) : 0; }
 
-DWORD CRasterCanvas::PixelAt(int x, int y) const {
-    if (m_surface == nullptr || x < 0 || y < 0 || x >= Width() || y >= Height()) return 0;
-    cairo_surface_flush(m_surface);
-    const unsigned char* row = cairo_image_surface_get_data(m_surface) +
-                               static_cast<size_t>(y) * cairo_image_surface_get_stride(m_surface);
-    const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
-    const uint32_t alpha = pixel >> 24;
-    if (alpha == 0) return 0;
-    const auto straight = [alpha](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + alpha / 2) / alpha); };
-    return (alpha << 24) | (straight((pixel >> 16) & 0xFF) << 16) | (straight((pixel >> 8) & 0xFF) << 8) |
-           straight(pixel & 0xFF);
-}
+DWORD CRasterCanvas::PixelAt(int x, int y) const { return SurfacePixel(m_surface, x, y); }
 
 bool CRasterCanvas::WritePng(const std::string& hostPath) const {
     if (m_surface == nullptr) return false;

@@ -63,6 +63,8 @@ private:
     int m_clipDepth = 0;
 };
 
+// Unpremultiplied ARGB of one pixel of an ARGB32 image surface; 0 outside it.
+DWORD SurfacePixel(cairo_surface_t* surface, int x, int y);
 // Sets the colour of an ARGB value as cairo's source.
 void SetSourceColor(cairo_t* cr, DWORD color);
 // A rectangle path with corners rounded by ellipses of the given size.

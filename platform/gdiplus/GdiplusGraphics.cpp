@@ -145,25 +145,26 @@ Status Graphics::DrawImage(Image* image, const Rect& dest, INT srcX, INT srcY, I
     return Ok;
 }
 
-Status Graphics::Fill(const Brush* brush) {
-    if (brush == nullptr) {
-        cairo_new_path(cr_);
+namespace {
+
+// Ends the current path with the brush's fill or the pen's stroke; without one the path is
+// dropped.
+template <class Paint>
+Status finishPath(cairo_t* cr, const Paint* paint, void (*draw)(cairo_t*)) {
+    if (paint == nullptr) {
+        cairo_new_path(cr);
         return InvalidParameter;
     }
-    brush->ApplyTo(cr_);
-    cairo_fill(cr_);
+    paint->ApplyTo(cr);
+    draw(cr);
     return Ok;
 }
 
-Status Graphics::Stroke(const Pen* pen) {
-    if (pen == nullptr) {
-        cairo_new_path(cr_);
-        return InvalidParameter;
-    }
-    pen->ApplyTo(cr_);
-    cairo_stroke(cr_);
-    return Ok;
-}
+}  // namespace
+
+Status Graphics::Fill(const Brush* brush) { return finishPath(cr_, brush, cairo_fill); }
+
+Status Graphics::Stroke(const Pen* pen) { return finishPath(cr_, pen, cairo_stroke); }
 
 Status Graphics::FillRectangle(const Brush* brush, INT x, INT y, INT width, INT height) {
     return FillRectangle(brush, Rect(x, y, width, height));

@@ -30,17 +30,7 @@ inline int channelDifference(DWORD a, DWORD b) {
 }
 
 // Unpremultiplied ARGB of a decoded image.
-inline DWORD pixelOf(const DuiLib::CImageData& image, int x, int y) {
-    cairo_surface_t* surface = image.Surface();
-    const unsigned char* row = cairo_image_surface_get_data(surface) +
-                               static_cast<size_t>(y) * cairo_image_surface_get_stride(surface);
-    const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
-    const uint32_t alpha = pixel >> 24;
-    if (alpha == 0) return 0;
-    const auto straight = [alpha](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + alpha / 2) / alpha); };
-    return (alpha << 24) | (straight((pixel >> 16) & 0xFF) << 16) | (straight((pixel >> 8) & 0xFF) << 8) |
-           straight(pixel & 0xFF);
-}
+inline DWORD pixelOf(const DuiLib::CImageData& image, int x, int y) { return DuiLib::SurfacePixel(image.Surface(), x, y); }
 
 // folder: below the source tree, e.g. "platform/duilib/tests/golden".
 inline void expectMatchesGolden(DuiLib::CRasterCanvas& picture, const std::string& folder, const std::string& name) {
