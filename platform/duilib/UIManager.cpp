@@ -5,6 +5,9 @@
 #include <mutex>
 
 #include "platform/duilib/UIContainer.h"
+#include "platform/duilib/UIImageAttributes.h"
+#include "platform/duilib/UIImageCache.h"
+#include "platform/duilib/UIResourceFile.h"
 #include "platform/win32/Time.h"
 #include "platform/win32/Timers.h"
 #include "platform/win32/Window.h"
@@ -194,8 +197,13 @@ FontTableUI CPaintManagerUI::GetFontTable() {
 }
 
 bool CPaintManagerUI::GetImageSize(LPCTSTR image, SIZE& size) const {
-    (void)image;
-    return CImageSizes::Get(CDuiString(image), std::string(), size);
+    if (CImageSizes::Get(CDuiString(image), std::string(), size)) return true;
+    TImageAttributes attributes;
+    if (!ParseImageAttributes(image, attributes)) return false;
+    ImagePtr pixels = CImageCache::Load(ResolveResourcePath(attributes.file.str(), GetResourcePath().str()));
+    if (pixels == nullptr) return false;
+    size = SIZE{pixels->Width(), pixels->Height()};
+    return true;
 }
 
 void CPaintManagerUI::AddDefaultAttributeList(LPCTSTR controlName, LPCTSTR list) {

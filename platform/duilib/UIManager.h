@@ -106,7 +106,8 @@ public:
     // This manager's fonts by index (the default font for an unknown one).
     FontTableUI GetFontTable();
 
-    // Image size from the table of CImageSizes or the PNG below the resource path.
+    // Image size from the table of CImageSizes, else of the image file (a name or the kit's
+    // image attributes) below the resource path, through the image cache.
     bool GetImageSize(LPCTSTR image, SIZE& size) const;
 
     void AddDefaultAttributeList(LPCTSTR controlName, LPCTSTR list);

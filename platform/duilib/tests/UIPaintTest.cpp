@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/duilib/UIImageAttributes.h"
@@ -387,6 +388,29 @@ TEST_F(PaintTest, TheImageCacheReloadsARewrittenFileAndKeepsABoundedNumber) {
     const size_t before = CImageCache::FileLookups();
     EXPECT_NE(CImageCache::Load(windowsPath), second) << "the least recently used image was dropped";
     EXPECT_EQ(CImageCache::FileLookups(), before + 2) << "checked and read again";
+}
+
+TEST_F(PaintTest, ImagesAreSharedAcrossThreadsAndSizedForLayout) {
+    writeNinePatchFixture(ImagePath("patch.png"));
+    const std::wstring path = folder_ + L"patch.png";
+    std::vector<ImagePtr> seen(2);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < seen.size(); ++t) {
+        threads.emplace_back([&seen, &path, t] {
+            for (int i = 0; i < 50; ++i) seen[t] = CImageCache::Load(path);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    ASSERT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen[0], seen[1]);
+
+    CPaintManagerUI::SetResourcePath(folder_.c_str());
+    CPaintManagerUI manager;
+    SIZE size{0, 0};
+    EXPECT_TRUE(manager.GetImageSize(L"file='patch.png' corner='1,1,1,1'", size));
+    EXPECT_EQ(size.cx, 30);
+    EXPECT_EQ(size.cy, 30);
+    EXPECT_FALSE(manager.GetImageSize(L"none.png", size));
 }
 
 TEST_F(PaintTest, AFileThatIsNoImageIsLoggedAndPaintsNothing) {
