@@ -20,6 +20,11 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
+#if defined(__SANITIZE_THREAD__)
+// Pango has fontconfig read its configuration on a thread of its own and waits for it
+// inside glib, which is not built with the sanitizer, so the hand-over is not seen.
+extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libfontconfig.so.1\n"; }
+#endif
 
 namespace DuiLib {
 
