@@ -161,7 +161,7 @@ public:
     virtual void PaintBorder(HDC dc);
     virtual void DoPostPaint(HDC, const RECT&) {}
 
-    // Records one image paint; false when no image is named.
+    // Paints one image (a file name or image attributes); false when no image is named.
     bool DrawImage(HDC dc, LPCTSTR image, LPCTSTR modify = nullptr);
 
     void SetVirtualWnd(LPCTSTR value) { m_sVirtualWnd = value; }

@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -101,7 +102,7 @@ PangoFontDescription* describe(const TFontInfo& font) {
 // The kit's markup turned into plain text and pango attributes.
 class MarkupReader {
 public:
-    MarkupReader(const FontTableUI& fonts) : fonts_(fonts), attributes_(pango_attr_list_new()) {}
+    explicit MarkupReader(const FontTableUI& fonts) : fonts_(fonts), attributes_(pango_attr_list_new()) {}
     ~MarkupReader() { pango_attr_list_unref(attributes_); }
     MarkupReader(const MarkupReader&) = delete;
     MarkupReader& operator=(const MarkupReader&) = delete;
@@ -216,13 +217,12 @@ LayoutPtr makeLayout(LPCTSTR text, const TFontInfo& font, bool markup, const Fon
         pango_layout_set_text(layout.get(), plain.c_str(), static_cast<int>(plain.size()));
     }
     if (font.bUnderline) {
-        PangoAttrList* underline = pango_attr_list_new();
-        pango_attr_list_insert(underline, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-        if (PangoAttrList* own = pango_layout_get_attributes(layout.get())) {
-            pango_attr_list_splice(underline, own, 0, 0);
-        }
-        pango_layout_set_attributes(layout.get(), underline);
-        pango_attr_list_unref(underline);
+        // The whole text, below what the markup sets.
+        PangoAttrList* own = pango_layout_get_attributes(layout.get());
+        PangoAttrList* list = own != nullptr ? pango_attr_list_copy(own) : pango_attr_list_new();
+        pango_attr_list_insert_before(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        pango_layout_set_attributes(layout.get(), list);
+        pango_attr_list_unref(list);
     }
     return layout;
 }

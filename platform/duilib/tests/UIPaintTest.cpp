@@ -75,9 +75,9 @@ protected:
     }
 
     // A canvas with the fonts of the text tests: 0 DejaVu Sans 12, 1 bold 16, 2 a face that
-    // is not installed.
+    // is not installed, 3 bold 16 underlined.
     std::unique_ptr<CRasterCanvas> TextCanvas(int width, int height) {
-        fonts_.resize(3);
+        fonts_.resize(4);
         fonts_[0].sFontName = L"DejaVu Sans";
         fonts_[0].iSize = 12;
         fonts_[1].sFontName = L"DejaVu Sans";
@@ -85,6 +85,8 @@ protected:
         fonts_[1].bBold = true;
         fonts_[2].sFontName = L"Microsoft YaHei";
         fonts_[2].iSize = 12;
+        fonts_[3] = fonts_[1];
+        fonts_[3].bUnderline = true;
         auto canvas = std::make_unique<CRasterCanvas>(width, height);
         canvas->FillColor(MakeRect(0, 0, width, height), 0xFFFFFFFF);
         canvas->SetFontTable([this](int index) -> const TFontInfo* {
@@ -176,9 +178,9 @@ TEST_F(PaintTest, TextStylesAndMarkupMatchTheGolden) {
     duilib_test::expectMatchesGolden(*canvas, kGoldens, "text");
 }
 
-TEST_F(PaintTest, MarkupColoursItsSpanOnly) {
+TEST_F(PaintTest, MarkupColoursItsSpanOnlyAlsoInAnUnderlinedFont) {
     auto canvas = TextCanvas(200, 30);
-    CRenderEngine::DrawHtmlText(canvas->Handle(), MakeRect(0, 0, 200, 30), L"{c #FFFF0000}WWWW{/c}WWWW", 0xFF000000, 1,
+    CRenderEngine::DrawHtmlText(canvas->Handle(), MakeRect(0, 0, 200, 30), L"{c #FFFF0000}WWWW{/c}WWWW", 0xFF000000, 3,
                                 DT_SINGLELINE | DT_VCENTER);
     int red = 0;
     int black = 0;
