@@ -29,6 +29,7 @@ void Graphics::Begin() {
     if (cr_ == nullptr) return;
     cairo_save(cr_);
     cairo_get_matrix(cr_, &base_);
+    SetSmoothingMode(SmoothingModeDefault);  // GDI+ starts without anti-aliasing
 }
 
 Graphics::~Graphics() {

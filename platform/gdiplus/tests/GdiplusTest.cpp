@@ -151,3 +151,24 @@ TEST_F(GdiplusTest, AGraphicsOnABitmapDrawsIntoItsPixels) {
     onCanvas.DrawImage(&bitmap, 0, 0);
     EXPECT_EQ(canvas.PixelAt(4, 4), 0xFF40A040u);
 }
+
+TEST_F(GdiplusTest, EdgesAreHardUntilTheSmoothingModeAsksForAntiAliasing) {
+    const auto softPixels = [](SmoothingMode mode) {
+        CRasterCanvas canvas(30, 30);
+        Graphics graphics(canvas.Handle());
+        if (mode != SmoothingModeInvalid) graphics.SetSmoothingMode(mode);
+        SolidBrush black(Color(0xFF000000));
+        graphics.FillEllipse(&black, Rect(3, 3, 24, 24));
+        int soft = 0;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                const DWORD alpha = canvas.PixelAt(x, y) >> 24;
+                if (alpha != 0 && alpha != 255) ++soft;
+            }
+        }
+        return soft;
+    };
+    EXPECT_EQ(softPixels(SmoothingModeInvalid), 0) << "as created";
+    EXPECT_EQ(softPixels(SmoothingModeNone), 0);
+    EXPECT_GT(softPixels(SmoothingModeAntiAlias), 0);
+}
