@@ -130,6 +130,10 @@ bool VaultineFullScanImpl::startFreshScan(int64_t remoteRootId) {
     filter_->addSelectIds(volume_, listing_);
     localDb_->markExist(true);
     localDb_->initIncInfo();
+    // Every item a full scan finds counts into the run, but the walk never finds the
+    // drive's row. Once all else is marked it is the only row the recount takes, so the
+    // run starts from it, whether or not its remote check has been done yet.
+    localDb_->resetTotalInfo();
     return true;
 }
 
@@ -151,7 +155,8 @@ bool VaultineFullScanImpl::ensureRemoteRoot(int64_t remoteRootId) {
 }
 
 void VaultineFullScanImpl::walk() {
-    scanning_ = true;
+    walk_ = Walk::Running;
+    writerFailed_ = false;
     writerRunning_ = true;
     writerThread_ = boost::thread(&VaultineFullScanImpl::writeDbAsync, this);
     try {
@@ -161,6 +166,7 @@ void VaultineFullScanImpl::walk() {
         }
         VaultineTaskBaseNode item;
         while (taskDb_->getNextSelectPath(listing_, item) == 0) {
+            checkPoint();
             item.type = 0;
             item.op_type = 0;
             item.local_parent = Vaultine::getIdByPath(userContext_, getParentPath(item.path));
@@ -168,44 +174,80 @@ void VaultineFullScanImpl::walk() {
             listLocal(item);
             removeListing(item.local_id);
         }
+    } catch (const WriterFailed&) {
+        // The writer has ended; the break point of its last stored batch lets a later
+        // start take the scan up again.
+        endWalk(Walk::Stopped);
+        writerThread_.join();
+        CLogAssist::WriteLog("VaultineFullScanImpl::backupDisk", __LINE__, kModule, LOG_ERROR,
+                             VAULTINE_DB_FAILED, "%s: a batch was not stored, the scan stops.",
+                             wideToAnsi(volume_).c_str());
+        return;
     } catch (...) {
         // The writer stops with the object; what it has not written is found on resume.
-        scanning_ = false;
+        endWalk(Walk::Stopped);
         throw;
     }
+    endWalk(Walk::Ended);
+    writerThread_.join();
+}
+
+void VaultineFullScanImpl::endWalk(Walk how) {
     {
         boost::lock_guard<boost::mutex> guard(lock_);
-        scanning_ = false;
+        walk_ = how;
     }
     batchReady_.notify_all();
-    writerThread_.join();
+}
+
+void VaultineFullScanImpl::checkPoint() {
+    boost::this_thread::interruption_point();
+    if (writerFailed_) throw WriterFailed();
 }
 
 void VaultineFullScanImpl::writeDbAsync() {
     const std::string text = formatString("writeDbAsync %s", wideToAnsi(volume_).c_str());
     TraceObject trace(kModule, text.c_str());
     try {
-        for (;;) {
-            boost::this_thread::interruption_point();
-            {
-                boost::unique_lock<boost::mutex> guard(lock_);
-                // Waiting on the condition is an interruption point as well.
-                while (scanning_ && queued_ <= kBatchSize) batchReady_.wait(guard);
-            }
-            writeBatch();
-            boost::lock_guard<boost::mutex> guard(lock_);
-            if (!scanning_ && queue_.empty()) break;
-        }
-        localDb_->deleteMarkNodes();
-        localDb_->markExist(false);
-        taskDb_->updateVolumeUsn(volume_);
+        if (writeUntilWalkEnds()) finishScan();
     } catch (const boost::thread_interrupted&) {
         // Stopped with the scan: no deletes and no final position, so the scan resumes.
     }
     writerRunning_ = false;
 }
 
-void VaultineFullScanImpl::writeBatch() {
+bool VaultineFullScanImpl::writeUntilWalkEnds() {
+    for (;;) {
+        boost::this_thread::interruption_point();
+        {
+            boost::unique_lock<boost::mutex> guard(lock_);
+            // Waiting on the condition is an interruption point as well.
+            while (walk_ == Walk::Running && queued_ <= kBatchSize) batchReady_.wait(guard);
+            if (walk_ == Walk::Stopped) return false;
+        }
+        if (writeBatch() != 0) {
+            writerFailed_ = true;
+            roomFree_.notify_all();
+            return false;
+        }
+        boost::lock_guard<boost::mutex> guard(lock_);
+        // Only a walk that really ended finishes the scan; a stopped one never does, even
+        // when it stopped while this batch was being written.
+        if (walk_ == Walk::Stopped) return false;
+        if (walk_ == Walk::Ended && queue_.empty()) return true;
+    }
+}
+
+void VaultineFullScanImpl::finishScan() {
+    boost::this_thread::interruption_point();
+    // Rows are deleted and the volume counted as scanned only once every step before
+    // has been stored.
+    if (localDb_->deleteMarkNodes() != 0 || localDb_->markExist(false) != 0) return;
+    boost::this_thread::interruption_point();
+    taskDb_->updateVolumeUsn(volume_);
+}
+
+int VaultineFullScanImpl::writeBatch() {
     std::list<VaultineTaskBaseNode> batch;
     std::set<int64_t> listed;
     std::list<VaultineLocalNode> errors;
@@ -217,15 +259,17 @@ void VaultineFullScanImpl::writeBatch() {
         errors.swap(folderErrors_);
     }
     roomFree_.notify_all();
-    localDb_->addNodes(batch, listed);
+    const int stored = localDb_->addNodes(batch, listed);
+    if (stored != 0) return stored;
     // The folders are stored by now (queued before their listing failed), so the error
     // lands on their row with its remote id and marks.
     for (const VaultineLocalNode& error : errors) {
-        VaultineLocalNode stored;
-        if (localDb_->getNodeById(error.local_id, stored) != 0) continue;
-        stored.error_code = error.error_code;
-        localDb_->updateExInfo(stored);
+        VaultineLocalNode row;
+        if (localDb_->getNodeById(error.local_id, row) != 0) continue;
+        row.error_code = error.error_code;
+        localDb_->updateExInfo(row);
     }
+    return 0;
 }
 
 void VaultineFullScanImpl::listFromRoot(const VaultineTaskBaseNode& root) {
@@ -243,7 +287,7 @@ void VaultineFullScanImpl::listFromRoot(const VaultineTaskBaseNode& root) {
     const bool rootFiltered = (root.op_type & OP_FILTERED) != 0;
     std::list<VaultineTaskBaseNode> files;
     do {
-        boost::this_thread::interruption_point();
+        checkPoint();
         const std::wstring name = data.cFileName;
         if (isDotName(name) || refusedAttributes(data.dwFileAttributes)) continue;
         const std::wstring full = root.path + L"\\" + name;
@@ -308,7 +352,7 @@ void VaultineFullScanImpl::listLocal(const VaultineTaskBaseNode& folder) {
         first = false;
         const BYTE* bytes = reinterpret_cast<const BYTE*>(buffer.data());
         for (DWORD offset = 0; fitsInBuffer(bytes, offset);) {
-            boost::this_thread::interruption_point();
+            checkPoint();
             const auto& entry = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes + offset);
             const std::wstring name = entryName(entry);
             if (!isDotName(name) && !refusedAttributes(entry.FileAttributes)) {
@@ -386,8 +430,11 @@ void VaultineFullScanImpl::enqueue(const VaultineTaskBaseNode& item) {
 }
 
 void VaultineFullScanImpl::waitForRoom() {
-    boost::unique_lock<boost::mutex> guard(lock_);
-    while (queued_ > kQueueLimit) roomFree_.wait(guard);
+    {
+        boost::unique_lock<boost::mutex> guard(lock_);
+        while (queued_ > kQueueLimit && !writerFailed_) roomFree_.wait(guard);
+    }
+    checkPoint();
 }
 
 void VaultineFullScanImpl::addListing(int64_t id) {

@@ -28,9 +28,21 @@ private:
     void startVolume(const std::wstring& volume);
     bool startFreshScan(int64_t remoteRootId);
     bool ensureRemoteRoot(int64_t remoteRootId);
+    // How the walk stands, as the writer sees it.
+    enum class Walk { Running, Ended, Stopped };
+    // Thrown on the scan thread once the writer has failed a batch.
+    struct WriterFailed {};
+
     void walk();
+    void endWalk(Walk how);
+    // An interruption point of the walk that also ends it once the writer has failed.
+    void checkPoint();
     void writeDbAsync();
-    void writeBatch();
+    // True when the walk ended and everything it found is stored; false when the walk was
+    // stopped or a batch failed.
+    bool writeUntilWalkEnds();
+    void finishScan();
+    int writeBatch();
 
     void listFromRoot(const VaultineTaskBaseNode& root);
     void listLocal(const VaultineTaskBaseNode& folder);
@@ -63,7 +75,8 @@ private:
     std::list<VaultineTaskBaseNode> queue_;
     size_t queued_ = 0;
     std::list<VaultineLocalNode> folderErrors_;  // applied by the writer after its batch
-    std::atomic<bool> scanning_{false};
+    Walk walk_ = Walk::Ended;  // guarded by lock_
+    std::atomic<bool> writerFailed_{false};
     std::atomic<bool> writerRunning_{false};
     boost::mutex lock_;
     boost::condition_variable batchReady_;

@@ -214,17 +214,14 @@ int VaultineMgrImpl::flushPathInfo(const std::list<std::wstring>& includePaths,
     const int scanStatus =
         (current == VAULTINE_TASK_FINISHED || current == VAULTINE_TASK_FINISHED_WITH_FAILURES) ? 1
                                                                                                : 3;
-    result = db->updatePathInfo(addedInclude, addedExclude, removedInclude, removedExclude);
-    if (result != 0) {
-        logError(function, __LINE__, result, "update path info failed.");
-        return result;
-    }
-
     std::map<std::wstring, int64_t> volumes, removedBefore;
     db->getVolumeInfo(volumes);
     // Volumes handed over before whose rows the scan has not cleared yet stay handed over.
     db->getVolumeInfo(removedBefore, VAULTINE_VOLUME_REMOVED);
     volumes.insert(removedBefore.begin(), removedBefore.end());
+    // The node databases first: they only make the next scan do more, so a process that
+    // ends before the selection below is stored leaves nothing that a later call with the
+    // same selection would not write again.
     VaultineDbMgr* dbMgr = VaultineDbMgr::getInstance(userContext_);
     for (const std::wstring& drive : drives) {
         volumes.erase(drive);
@@ -232,10 +229,13 @@ int VaultineMgrImpl::flushPathInfo(const std::list<std::wstring>& includePaths,
         local->updateScanStatus(scanStatus);
         local->addCheckPath(pathsOnDrive(drive, addedInclude, removedExclude));
     }
-    result = db->updateVolumeInfo(drives, volumes);
-    if (result != 0) logError(function, __LINE__, result, "update volume info failed.");
-    const int filterResult = db->updateFilterChange(true);
-    if (result == 0) result = filterResult;
+    // The selection, the volume table and the filter change in one transaction.
+    result = db->updateSelection(addedInclude, addedExclude, removedInclude, removedExclude,
+                                 drives, volumes);
+    if (result != 0) {
+        logError(function, __LINE__, result, "update path info failed.");
+        return result;
+    }
 
     scan_->stop(true);
     process_->stop(true);

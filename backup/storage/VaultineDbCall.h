@@ -32,4 +32,21 @@ T guardedDbCall(CppSQLite3DB& db, const char* module, const char* function, T fa
     return failure;
 }
 
+// A read that may run inside the caller's open transaction: a failure is logged and
+// answers failure, and the transaction stays the caller's to commit or roll back. Only when the
+// failure ended that transaction (SQLite rolls back on some I/O errors) does it throw, so
+// that the caller's guard fails the whole unit instead of running the rest uncommitted.
+template <class T, class Body>
+T guardedDbRead(CppSQLite3DB& db, const char* module, const char* function, T failure,
+                Body body) {
+    const bool inTransaction = !db.IsAutoCommitOn();
+    try {
+        return body();
+    } catch (const CppSQLite3Exception& e) {
+        logDbError(module, function, e);
+        if (inTransaction && db.IsAutoCommitOn()) throw;
+    }
+    return failure;
+}
+
 }  // namespace Vaultine

@@ -375,7 +375,13 @@ int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
         db_.execDML("begin transaction;");
         for (VaultineTaskBaseNode& node : nodes) {
             StoredRow stored;
-            if (findStoredRow(node, true, stored)) {
+            if (findStoredRow(node, true, stored) && stored.node.type != node.type) {
+                // A file where a folder was, or the other way round: another item that
+                // took a freed id. The old one is gone (its children stay marked and go
+                // at the end of the scan) and this one is new.
+                db_.execDML(buf.format("DELETE FROM %s WHERE rowid=%lld", kLocalInfo,
+                                       (long long)stored.rowId));
+            } else if (stored.rowId != 0) {
                 if (setOpType(stored.node, node)) {
                     db_.execDML(buf.format("INSERT INTO %s(%s,%s,%s,%s,%s,%s,%s,%s) "
                                            "VALUES(%lld,%lld,%d,%lld,%lld,'%s',%d,%lld)",
@@ -1300,7 +1306,8 @@ int VaultineLocalDbImpl::updatePstTime(const int64_t& localId) {
 }
 
 bool VaultineLocalDbImpl::isNeedSkipLocked(const VaultineTaskBaseNode& node) {
-    return guarded(db_, "VaultineLocalDbImpl::isNeedSkip", false, [&] {
+    // Also asked inside addNodes' transaction, which a failed lookup must leave whole.
+    return Vaultine::guardedDbRead(db_, kModule, "VaultineLocalDbImpl::isNeedSkip", false, [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(buf.format("SELECT %s FROM %s WHERE %s=%lld",
                                                      "upload_time", kPstUploadInfo, "local_id",

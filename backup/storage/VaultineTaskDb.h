@@ -87,7 +87,9 @@ public:
     // volume -> usn of every volume not removed.
     virtual int getVolumeInfo(std::map<std::wstring, int64_t>& volumes) = 0;
     // The full scan finished: a negative usn turns positive and the status becomes 1, as
-    // does a new volume whose usn is 0 (its journal was empty); other volumes are left alone.
+    // does a new volume whose usn is 0 (its journal was empty) unless a selection change
+    // is pending (is_filter_change), which reset it for a scan still to come; other
+    // volumes are left alone.
     virtual int updateVolumeUsn(const std::wstring& volume) = 0;
     // Stores usn as given (negative while a full scan from -usn runs).
     virtual int updateVolumeUsn(const std::wstring& volume, int64_t usn) = 0;
@@ -127,4 +129,14 @@ public:
                                  const std::map<std::wstring, int64_t>& removed) = 0;
     // Forgets the removed volumes (status 2).
     virtual int deleteVolumeInfo() = 0;
+
+    // A change of the selection as one transaction: updatePathInfo, updateVolumeInfo with
+    // volumes and removedVolumes, and is_filter_change set. A process killed on the way
+    // leaves the old selection whole, so the same change is seen and made again.
+    virtual int updateSelection(const std::list<std::wstring>& addedIncluded,
+                                const std::list<std::wstring>& addedExcluded,
+                                const std::set<std::wstring>& removedIncluded,
+                                const std::set<std::wstring>& removedExcluded,
+                                const std::set<std::wstring>& volumes,
+                                const std::map<std::wstring, int64_t>& removedVolumes) = 0;
 };

@@ -288,9 +288,14 @@ int VaultineTaskDbImpl::updateVolumeUsn(const std::wstring& volume) {
     const char* function = "VaultineTaskDbImpl::updateVolumeUsn";
     return locked(function, [&] {
         CppSQLite3Buffer sql;
-        sql.format("UPDATE %s SET %s=-%s, %s=%d WHERE %s='%s' AND (%s<0 OR (%s=0 AND %s=%d))",
+        // A new volume at usn 0 is also what a selection change leaves behind for a fresh
+        // full scan: while that change waits for the scan, a scan that ended since must
+        // not count the volume as scanned.
+        sql.format("UPDATE %s SET %s=-%s, %s=%d WHERE %s='%s' AND (%s<0 OR (%s=0 AND %s=%d AND "
+                   "NOT EXISTS(SELECT 1 FROM %s WHERE %s<>0)))",
                    kVolume, kUsn, kUsn, kStatus, VAULTINE_VOLUME_SCANNED, kVolumeName,
-                   quoted(volume).c_str(), kUsn, kUsn, kStatus, VAULTINE_VOLUME_NEW);
+                   quoted(volume).c_str(), kUsn, kUsn, kStatus, VAULTINE_VOLUME_NEW, kTaskInfo,
+                   kIsFilterChange);
         return execWrite(function, sqlText(sql), true);
     });
 }
@@ -421,37 +426,50 @@ int VaultineTaskDbImpl::getNextSelectPath(const std::set<int64_t>& ids,
     });
 }
 
-int VaultineTaskDbImpl::updatePathInfo(const std::list<std::wstring>& addedIncluded,
-                                       const std::list<std::wstring>& addedExcluded,
-                                       const std::set<std::wstring>& removedIncluded,
-                                       const std::set<std::wstring>& removedExcluded) {
-    const char* function = "VaultineTaskDbImpl::updatePathInfo";
+bool VaultineTaskDbImpl::checkPathChange(const std::list<std::wstring>& addedIncluded,
+                                         const std::list<std::wstring>& addedExcluded) {
     const std::set<std::wstring> included(addedIncluded.begin(), addedIncluded.end());
     for (const std::wstring& path : addedExcluded) {
         if (included.count(path) == 0) continue;
         // Say which path it was: the key conflict alone would not tell the caller.
-        CLogAssist::WriteLog(function, __LINE__, kModule, LOG_ERROR, VAULTINE_DB_FAILED,
-                             "%s is both included and excluded.", wideToUtf8(path).c_str());
-        return VAULTINE_DB_FAILED;
+        CLogAssist::WriteLog("VaultineTaskDbImpl::updatePathInfo", __LINE__, kModule, LOG_ERROR,
+                             VAULTINE_DB_FAILED, "%s is both included and excluded.",
+                             wideToUtf8(path).c_str());
+        return false;
     }
-    return locked(function, [&] {
+    return true;
+}
+
+void VaultineTaskDbImpl::writePathInfo(const std::list<std::wstring>& addedIncluded,
+                                       const std::list<std::wstring>& addedExcluded,
+                                       const std::set<std::wstring>& removedIncluded,
+                                       const std::set<std::wstring>& removedExcluded) {
+    CppSQLite3Buffer sql;
+    for (const std::set<std::wstring>* removed : {&removedIncluded, &removedExcluded}) {
+        for (const std::wstring& path : *removed) {
+            sql.format("DELETE FROM %s WHERE %s='%s'", kPath, kLocalPath, quoted(path).c_str());
+            db_.execDML(sqlText(sql));
+        }
+    }
+    const std::pair<const std::list<std::wstring>*, int> added[] = {
+        {&addedIncluded, VAULTINE_PATH_INCLUDED}, {&addedExcluded, VAULTINE_PATH_EXCLUDED}};
+    for (const auto& list : added) {
+        for (const std::wstring& path : *list.first) {
+            sql.format("INSERT INTO %s(%s,%s) VALUES('%s',%d)", kPath, kLocalPath, kType,
+                       quoted(path).c_str(), list.second);
+            db_.execDML(sqlText(sql));
+        }
+    }
+}
+
+int VaultineTaskDbImpl::updatePathInfo(const std::list<std::wstring>& addedIncluded,
+                                       const std::list<std::wstring>& addedExcluded,
+                                       const std::set<std::wstring>& removedIncluded,
+                                       const std::set<std::wstring>& removedExcluded) {
+    if (!checkPathChange(addedIncluded, addedExcluded)) return VAULTINE_DB_FAILED;
+    return locked("VaultineTaskDbImpl::updatePathInfo", [&] {
         db_.execDML("begin transaction;");
-        CppSQLite3Buffer sql;
-        for (const std::set<std::wstring>* removed : {&removedIncluded, &removedExcluded}) {
-            for (const std::wstring& path : *removed) {
-                sql.format("DELETE FROM %s WHERE %s='%s'", kPath, kLocalPath, quoted(path).c_str());
-                db_.execDML(sqlText(sql));
-            }
-        }
-        const std::pair<const std::list<std::wstring>*, int> added[] = {
-            {&addedIncluded, VAULTINE_PATH_INCLUDED}, {&addedExcluded, VAULTINE_PATH_EXCLUDED}};
-        for (const auto& list : added) {
-            for (const std::wstring& path : *list.first) {
-                sql.format("INSERT INTO %s(%s,%s) VALUES('%s',%d)", kPath, kLocalPath, kType,
-                           quoted(path).c_str(), list.second);
-                db_.execDML(sqlText(sql));
-            }
-        }
+        writePathInfo(addedIncluded, addedExcluded, removedIncluded, removedExcluded);
         db_.execDML("commit transaction;");
         return 0;
     });
@@ -466,23 +484,47 @@ int VaultineTaskDbImpl::deleteAllPathInfo() {
     });
 }
 
+void VaultineTaskDbImpl::writeVolumeInfo(const std::set<std::wstring>& volumes,
+                                         const std::map<std::wstring, int64_t>& removed) {
+    CppSQLite3Buffer sql;
+    sql.format("DELETE FROM %s", kVolume);
+    db_.execDML(sqlText(sql));
+    for (const std::wstring& volume : volumes) {
+        sql.format("INSERT INTO %s(%s) VALUES('%s')", kVolume, kVolumeName, quoted(volume).c_str());
+        db_.execDML(sqlText(sql));
+    }
+    for (const auto& entry : removed) {
+        sql.format("INSERT INTO %s(%s,%s) VALUES('%s',%d)", kVolume, kVolumeName, kStatus,
+                   quoted(entry.first).c_str(), VAULTINE_VOLUME_REMOVED);
+        db_.execDML(sqlText(sql));
+    }
+}
+
 int VaultineTaskDbImpl::updateVolumeInfo(const std::set<std::wstring>& volumes,
                                          const std::map<std::wstring, int64_t>& removed) {
     return locked("VaultineTaskDbImpl::updateVolumeInfo", [&] {
         db_.execDML("begin transaction;");
+        writeVolumeInfo(volumes, removed);
+        db_.execDML("commit transaction;");
+        return 0;
+    });
+}
+
+int VaultineTaskDbImpl::updateSelection(const std::list<std::wstring>& addedIncluded,
+                                        const std::list<std::wstring>& addedExcluded,
+                                        const std::set<std::wstring>& removedIncluded,
+                                        const std::set<std::wstring>& removedExcluded,
+                                        const std::set<std::wstring>& volumes,
+                                        const std::map<std::wstring, int64_t>& removedVolumes) {
+    const char* function = "VaultineTaskDbImpl::updateSelection";
+    if (!checkPathChange(addedIncluded, addedExcluded)) return VAULTINE_DB_FAILED;
+    return locked(function, [&] {
+        db_.execDML("begin transaction;");
+        writePathInfo(addedIncluded, addedExcluded, removedIncluded, removedExcluded);
+        writeVolumeInfo(volumes, removedVolumes);
         CppSQLite3Buffer sql;
-        sql.format("DELETE FROM %s", kVolume);
-        db_.execDML(sqlText(sql));
-        for (const std::wstring& volume : volumes) {
-            sql.format("INSERT INTO %s(%s) VALUES('%s')", kVolume, kVolumeName,
-                       quoted(volume).c_str());
-            db_.execDML(sqlText(sql));
-        }
-        for (const auto& entry : removed) {
-            sql.format("INSERT INTO %s(%s,%s) VALUES('%s',%d)", kVolume, kVolumeName, kStatus,
-                       quoted(entry.first).c_str(), VAULTINE_VOLUME_REMOVED);
-            db_.execDML(sqlText(sql));
-        }
+        sql.format("UPDATE %s SET %s=%d", kTaskInfo, kIsFilterChange, 1);
+        execWrite(function, sqlText(sql), true);
         db_.execDML("commit transaction;");
         return 0;
     });

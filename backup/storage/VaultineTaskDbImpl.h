@@ -45,11 +45,29 @@ public:
     int updateVolumeInfo(const std::set<std::wstring>& volumes,
                          const std::map<std::wstring, int64_t>& removed) override;
     int deleteVolumeInfo() override;
+    int updateSelection(const std::list<std::wstring>& addedIncluded,
+                        const std::list<std::wstring>& addedExcluded,
+                        const std::set<std::wstring>& removedIncluded,
+                        const std::set<std::wstring>& removedExcluded,
+                        const std::set<std::wstring>& volumes,
+                        const std::map<std::wstring, int64_t>& removedVolumes) override;
 
 private:
     // Both run before the object is shared, without the mutex.
     void createBackupTaskTable(const std::wstring& folder);
     void createMissingTable(const char* table);
+
+    // False (logged) when a path is both added as included and as excluded.
+    bool checkPathChange(const std::list<std::wstring>& addedIncluded,
+                         const std::list<std::wstring>& addedExcluded);
+    // The statements of updatePathInfo and updateVolumeInfo, inside the caller's
+    // transaction.
+    void writePathInfo(const std::list<std::wstring>& addedIncluded,
+                       const std::list<std::wstring>& addedExcluded,
+                       const std::set<std::wstring>& removedIncluded,
+                       const std::set<std::wstring>& removedExcluded);
+    void writeVolumeInfo(const std::set<std::wstring>& volumes,
+                         const std::map<std::wstring, int64_t>& removed);
 
     // One write statement under the mutex; traced when asked to.
     int execWrite(const char* function, const char* sql, bool traced);

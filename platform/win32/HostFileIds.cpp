@@ -10,6 +10,17 @@ uint64_t compose(uint16_t sequence, uint64_t inode) {
 
 uint16_t sequenceOf(uint64_t id) { return static_cast<uint16_t>(id >> 48); }
 
+// 1 to 0xFFFF from the birth time, so that every process gives a file the same id and a
+// new file on a freed inode (another birth) another one, with no table kept anywhere.
+uint16_t birthSequence(const FileStat& st) {
+    uint64_t h = static_cast<uint64_t>(st.creationTime.tv_sec) * 1000000007ull +
+                 static_cast<uint64_t>(st.creationTime.tv_nsec);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return static_cast<uint16_t>(1 + h % 0xFFFF);
+}
+
 }  // namespace
 
 FileIds& FileIds::instance() {
@@ -17,32 +28,18 @@ FileIds& FileIds::instance() {
     return table;
 }
 
-bool FileIds::sameBirth(const Seen& seen, const FileStat& st) {
-    return seen.hasBirth && st.hasBirth && seen.birthSeconds == st.creationTime.tv_sec &&
-           seen.birthNanoseconds == st.creationTime.tv_nsec;
-}
-
-void FileIds::takeBirth(Seen& seen, const FileStat& st) {
-    seen.hasBirth = st.hasBirth;
-    seen.birthSeconds = st.hasBirth ? static_cast<int64_t>(st.creationTime.tv_sec) : 0;
-    seen.birthNanoseconds = st.hasBirth ? st.creationTime.tv_nsec : 0;
-}
-
 uint64_t FileIds::idOf(const FileStat& st) {
     if (st.inode > kRecordMask) return st.inode;  // no room for a sequence
+    if (st.hasBirth) return compose(birthSequence(st), st.inode);
     std::lock_guard<std::mutex> lock(mutex_);
     auto [place, first] = seen_.try_emplace(Key{st.device, st.inode});
     Seen& seen = place->second;
-    if (!first) {
-        bool bornAgain = seen.hasBirth && st.hasBirth && !sameBirth(seen, st);
-        // Without birth times a released inode can only be taken as a new file.
-        if (bornAgain || (seen.released && !sameBirth(seen, st))) {
-            ++seen.sequence;
-            if (seen.sequence == 0) seen.sequence = 1;  // 0 stays the first file's
-        }
+    // Without a birth time only a delete the volume saw tells a new file.
+    if (!first && seen.released) {
+        ++seen.sequence;
+        if (seen.sequence == 0) seen.sequence = 1;  // 0 stays the first file's
     }
     seen.released = false;
-    takeBirth(seen, st);
     return compose(seen.sequence, st.inode);
 }
 
@@ -56,5 +53,10 @@ void FileIds::released(uint64_t device, uint64_t id) {
 }
 
 uint64_t fileIdOf(const FileStat& st) { return FileIds::instance().idOf(st); }
+
+uint64_t fileIdOfPath(const std::string& hostPath) {
+    FileStat st;
+    return statPath(hostPath, st) ? fileIdOf(st) : 0;
+}
 
 }  // namespace win32::host

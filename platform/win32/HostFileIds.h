@@ -1,13 +1,17 @@
 #pragma once
 // File ids of host files, made as NTFS makes file references: the inode is the record
-// number (low 48 bits) and a sequence number (high 16 bits) changes whenever the host hands
-// a freed inode to a new file, so that one id never names two files one after the other
-// (Linux reuses a freed inode at once). A new file is told by its birth time where the
-// file system keeps one, and by the deletes the host volume saw. The first file seen on an
-// inode keeps sequence 0: its id is the inode number. Inodes beyond 48 bits are their own
-// id, without a sequence. Internal to the platform stand-ins; thread-safe.
+// number (low 48 bits) and a sequence number (high 16 bits) tells apart the files that
+// the host hands one inode to one after the other (Linux reuses a freed inode at once).
+// Where the file system keeps birth times the sequence is made from the birth time
+// (1 to 0xFFFF), so a file keeps its id across restarts of the program and a new file on
+// a freed inode gets another one, also when it was made while the program was stopped.
+// Without birth times the sequence starts at 0 (the id is the inode number) and changes
+// after the host volume saw the file's delete; that is known only within one process.
+// Inodes beyond 48 bits are their own id, without a sequence. Internal to the platform
+// stand-ins; thread-safe.
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 #include "platform/win32/HostFiles.h"
@@ -23,8 +27,8 @@ public:
 
     // The id of the file st describes.
     uint64_t idOf(const FileStat& st);
-    // The file of id on device is gone (deleted, or moved out of sight): a file found on
-    // its inode later is a new one, unless its birth time shows it is the same.
+    // The file of id on device is gone (deleted, or moved out of sight): a file without a
+    // birth time found on its inode later is a new one.
     void released(uint64_t device, uint64_t id);
 
     static uint64_t recordOf(uint64_t id) { return id & kRecordMask; }
@@ -45,13 +49,7 @@ private:
     struct Seen {
         uint16_t sequence = 0;
         bool released = false;
-        bool hasBirth = false;
-        int64_t birthSeconds = 0;
-        long birthNanoseconds = 0;
     };
-
-    static bool sameBirth(const Seen& seen, const FileStat& st);
-    static void takeBirth(Seen& seen, const FileStat& st);
 
     std::mutex mutex_;
     std::unordered_map<Key, Seen, KeyHash> seen_;
@@ -59,5 +57,7 @@ private:
 
 // FileIds::instance().idOf(st).
 uint64_t fileIdOf(const FileStat& st);
+// The id of the file at hostPath (links not followed); 0 when it cannot be read.
+uint64_t fileIdOfPath(const std::string& hostPath);
 
 }  // namespace win32::host

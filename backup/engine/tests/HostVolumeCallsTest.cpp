@@ -12,6 +12,7 @@
 #include "backup/engine/VaultineVolumeUtility.h"
 #include "platform/ntfs/HostVolume.h"
 #include "platform/win32/DriveTable.h"
+#include "platform/win32/HostFileIds.h"
 #include "testing/TestEnvironment.h"
 
 namespace {
@@ -42,10 +43,9 @@ protected:
         ASSERT_EQ(0u, ntfs::mountedVolume(kLetter)->listFolder(entry.fileId, children));
     }
 
+    // The host volume's id of the file: its inode with the sequence of its birth time.
     static int64_t inodeOf(const std::string& path) {
-        struct stat st {};
-        EXPECT_EQ(0, ::lstat(path.c_str(), &st));
-        return int64_t(st.st_ino);
+        return int64_t(win32::host::fileIdOfPath(path));
     }
 
     orvane::testing::TempDir root_{"hostcalls"};

@@ -8,6 +8,7 @@
 #include "backup/engine/tests/ScanFixture.h"
 #include "platform/ntfs/HostVolume.h"
 #include "platform/win32/DriveTable.h"
+#include "platform/win32/HostFileIds.h"
 #include "testing/TestEnvironment.h"
 
 namespace scan_test {
@@ -15,10 +16,11 @@ namespace {
 
 using orvane::testing::writeFile;
 
+// The host volume's id of the file: its inode with the sequence of its birth time.
 uint64_t inodeOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(0, ::lstat(path.c_str(), &st)) << path;
-    return st.st_ino;
+    const uint64_t id = win32::host::fileIdOfPath(path);
+    EXPECT_NE(0u, id) << path;
+    return id;
 }
 
 class HostVolumeScanTest : public ScanTest {

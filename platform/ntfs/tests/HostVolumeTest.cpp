@@ -12,6 +12,7 @@
 #include "platform/ntfs/HostVolume.h"
 #include "platform/ntfs/VolumeCalls.h"
 #include "platform/win32/DriveTable.h"
+#include "platform/win32/HostFileIds.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/Unicode.h"
 #include "testing/TestEnvironment.h"
@@ -24,10 +25,17 @@ namespace {
 
 constexpr wchar_t kLetter = L'T';
 
-uint64_t inodeOf(const std::string& path) {
+uint64_t hostInode(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(0, ::lstat(path.c_str(), &st)) << path;
     return st.st_ino;
+}
+
+// The host volume's id of the file: its inode with the sequence of its birth time.
+uint64_t inodeOf(const std::string& path) {
+    const uint64_t id = win32::host::fileIdOfPath(path);
+    EXPECT_NE(0u, id) << path;
+    return id;
 }
 
 struct Change {
@@ -346,7 +354,7 @@ TEST_F(HostVolumeTest, ANewFileOnADeletedFilesInodeGetsANewId) {
     std::vector<EntryInfo> listed;
     ASSERT_EQ(ERROR_SUCCESS, volume->listFolder(docs, listed));
     uint64_t oldId = entry(L"Docs\\Report.txt").fileId;
-    uint64_t inode = inodeOf(root.file("Docs/Report.txt"));
+    uint64_t inode = hostInode(root.file("Docs/Report.txt"));
     USN_JOURNAL_DATA_V1 before = query();
 
     ASSERT_EQ(0, ::unlink(root.file("Docs/Report.txt").c_str()));
@@ -354,7 +362,7 @@ TEST_F(HostVolumeTest, ANewFileOnADeletedFilesInodeGetsANewId) {
     for (int i = 0; i < 64 && reusedName.empty(); ++i) {
         std::string name = "new" + std::to_string(i) + ".txt";
         writeFile(root.file("Docs/" + name), "a new file");
-        if (inodeOf(root.file("Docs/" + name)) == inode) reusedName = name;
+        if (hostInode(root.file("Docs/" + name)) == inode) reusedName = name;
     }
     if (reusedName.empty()) GTEST_SKIP() << "the host file system did not reuse the inode";
     std::wstring reused = win32::fromUtf8(reusedName);

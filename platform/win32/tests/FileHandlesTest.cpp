@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/win32/Files.h"
+#include "platform/win32/HostFileIds.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/tests/MappedDrive.h"
 
@@ -215,7 +216,10 @@ TEST_F(FileHandles, TimesInformationAndDeleteOnClose) {
     ASSERT_TRUE(GetFileInformationByHandle(file, &info));
     struct stat st {};
     ASSERT_EQ(::stat(host("data.bin").c_str(), &st), 0);
-    EXPECT_EQ((static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow, st.st_ino);
+    // The inode is the index's record number, below the sequence number.
+    EXPECT_EQ(((static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow) &
+                  win32::host::FileIds::kRecordMask,
+              st.st_ino);
     EXPECT_EQ(info.nFileSizeLow, 5u);
     EXPECT_EQ(info.nNumberOfLinks, 1u);
     EXPECT_EQ(info.ftLastWriteTime.dwHighDateTime, written.dwHighDateTime);

@@ -20,40 +20,39 @@ FileStat fileOn(uint64_t device, uint64_t inode, time_t born = 0) {
     return st;
 }
 
-TEST(HostFileIds, AnInodeKeepsItsIdUntilANewFileTakesIt) {
-    FileIds ids;
+TEST(HostFileIds, AFileWithABirthTimeHasTheSameIdInEveryTableAndANewBirthAnother) {
     const uint64_t device = 8;
-    EXPECT_EQ(42u, ids.idOf(fileOn(device, 42, 1000)));  // the first file: the inode itself
-    EXPECT_EQ(42u, ids.idOf(fileOn(device, 42, 1000)));
-    // Another birth on the inode: a new file, even when no delete was seen.
-    EXPECT_EQ(kSequenceOne | 42, ids.idOf(fileOn(device, 42, 2000)));
-    EXPECT_EQ(kSequenceOne | 42, ids.idOf(fileOn(device, 42, 2000)));
-    // Other devices have inodes of their own.
-    EXPECT_EQ(42u, ids.idOf(fileOn(device + 1, 42, 3000)));
+    FileIds ids;
+    const uint64_t first = ids.idOf(fileOn(device, 42, 1000));
+    EXPECT_EQ(42u, FileIds::recordOf(first));
+    EXPECT_NE(42u, first);  // the sequence comes from the birth, never 0
+    EXPECT_EQ(first, ids.idOf(fileOn(device, 42, 1000)));
+    // Another process (a restart) knows nothing of this one and still agrees.
+    FileIds afterRestart;
+    EXPECT_EQ(first, afterRestart.idOf(fileOn(device, 42, 1000)));
+    // A new file on the inode, made while nothing watched: another id, with or without
+    // a delete seen, in either process.
+    EXPECT_NE(first, afterRestart.idOf(fileOn(device, 42, 2000)));
+    ids.released(device, first);
+    EXPECT_EQ(afterRestart.idOf(fileOn(device, 42, 2000)), ids.idOf(fileOn(device, 42, 2000)));
+    // Births a nanosecond apart, or whole seconds apart, give other ids.
+    FileStat close = fileOn(device, 42, 1000);
+    close.creationTime.tv_nsec += 1;
+    EXPECT_NE(first, ids.idOf(close));
 }
 
-TEST(HostFileIds, AReleasedInodeComesBackAsANewFileUnlessItsBirthSaysOtherwise) {
-    struct Case {
-        const char* what;
-        time_t bornBefore;
-        time_t bornAfter;
-        bool newFile;
-    } cases[] = {
-        {"no birth times: only the delete tells", 0, 0, true},
-        {"a new birth", 1000, 2000, true},
-        {"the same birth: the file itself, seen again (another link, moved back)", 1000, 1000,
-         false},
-    };
-    uint64_t device = 100;
-    for (const Case& c : cases) {
-        FileIds ids;
-        uint64_t old = ids.idOf(fileOn(device, 7, c.bornBefore));
-        ids.released(device, old);
-        uint64_t again = ids.idOf(fileOn(device, 7, c.bornAfter));
-        EXPECT_EQ(c.newFile, again != old) << c.what;
-        EXPECT_EQ(7u, FileIds::recordOf(again)) << c.what;
-        EXPECT_EQ(again, ids.idOf(fileOn(device, 7, c.bornAfter))) << c.what;
-    }
+TEST(HostFileIds, WithoutBirthTimesOnlyASeenDeleteMakesANewId) {
+    const uint64_t device = 100;
+    FileIds ids;
+    const uint64_t old = ids.idOf(fileOn(device, 7));
+    EXPECT_EQ(7u, old);  // the first file: the inode itself
+    EXPECT_EQ(old, ids.idOf(fileOn(device, 7)));
+    ids.released(device, old);
+    const uint64_t again = ids.idOf(fileOn(device, 7));
+    EXPECT_EQ(kSequenceOne | 7, again);
+    EXPECT_EQ(again, ids.idOf(fileOn(device, 7)));
+    // Other devices have inodes of their own.
+    EXPECT_EQ(7u, ids.idOf(fileOn(device + 1, 7)));
 }
 
 TEST(HostFileIds, ReleasingAnOlderIdLeavesTheCurrentFileAlone) {
