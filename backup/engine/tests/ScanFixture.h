@@ -5,6 +5,7 @@
 // in the task database; the stored rows read straight from the node database file.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -132,6 +133,18 @@ public:
     AsyncTaskMgr* getAsyncTaskMgr() override { return &testTransfers; }
 };
 
+// The in-memory volume with a hook run on the scan's thread whenever a folder is listed,
+// before its entries are read: where a test stops or interrupts the walk.
+class HookedVolume : public ntfs::MemoryVolume {
+public:
+    std::function<void(uint64_t folderId)> onList;
+
+    DWORD listFolder(uint64_t folderId, std::vector<ntfs::EntryInfo>& out) override {
+        if (onList) onList(folderId);
+        return MemoryVolume::listFolder(folderId, out);
+    }
+};
+
 // One stored row, as the tests compare them.
 struct Row {
     int64_t localId;
@@ -159,7 +172,7 @@ inline std::ostream& operator<<(std::ostream& out, const Row& row) {
 class ScanTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        volume_ = std::make_shared<ntfs::MemoryVolume>();
+        volume_ = std::make_shared<HookedVolume>();
         ntfs::mountVolume(L'M', volume_);
         taskDb()->addNode(taskRow());
         taskDb()->updateVolumeInfo({kVolume}, {});
@@ -263,7 +276,7 @@ protected:
 
     dbfolder_test::DriveCFolder dir_{"scan"};
     ScanContext ctx_{removeSuffix(dir_.windows(), L"\\")};
-    std::shared_ptr<ntfs::MemoryVolume> volume_;
+    std::shared_ptr<HookedVolume> volume_;
     std::vector<int64_t> madeFolders_;
 };
 

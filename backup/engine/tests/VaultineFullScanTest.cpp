@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <boost/thread/thread.hpp>
+#include <chrono>
+#include <future>
 
 #include "backup/engine/tests/ScanFixture.h"
+#include "backup/storage/tests/SqlHook.h"
 
 namespace scan_test {
 namespace {
@@ -161,62 +164,198 @@ TEST_F(FullScanTest, AnEmptyJournalStillCountsAsScanned) {
     EXPECT_EQ(VAULTINE_VOLUME_SCANNED, volumeStatus());
 }
 
-TEST_F(FullScanTest, AnInterruptedScanResumedEndsWithTheRowsOfACleanOne) {
-    // A tree large enough for several batches.
-    for (int f = 0; f < 30; ++f) {
+// Folders f0.. with the given numbers of files: a tree of several batches.
+void buildFolders(ntfs::MemoryVolume& volume, const std::vector<int>& files) {
+    for (size_t f = 0; f < files.size(); ++f) {
         const std::wstring folder = L"f" + std::to_wstring(f);
-        volume_->createFolder(folder);
-        for (int i = 0; i < 60; ++i)
-            volume_->createFile(folder + L"\\file" + std::to_wstring(i), i, kTime + i);
+        volume.createFolder(folder);
+        for (int i = 0; i < files[f]; ++i)
+            volume.createFile(folder + L"\\" + folder + L"-" + std::to_wstring(i), i, kTime + i);
     }
-    select({L"M:"}, {});
+}
+
+// Waits for a one-shot signal of another thread; false after the time-out, so that a fault
+// fails the test instead of hanging it.
+bool arrives(std::future<void>& signal) {
+    return signal.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+}
+
+// The update of addNodes that takes a row found again out of the marked ones.
+const std::string kFoundAgain = "(OLD.op_type&2)=2 AND (NEW.op_type&2)=0";
+
+class InjectedScanTest : public FullScanTest {
+protected:
+    void SetUp() override {
+        sqlhook_test::installHook(nullptr);  // before the node database opens
+        FullScanTest::SetUp();
+    }
+
+    std::string nodeDbFile() { return dir_.file("local_M.db"); }
+
+    // A volume scanned in full and uploaded, then set back to a full scan from the start,
+    // as a selection change does.
+    std::set<Row> scannedAndReset(const std::vector<int>& files) {
+        buildFolders(*volume_, files);
+        select({L"M:"}, {});
+        fullScan();
+        markAllUploaded();
+        EXPECT_EQ(0, taskDb()->updateVolumeInfo({kVolume}, {}));
+        return rows();
+    }
+
+    // A scan that has not finished: nothing deleted, the volume still due for a full scan,
+    // its start position kept for the resume.
+    void expectUnfinished(const std::set<Row>& before) {
+        EXPECT_EQ(paths(before), paths());
+        EXPECT_EQ(VAULTINE_VOLUME_NEW, volumeStatus());
+        EXPECT_LT(storedUsn(), 0);
+    }
+
+    // Resumed from the stored position, the scan ends with the rows it started from.
+    void expectResumeRestores(const std::set<Row>& before) {
+        volume_->onList = nullptr;
+        fullScan(storedUsn());
+        EXPECT_EQ(before, rows());
+        EXPECT_EQ(VAULTINE_VOLUME_SCANNED, volumeStatus());
+    }
+
+    static std::set<std::string> paths(const std::set<Row>& rows) {
+        std::set<std::string> out;
+        for (const Row& row : rows) out.insert(row.path);
+        return out;
+    }
+    using ScanTest::paths;
+};
+
+TEST_F(InjectedScanTest, AnInterruptWhileTheWriterStoresABatchNeverFinishesTheScan) {
+    // f0 and its 499 files are one short of a batch: queueing f1 hands the writer its
+    // first batch, and the walk queues nothing more until f1's listing ends.
+    const std::set<Row> before = scannedAndReset({499, 600, 600});
+    // The writer, inside that batch, waits until the walk (listing f1 by then) has been
+    // interrupted and has left the scan.
+    std::promise<void> walkInF1, releaseF1, walkLeft;
+    std::future<void> inF1 = walkInF1.get_future(), released = releaseF1.get_future(),
+                      left = walkLeft.get_future();
+    const uint64_t f1 = volume_->idOf(L"f1");
+    bool listedF1 = false;
+    volume_->onList = [&](uint64_t folder) {
+        if (folder != f1 || listedF1) return;
+        listedF1 = true;
+        walkInF1.set_value();
+        EXPECT_TRUE(arrives(released));
+    };
+    std::unique_ptr<VaultineFullScan> scan(createFullScan(&ctx_, folderMaker()));
+    boost::thread walker([&] {
+        int64_t usn = 0;
+        int64_t remote = kRootRemoteId;
+        try {
+            scan->backupDisk(kVolume, usn, remote);
+        } catch (const boost::thread_interrupted&) {
+        }
+        walkLeft.set_value();
+    });
+    bool fired = false;
+    sqlhook_test::currentHook() = [&](const std::string&) {
+        if (fired) return;
+        fired = true;
+        EXPECT_TRUE(arrives(inF1));
+        walker.interrupt();
+        releaseF1.set_value();
+        EXPECT_TRUE(arrives(left));
+    };
+    sqlhook_test::execOn(nodeDbFile(),
+                         "CREATE TRIGGER hook AFTER UPDATE ON tb_LocalInfo "
+                         "WHEN NEW.path='f0-0' AND " + kFoundAgain + " BEGIN SELECT test_hook(NEW.path); END;");
+    walker.join();
+    scan.reset();  // the scan ends with its object, as the controller deletes it
+    ASSERT_TRUE(fired);
+    expectUnfinished(before);
+    expectResumeRestores(before);
+}
+
+TEST_F(InjectedScanTest, AFailedBatchStopsTheScanWithoutDeletingWhatItDidNotVisit) {
+    const std::set<Row> before = scannedAndReset({600, 600, 600});
+    // A full disk or an I/O error at one row of the second batch.
+    sqlhook_test::execOn(nodeDbFile(),
+                         "CREATE TRIGGER fail BEFORE UPDATE ON tb_LocalInfo "
+                         "WHEN NEW.path='f1-10' AND " + kFoundAgain +
+                             " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    fullScan();
+    expectUnfinished(before);
+    sqlhook_test::execOn(nodeDbFile(), "DROP TRIGGER fail");
+    expectResumeRestores(before);
+}
+
+TEST_F(InjectedScanTest, AnInterruptAtAnyFolderResumesToTheRowsOfACleanScan) {
+    const int kFolders = 12;
+    const std::set<Row> clean = scannedAndReset(std::vector<int>(kFolders, 60));
+    // Each run is interrupted when the walk starts listing the next folder, and the next
+    // run resumes from the stored position, until one gets through.
     int interruptedRuns = 0;
-    // Interrupt the first runs at growing depths, each resumed from the stored position.
-    for (int attempt = 0; attempt < 20 && volumeStatus() != VAULTINE_VOLUME_SCANNED; ++attempt) {
+    for (int stopAt = 0; volumeStatus() != VAULTINE_VOLUME_SCANNED; ++stopAt) {
+        ASSERT_LE(stopAt, kFolders);
+        const uint64_t target = volume_->idOf(L"f" + std::to_wstring(stopAt));
         std::unique_ptr<VaultineFullScan> scan(createFullScan(&ctx_, folderMaker()));
-        boost::thread thread([&] {
-            int64_t position = storedUsn();
+        bool interrupted = false;
+        boost::thread walker;
+        volume_->onList = [&](uint64_t folder) {
+            if (folder == target) walker.interrupt();  // taken at the walk's next step
+        };
+        std::promise<void> assigned;
+        std::future<void> go = assigned.get_future();
+        walker = boost::thread([&] {
+            EXPECT_TRUE(arrives(go));  // the hook may interrupt it from now on
+            int64_t usn = storedUsn();
             int64_t remote = kRootRemoteId;
             try {
-                scan->backupDisk(kVolume, position, remote);
+                scan->backupDisk(kVolume, usn, remote);
             } catch (const boost::thread_interrupted&) {
+                interrupted = true;
             }
         });
-        // Let it get somewhere: until a batch is written or the scan ends.
-        const size_t target = static_cast<size_t>(attempt) * 300 + 1;
-        while (!thread.try_join_for(boost::chrono::milliseconds(1))) {
-            if (rows().size() >= target) {
-                thread.interrupt();
-                thread.join();
-                break;
-            }
-        }
+        assigned.set_value();
+        walker.join();
         scan.reset();
-        if (volumeStatus() != VAULTINE_VOLUME_SCANNED) {
-            EXPECT_LT(storedUsn(), 1);
-            ++interruptedRuns;
-        }
+        if (!interrupted) continue;
+        ++interruptedRuns;
+        EXPECT_LT(storedUsn(), 0);
+        EXPECT_EQ(paths(clean), paths());  // nothing deleted while unfinished
     }
-    if (volumeStatus() != VAULTINE_VOLUME_SCANNED) fullScan(storedUsn());
-    const std::set<Row> resumed = rows();
+    // A resumed run skips the folders finished before its break point, so a few runs
+    // get through their target without a stop.
+    EXPECT_GT(interruptedRuns, kFolders / 2);
+    EXPECT_EQ(clean, rows());
+}
 
-    // The same tree scanned once without a break.
-    CppSQLite3DB db;
-    db.open(dir_.file("local_M.db").c_str());
-    db.execDML("DELETE FROM tb_LocalInfo");
-    db.execDML("DELETE FROM tb_ScanningInfo");
-    taskDb()->updateVolumeInfo({kVolume}, {});
-    fullScan();
-    std::set<Row> clean = rows();
-    // The root's remote folder was made once per run of the table above.
-    auto withoutRoot = [](std::set<Row> rows) {
-        for (auto it = rows.begin(); it != rows.end();)
-            it = it->localId == kRoot ? rows.erase(it) : std::next(it);
-        return rows;
-    };
-    EXPECT_GE(interruptedRuns, 1);
-    EXPECT_EQ(30u * 61u + 1u, resumed.size());
-    EXPECT_EQ(withoutRoot(clean), withoutRoot(resumed));
+TEST_F(InjectedScanTest, TheRunCountsTheDrivesRowWhetherItsCheckIsDoneBeforeOrDuringTheScan) {
+    buildFolders(*volume_, {4, 4, 4});  // 12 files, 3 folders and the drive
+    select({L"M:"}, {});
+    localDb();  // makes the schema
+    for (bool checkedEarly : {true, false}) {
+        SCOPED_TRACE(checkedEarly ? "checked before the scan" : "checked during the scan");
+        // A first run: only the drive's row, waiting for its remote check.
+        sqlhook_test::execOn(nodeDbFile(), "DELETE FROM tb_LocalInfo");
+        VaultineLocalNode drive;
+        drive.local_id = kRoot;
+        drive.local_parent = 0;
+        drive.type = 0;
+        drive.path = kVolume;
+        drive.remote_id = 1001;
+        drive.op_type = OP_CHECK_REMOTE;
+        ASSERT_EQ(0, localDb()->addRootNode(drive));
+        ASSERT_EQ(0, taskDb()->updateVolumeInfo({kVolume}, {}));
+        if (checkedEarly) sqlhook_test::execOn(nodeDbFile(), "UPDATE tb_LocalInfo SET op_type=0");
+        // The main thread reads the counts while the walk starts.
+        volume_->onList = [&](uint64_t) {
+            VaultineTaskInfo info;
+            localDb()->getTaskInfo(info, false);
+        };
+        fullScan();
+        VaultineTaskInfo info;
+        ASSERT_EQ(0, localDb()->getTaskInfo(info, true));
+        EXPECT_EQ(16, info.totalCount);
+        EXPECT_EQ(16, info.runCount);
+    }
 }
 
 }  // namespace
