@@ -438,6 +438,68 @@ TEST_F(LocalDbTest, EightThreadsShareOneObject) {
     EXPECT_EQ(161, scalar("SELECT count(*) FROM tb_LocalInfo"));
 }
 
+TEST_F(ScannedVolume, AFailingMailStoreLookupLeavesTheBatchWhole) {
+    exec("DROP TABLE tb_PstUploadInfo");  // every upload-time lookup fails
+    std::list<VaultineTaskBaseNode> batch = {item(21, 10, 1, L"edit.txt", 2000, 6),
+                                             item(24, 10, 1, L"mail.pst", 5000, 5),
+                                             item(30, 11, 1, L"fresh.txt", 1, 9)};
+    EXPECT_EQ(0, db_->addNodes(batch, {kRoot, 10}));
+    // The lookup answers "not uploaded lately": the mail store is uploaded like any file.
+    EXPECT_EQ((std::vector<int>{OP_UPLOAD, OP_UPLOAD, OP_UPLOAD}),
+              (std::vector<int>{opOf(21), opOf(24), opOf(30)}));
+    EXPECT_EQ(5000, scalar("SELECT mtime FROM tb_LocalInfo WHERE local_id=24"));
+    EXPECT_EQ(2, scalar("SELECT count(*) FROM tb_ScanningInfo"));
+    // Nothing of the batch ran outside its transaction: a failure after the lookup still
+    // takes the whole batch back.
+    exec("CREATE TRIGGER boom BEFORE INSERT ON tb_LocalInfo WHEN NEW.path='boom' "
+         "BEGIN SELECT RAISE(ABORT, 'boom'); END;");
+    const std::vector<Row> before = rows();
+    std::list<VaultineTaskBaseNode> failing = {item(20, 10, 1, L"keep.txt", 3000, 5),
+                                               item(24, 10, 1, L"mail.pst", 6000, 5),
+                                               item(41, 10, 1, L"boom", 1, 1)};
+    EXPECT_EQ(-9300, db_->addNodes(failing, {kRoot}));
+    EXPECT_EQ(before, rows());
+    EXPECT_EQ(2, scalar("SELECT count(*) FROM tb_ScanningInfo"));
+}
+
+TEST_F(ScannedVolume, FoldersFollowTheirLastNameAndAChangedTypeIsANewItem) {
+    ASSERT_EQ(0, db_->addRootNode(row(12, 10, 0, L"C:\\A\\C", OP_MARKED, 112)));
+    ASSERT_EQ(0, db_->addRootNode(row(13, 10, 0, L"C:\\A\\D", OP_MARKED, 113)));
+    ASSERT_EQ(0, db_->addRootNode(row(50, 13, 1, L"inD.txt", OP_MARKED, 150, 0, 5, 1000)));
+    struct Case {
+        const char* what;
+        VaultineTaskBaseNode scanned;
+        int op;
+        int type;
+        int64_t remoteId;
+    };
+    const std::vector<Case> cases = {
+        {"path changed above it, same last name", item(11, 10, 0, L"C:\\A2\\B"), 0, 0, 111},
+        {"moved, same last name", item(12, 11, 0, L"C:\\A2\\B\\C"), OP_MOVE, 0, 112},
+        // Another item on a freed id: never the old one's remote copy.
+        {"a folder's id now a file's", item(13, 10, 1, L"D.txt", 7, 5), OP_UPLOAD, 1, -1},
+        {"a file's id now a folder's", item(22, 10, 0, L"C:\\A2\\M"), OP_CREATE, 0, -1},
+    };
+    std::list<VaultineTaskBaseNode> batch;
+    for (const Case& c : cases) batch.push_back(c.scanned);
+    ASSERT_EQ(0, db_->addNodes(batch, {}));
+    ASSERT_EQ(0, db_->deleteMarkNodes());
+    auto scanned = batch.begin();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = std::to_string(c.scanned.local_id);
+        EXPECT_EQ(c.op, scanned->op_type);
+        EXPECT_EQ(1, scalar("SELECT count(*) FROM tb_LocalInfo WHERE local_id=" + id));
+        EXPECT_EQ(c.op, opOf(c.scanned.local_id));
+        EXPECT_EQ(c.type, scalar("SELECT type FROM tb_LocalInfo WHERE local_id=" + id));
+        EXPECT_EQ(c.remoteId, (int64_t)scalar("SELECT remote_id FROM tb_LocalInfo WHERE local_id=" + id));
+        ++scanned;
+    }
+    EXPECT_EQ(1, scalar("SELECT count(*) FROM tb_LocalInfo WHERE path='C:\\A2\\B'"));
+    // The old folder's files went with it.
+    EXPECT_EQ(0, scalar("SELECT count(*) FROM tb_LocalInfo WHERE local_id=50"));
+}
+
 TEST_F(ScannedVolume, MailStoreExtensionIsCaseSensitiveAndRenameKeepsOldTime) {
     ASSERT_EQ(0, db_->addRootNode(row(25, 10, 1, L"big.PST", 0, 125, 0, 5, 1000)));
     ASSERT_EQ(0, db_->updatePstTime(24));

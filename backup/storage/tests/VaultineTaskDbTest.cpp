@@ -239,6 +239,40 @@ TEST_F(TaskDbTest, FinishedFullScanFlipsANegativeUsnOrANewVolumeAtUsnZero) {
     EXPECT_EQ(std::make_pair(int64_t(-9), 0), rows.at("F:"));  // another volume untouched
 }
 
+TEST_F(TaskDbTest, AScanEndingAfterASelectionChangeLeavesTheResetVolumeDue) {
+    VaultineTaskDbNode task;
+    task.remote_id = 7;
+    ASSERT_EQ(0, db_->addNode(task));
+    ASSERT_EQ(0, db_->updateVolumeUsn(L"C:", 0));
+    // The change resets every chosen volume to a full scan still to come; the old scan's
+    // writer ends after it.
+    ASSERT_EQ(0, db_->updateSelection({L"C:\\"}, {}, {}, {}, {L"C:"}, {}));
+    ASSERT_EQ(0, db_->updateVolumeUsn(L"C:"));
+    EXPECT_EQ(std::make_pair(int64_t(0), 0), volumeRows().at("C:"));
+    // Once the new scan has taken the change, its own end counts.
+    ASSERT_EQ(0, db_->updateFilterChange(false));
+    ASSERT_EQ(0, db_->updateVolumeUsn(L"C:"));
+    EXPECT_EQ(std::make_pair(int64_t(0), 1), volumeRows().at("C:"));
+}
+
+TEST_F(TaskDbTest, ASelectionChangeIsStoredWholeOrNotAtAll) {
+    VaultineTaskDbNode task;
+    task.remote_id = 7;
+    ASSERT_EQ(0, db_->addNode(task));
+    ASSERT_EQ(0, db_->updateSelection({L"C:\\"}, {}, {}, {}, {L"C:"}, {}));
+    // The volume table fails half way: paths, volumes and the flag stay as they were.
+    exec("CREATE TRIGGER fail BEFORE INSERT ON tb_vaultineVolume WHEN NEW.volume='E:' "
+         "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    EXPECT_EQ(-9300, db_->updateSelection({L"D:\\", L"E:\\"}, {}, {L"C:\\"}, {},
+                                          {L"D:", L"E:"}, {{L"C:", 0}}));
+    std::set<std::wstring> included, excluded;
+    ASSERT_EQ(0, db_->getPathInfo(included, excluded));
+    EXPECT_EQ(std::set<std::wstring>{L"C:\\"}, included);
+    EXPECT_EQ((std::map<std::string, std::pair<int64_t, int>>{{"C:", {0, 0}}}), volumeRows());
+    ASSERT_EQ(0, db_->getNode(task));
+    EXPECT_TRUE(task.is_filter_change);
+}
+
 TEST_F(TaskDbTest, FullScanStoresItsStartAsANegativeUsn) {
     ASSERT_EQ(0, db_->updateVolumeInfo({L"C:"}, {}));
     ASSERT_EQ(0, db_->updateVolumeUsn(L"C:", -1234));
