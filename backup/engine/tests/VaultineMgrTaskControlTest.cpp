@@ -2,6 +2,8 @@
 // changes, close, pause, resume and restart, the failed list and ignoring failures, and
 // the operations coming from other threads while a run goes on.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <list>
 #include <memory>
@@ -13,6 +15,14 @@
 #include "backup/engine/tests/EngineCloudFixture.h"
 #include "backup/engine/tests/TaskControlFixture.h"
 #include "backup/storage/CppSQLite3DB.h"
+#include "backup/storage/CppSQLite3Query.h"
+#include "backup/storage/tests/SqlHook.h"
+#include "platform/win32/tests/ChildProcess.h"
+#include "testing/TestEnvironment.h"
+
+namespace orvane::testing {
+void removeSandbox();  // of the test main
+}  // namespace orvane::testing
 
 namespace control_test {
 namespace {
@@ -477,5 +487,106 @@ TEST_F(TaskControlCloudTest, NewTaskRootFolderIsMadeInTheCloudOnce) {
     EXPECT_EQ(folders.front(), row.remote_id);
 }
 
+// ---- a process killed inside setBackupTask --------------------------------------------
+
+namespace killed_test {
+
+// Where the child dies: a trigger on the table the step writes, run inside that write.
+struct KillStep {
+    const char* name;
+    const char* file;  // "task" or "node" database
+    const char* trigger;
+};
+
+const KillStep kKillSteps[] = {
+    {"TaskRow", "task", "AFTER INSERT ON tb_vaultineTaskInfo"},
+    {"StartInfo", "task", "AFTER UPDATE OF status ON tb_vaultineTaskInfo WHEN NEW.status=1"},
+    {"ScanStatus", "node", "AFTER UPDATE OF status ON tb_IncInfo"},
+    {"CheckPaths", "node", "AFTER INSERT ON tb_CheckExistInfo"},
+    {"SelectionRow", "task", "AFTER INSERT ON tb_vaultinePath"},
+    {"VolumeRow", "task", "AFTER INSERT ON tb_vaultineVolume"},
+    {"FilterChange", "task",
+     "AFTER UPDATE OF is_filter_change ON tb_vaultineTaskInfo WHEN NEW.is_filter_change=1"},
+};
+
+void PrintTo(const KillStep& step, std::ostream* out) { *out << step.name; }
+
+const std::list<std::wstring> kInclude = {L"C:\\data"};
+
+std::string fileOf(const std::string& folder, const std::string& which) {
+    return folder + (which == std::string("task") ? "/vaultineTaskInfo.db" : "/local_C.db");
+}
+
+// The parent: a first setBackupTask killed at the step in a child process, then the same
+// call again after the "restart".
+class KilledSetBackupTask : public SelectionTest,
+                            public ::testing::WithParamInterface<KillStep> {};
+
+TEST_P(KilledSetBackupTask, TheSameSelectionAgainCompletesTheTask) {
+    const KillStep& step = GetParam();
+    taskDb();
+    localDb(L"C:");  // both files with their tables
+    sqlhook_test::execOn(fileOf(dir_.path(), step.file),
+                         std::string("CREATE TRIGGER kill ") + step.trigger +
+                             " BEGIN SELECT test_hook('kill'); END;");
+    const pid_t child = win32::testing::spawnTest(
+        "KilledSetBackupTaskChild.DISABLED_RunsSetBackupTask",
+        {"ORVANE_TEST_PARENT_HOME=" + orvane::testing::sandboxDir() + "/home",
+         "ORVANE_TEST_DB_FOLDER=" + wideToUtf8(removeSuffix(dir_.windows(), L"\\"))});
+    ASSERT_EQ(-1, win32::testing::waitTest(child)) << "the child was not killed at " << step.name;
+    sqlhook_test::execOn(fileOf(dir_.path(), step.file), "DROP TRIGGER kill");
+    for (const char* which : {"task", "node"}) {
+        CppSQLite3DB db;
+        db.open(fileOf(dir_.path(), which).c_str());
+        CppSQLite3Query check = db.execQuery("PRAGMA integrity_check");
+        EXPECT_STREQ("ok", check.getStringField(0)) << which;
+    }
+
+    VaultineMgrImpl& mgr = engine();
+    EXPECT_EQ(0, mgr.setBackupTask(kInclude, {}, 0, L"", L"Office PC"));
+    EXPECT_EQ(std::make_pair(Paths{L"C:\\data"}, Paths{}), storedSelection());
+    EXPECT_EQ((std::map<std::wstring, int>{{L"C:", 0}}), storedVolumes());
+    const VaultineTaskDbNode row = storedRow();
+    EXPECT_TRUE(row.is_filter_change);
+    EXPECT_EQ(VAULTINE_TASK_RUNNING, row.status);
+    EXPECT_NE(-1, row.remote_id);
+    EXPECT_EQ(std::list<std::wstring>{L"C:\\data"}, checkPaths(L"C:"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, KilledSetBackupTask, ::testing::ValuesIn(kKillSteps),
+                         [](const ::testing::TestParamInfo<KillStep>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The child: only ever run by the test above. It takes the parent's home as drive C:, so
+// the database folder is the parent's, and dies at the trigger.
+class KilledSetBackupTaskChild : public ::testing::Test {
+protected:
+    KilledSetBackupTaskChild() {
+        orvane::testing::setEnv("HOME", std::getenv("ORVANE_TEST_PARENT_HOME"));
+        sqlhook_test::installHook([](const std::string&) {
+            orvane::testing::removeSandbox();  // a killed child cannot clean up after itself
+            ::kill(::getpid(), SIGKILL);
+        });
+    }
+};
+
+TEST_F(KilledSetBackupTaskChild, DISABLED_RunsSetBackupTask) {
+    const char* folder = std::getenv("ORVANE_TEST_DB_FOLDER");
+    ASSERT_NE(nullptr, folder);
+    ControlContext ctx(utf8ToWide(folder));
+    Calls calls;
+    std::vector<std::wstring> made;
+    const int folderResult = 0;
+    VaultineEngineParts parts;
+    parts.wait = [](unsigned) { std::this_thread::yield(); };
+    parts.makeScan = [&] { return new FakeScan(calls); };
+    parts.makeProcess = [&] { return new FakeProcess(calls); };
+    parts.makeLocalFile = [&] { return new FakeLocalFile(made, folderResult); };
+    VaultineMgrImpl engine(&ctx, parts);
+    engine.setBackupTask(kInclude, {}, 0, L"", L"Office PC");
+}
+
+}  // namespace killed_test
 }  // namespace
 }  // namespace control_test
