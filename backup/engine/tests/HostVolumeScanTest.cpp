@@ -8,6 +8,7 @@
 #include "backup/engine/tests/ScanFixture.h"
 #include "platform/ntfs/HostVolume.h"
 #include "platform/win32/DriveTable.h"
+#include "platform/win32/tests/ChildProcess.h"
 #include "platform/win32/HostFileIds.h"
 #include "testing/TestEnvironment.h"
 
@@ -122,6 +123,126 @@ TEST_F(HostVolumeScanTest, AfterARestartTheIncrementalScanFailsAndAFullScanCatch
     writeFile(tree_.file("docs/after.txt"), "seen through the new journal");
     ASSERT_EQ(0, incScan());
     EXPECT_EQ((std::set<std::string>{"while-away.txt", "after.txt"}), pending());
+}
+
+// ---- a restart after deletes whose inodes new items take -------------------------------
+
+// The first run happens in a child process, so that this process, the "restarted
+// program", starts with nothing in memory about the tree.
+class HostRestartTest : public ScanTest {
+protected:
+    void SetUp() override {
+        ScanTest::SetUp();
+        ::mkdir(tree_.file("docs").c_str(), 0755);
+        ::mkdir(tree_.file("docs/sub").c_str(), 0755);
+        for (int i = 0; i < 10; ++i)
+            writeFile(tree_.file("docs/old" + std::to_string(i) + ".txt"), "old " + std::to_string(i));
+        writeFile(tree_.file("docs/sub/deep.txt"), "deep");
+        localDb();  // the tables, before the child writes
+    }
+    void TearDown() override {
+        ScanTest::TearDown();
+        win32::DriveTable::instance().remove(L'M');
+    }
+    void mountTree() {
+        ntfs::unmountVolume(L'M');
+        win32::DriveInfo drive;
+        drive.letter = L'M';
+        drive.hostRoot = tree_.path();
+        win32::DriveTable::instance().set(drive);
+        ASSERT_TRUE(ntfs::mountHostVolume(L'M'));
+    }
+
+    orvane::testing::TempDir tree_{"restarttree"};
+};
+
+TEST_F(HostRestartTest, ItemsOnTheInodesOfItemsDeletedWhileStoppedAreNewItems) {
+    const pid_t child = win32::testing::spawnTest(
+        "HostRestartChild.DISABLED_FirstRun",
+        {"ORVANE_TEST_PARENT_HOME=" + orvane::testing::sandboxDir() + "/home",
+         "ORVANE_TEST_DB_FOLDER=" + wideToUtf8(removeSuffix(dir_.windows(), L"\\")),
+         "ORVANE_TEST_TREE=" + tree_.path()});
+    ASSERT_EQ(0, win32::testing::waitTest(child));
+    ASSERT_EQ(14u, rows().size());  // the drive, 2 folders, 11 files, all uploaded
+    ASSERT_TRUE(pending().empty());
+
+    // While the program is stopped: a folder and files go, new ones take their inodes.
+    std::set<uint64_t> freed;
+    for (const char* gone : {"docs/sub/deep.txt", "docs/sub", "docs/old0.txt", "docs/old1.txt",
+                             "docs/old2.txt"}) {
+        struct stat st {};
+        ASSERT_EQ(0, ::lstat(tree_.file(gone).c_str(), &st));
+        freed.insert(st.st_ino);
+        ASSERT_EQ(0, ::remove(tree_.file(gone).c_str()));
+    }
+    size_t reused = 0;
+    for (int i = 0; i < 8; ++i) {
+        const std::string file = tree_.file("docs/new" + std::to_string(i) + ".txt");
+        const std::string folder = tree_.file("docs/newdir" + std::to_string(i));
+        writeFile(file, "new " + std::to_string(i));
+        ::mkdir(folder.c_str(), 0755);
+        for (const std::string& made : {file, folder}) {
+            struct stat st {};
+            ASSERT_EQ(0, ::lstat(made.c_str(), &st));
+            reused += freed.count(st.st_ino);
+        }
+    }
+    if (reused == 0) GTEST_SKIP() << "the host file system reused no freed inode";
+
+    mountTree();
+    fullScan();
+    ASSERT_EQ(VAULTINE_VOLUME_SCANNED, volumeStatus());
+    std::set<std::string> expected = {"M:", "M:\\docs"};
+    for (int i = 3; i < 10; ++i) expected.insert("old" + std::to_string(i) + ".txt");
+    for (int i = 0; i < 8; ++i) {
+        expected.insert("new" + std::to_string(i) + ".txt");
+        expected.insert("M:\\docs\\newdir" + std::to_string(i));
+    }
+    EXPECT_EQ(expected, paths());
+    // Every new item is made or uploaded afresh; none carries a deleted item's copy.
+    for (const Row& r : rows()) {
+        const bool fresh = r.path.find("new") != std::string::npos;
+        SCOPED_TRACE(r.path);
+        if (fresh) {
+            EXPECT_EQ(-1, r.remoteId);
+            EXPECT_EQ(r.type == 0 ? OP_CREATE : OP_UPLOAD, r.opType);
+        } else {
+            EXPECT_EQ(0, r.opType);
+        }
+    }
+}
+
+// The first run, in its own process: the parent's home is drive C:, so the databases are
+// the parent's; the tree is scanned in full and every item counts as uploaded.
+TEST(HostRestartChild, DISABLED_FirstRun) {
+    orvane::testing::setEnv("HOME", std::getenv("ORVANE_TEST_PARENT_HOME"));
+    const std::string db = std::getenv("ORVANE_TEST_DB_FOLDER");
+    ScanContext ctx(utf8ToWide(db));
+    win32::DriveInfo drive;
+    drive.letter = L'M';
+    drive.hostRoot = std::getenv("ORVANE_TEST_TREE");
+    win32::DriveTable::instance().set(drive);
+    ASSERT_TRUE(ntfs::mountHostVolume(L'M'));
+    // The parent stored the task row and the volume.
+    VaultineTaskDb* taskDb = VaultineDbMgr::getInstance(&ctx)->getTaskDb();
+    ASSERT_EQ(0, taskDb->updatePathInfo({L"M:"}, {}, {}, {}));
+    int64_t remote = 0;
+    std::unique_ptr<VaultineFullScan> scan(createFullScan(&ctx, [&](int64_t&, VaultineLocalNode& node) {
+        node.remote_id = ++remote + 1000;
+        node.error_code = 0;
+        return 0;
+    }));
+    int64_t usn = 0;
+    int64_t root = kRootRemoteId;
+    scan->backupDisk(kVolume, usn, root);
+    VaultineLocalDb* local = VaultineDbMgr::getInstance(&ctx)->getLocalDb(kVolume);
+    ASSERT_NE(nullptr, local);
+    CppSQLite3DB file;
+    std::string host;
+    ASSERT_EQ(0u, win32::toHostPath(utf8ToWide(db) + L"\\local_M.db", host));
+    file.open(host.c_str());
+    file.execDML("UPDATE tb_LocalInfo SET remote_id=5000+rowid, op_type=op_type&1 WHERE local_id<>-1");
+    ntfs::unmountVolume(L'M');
 }
 
 }  // namespace
