@@ -24,21 +24,9 @@ uint64_t inodeOf(const std::string& path) {
     return id;
 }
 
-class HostVolumeScanTest : public ScanTest {
+// A host folder as drive M:.
+class HostTreeTest : public ScanTest {
 protected:
-    void SetUp() override {
-        ScanTest::SetUp();
-        ::mkdir(tree_.file("docs").c_str(), 0755);
-        ::mkdir(tree_.file("docs/sub").c_str(), 0755);
-        ::mkdir(tree_.file("out").c_str(), 0755);
-        writeFile(tree_.file("top.txt"), "top");
-        writeFile(tree_.file("docs/r.doc"), "report");
-        writeFile(tree_.file("docs/sub/deep.txt"), "deep");
-        writeFile(tree_.file("out/o.txt"), "not chosen");
-        remount();
-        select({L"M:"}, {L"M:\\out"});
-    }
-
     void TearDown() override {
         ScanTest::TearDown();
         win32::DriveTable::instance().remove(L'M');
@@ -54,6 +42,24 @@ protected:
         ASSERT_TRUE(ntfs::mountHostVolume(L'M'));
     }
 
+    orvane::testing::TempDir tree_{"hosttree"};
+};
+
+class HostVolumeScanTest : public HostTreeTest {
+protected:
+    void SetUp() override {
+        HostTreeTest::SetUp();
+        ::mkdir(tree_.file("docs").c_str(), 0755);
+        ::mkdir(tree_.file("docs/sub").c_str(), 0755);
+        ::mkdir(tree_.file("out").c_str(), 0755);
+        writeFile(tree_.file("top.txt"), "top");
+        writeFile(tree_.file("docs/r.doc"), "report");
+        writeFile(tree_.file("docs/sub/deep.txt"), "deep");
+        writeFile(tree_.file("out/o.txt"), "not chosen");
+        remount();
+        select({L"M:"}, {L"M:\\out"});
+    }
+
     int incScan() {
         std::unique_ptr<VaultineIncScan> scan(createIncScan(&ctx_));
         int64_t usn = storedUsn();
@@ -63,8 +69,6 @@ protected:
     int64_t inode(const std::string& relative) {
         return static_cast<int64_t>(inodeOf(tree_.file(relative)));
     }
-
-    orvane::testing::TempDir tree_{"hosttree"};
 };
 
 TEST_F(HostVolumeScanTest, AFullScanStoresTheTreeWithInodesAsIds) {
@@ -129,10 +133,10 @@ TEST_F(HostVolumeScanTest, AfterARestartTheIncrementalScanFailsAndAFullScanCatch
 
 // The first run happens in a child process, so that this process, the "restarted
 // program", starts with nothing in memory about the tree.
-class HostRestartTest : public ScanTest {
+class HostRestartTest : public HostTreeTest {
 protected:
     void SetUp() override {
-        ScanTest::SetUp();
+        HostTreeTest::SetUp();
         ::mkdir(tree_.file("docs").c_str(), 0755);
         ::mkdir(tree_.file("docs/sub").c_str(), 0755);
         for (int i = 0; i < 10; ++i)
@@ -140,20 +144,6 @@ protected:
         writeFile(tree_.file("docs/sub/deep.txt"), "deep");
         localDb();  // the tables, before the child writes
     }
-    void TearDown() override {
-        ScanTest::TearDown();
-        win32::DriveTable::instance().remove(L'M');
-    }
-    void mountTree() {
-        ntfs::unmountVolume(L'M');
-        win32::DriveInfo drive;
-        drive.letter = L'M';
-        drive.hostRoot = tree_.path();
-        win32::DriveTable::instance().set(drive);
-        ASSERT_TRUE(ntfs::mountHostVolume(L'M'));
-    }
-
-    orvane::testing::TempDir tree_{"restarttree"};
 };
 
 TEST_F(HostRestartTest, ItemsOnTheInodesOfItemsDeletedWhileStoppedAreNewItems) {
@@ -189,7 +179,7 @@ TEST_F(HostRestartTest, ItemsOnTheInodesOfItemsDeletedWhileStoppedAreNewItems) {
     }
     if (reused == 0) GTEST_SKIP() << "the host file system reused no freed inode";
 
-    mountTree();
+    remount();
     fullScan();
     ASSERT_EQ(VAULTINE_VOLUME_SCANNED, volumeStatus());
     std::set<std::string> expected = {"M:", "M:\\docs"};
