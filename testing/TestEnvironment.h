@@ -8,6 +8,9 @@ namespace orvane::testing {
 
 // The sandbox of this test process (a host path, no trailing slash).
 const std::string& sandboxDir();
+// Removes the sandbox (the test main does at the end); a process about to kill itself
+// calls it first.
+void removeSandbox();
 
 // The source tree, for tests that read shipped resources.
 std::string sourceDir();

@@ -1,15 +1,17 @@
 // A real folder tree backed up through the host-folder volume: the full scan stores it,
-// a change made afterwards reaches the node database through the incremental scan, and a
-// restart of the volume makes the incremental scan give way to a full one.
+// a change made afterwards reaches the node database through the incremental scan, a
+// restart of the volume makes the incremental scan give way to a full one, and a first
+// run in another process, stopped or killed, is taken up by this one.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "backup/engine/VaultineIncScan.h"
 #include "backup/engine/tests/ScanFixture.h"
+#include "backup/storage/tests/SqlHook.h"
 #include "platform/ntfs/HostVolume.h"
 #include "platform/win32/DriveTable.h"
-#include "platform/win32/tests/ChildProcess.h"
 #include "platform/win32/HostFileIds.h"
+#include "platform/win32/tests/ChildProcess.h"
 #include "testing/TestEnvironment.h"
 
 namespace scan_test {
@@ -144,15 +146,56 @@ protected:
         writeFile(tree_.file("docs/sub/deep.txt"), "deep");
         localDb();  // the tables, before the child writes
     }
+
+    // The first run in a child process; its exit code (-1 when it was killed).
+    int firstRunInAChild(bool killed = false) {
+        std::vector<std::string> env = {
+            "ORVANE_TEST_PARENT_HOME=" + orvane::testing::sandboxDir() + "/home",
+            "ORVANE_TEST_DB_FOLDER=" + wideToUtf8(removeSuffix(dir_.windows(), L"\\")),
+            "ORVANE_TEST_TREE=" + tree_.path()};
+        if (killed) env.push_back("ORVANE_TEST_KILL=1");
+        return win32::testing::waitTest(
+            win32::testing::spawnTest("HostRestartChild.DISABLED_FirstRun", env));
+    }
 };
 
+TEST_F(HostRestartTest, AScanKilledInsideABatchIsResumedToTheWholeTree) {
+    std::set<std::string> expected = {"M:", "M:\\docs", "M:\\docs\\sub", "deep.txt"};
+    for (int i = 0; i < 10; ++i) expected.insert("old" + std::to_string(i) + ".txt");
+    for (int f = 0; f < 3; ++f) {
+        const std::string folder = "f" + std::to_string(f);
+        ::mkdir(tree_.file(folder).c_str(), 0755);
+        expected.insert("M:\\" + folder);
+        for (int i = 0; i < 400; ++i) {
+            const std::string name = folder + "-" + std::to_string(i);
+            writeFile(tree_.file(folder + "/" + name), name);
+            expected.insert(name);
+        }
+    }
+    // Killed while the second batch is being stored.
+    sqlhook_test::execOn(dir_.file("local_M.db"),
+                         "CREATE TRIGGER kill AFTER INSERT ON tb_LocalInfo WHEN NEW.path='f2-200' "
+                         "BEGIN SELECT test_hook('kill'); END;");
+    ASSERT_EQ(-1, firstRunInAChild(true));
+    sqlhook_test::execOn(dir_.file("local_M.db"), "DROP TRIGGER kill");
+    CppSQLite3DB db;
+    db.open(dir_.file("local_M.db").c_str());
+    EXPECT_STREQ("ok", db.execQuery("PRAGMA integrity_check").getStringField(0));
+    ASSERT_LT(storedUsn(), 0);
+    const size_t stored = rows().size();
+    EXPECT_GT(stored, 1u);
+    EXPECT_LT(stored, expected.size());
+
+    remount();  // the restarted program
+    fullScan(storedUsn());
+    EXPECT_EQ(VAULTINE_VOLUME_SCANNED, volumeStatus());
+    EXPECT_EQ(expected, paths());
+    EXPECT_EQ(expected.size(), rows().size());  // every item once
+    EXPECT_EQ(expected.size() - 1, pending().size());  // all but the drive's row
+}
+
 TEST_F(HostRestartTest, ItemsOnTheInodesOfItemsDeletedWhileStoppedAreNewItems) {
-    const pid_t child = win32::testing::spawnTest(
-        "HostRestartChild.DISABLED_FirstRun",
-        {"ORVANE_TEST_PARENT_HOME=" + orvane::testing::sandboxDir() + "/home",
-         "ORVANE_TEST_DB_FOLDER=" + wideToUtf8(removeSuffix(dir_.windows(), L"\\")),
-         "ORVANE_TEST_TREE=" + tree_.path()});
-    ASSERT_EQ(0, win32::testing::waitTest(child));
+    ASSERT_EQ(0, firstRunInAChild());
     ASSERT_EQ(14u, rows().size());  // the drive, 2 folders, 11 files, all uploaded
     ASSERT_TRUE(pending().empty());
 
@@ -206,6 +249,7 @@ TEST_F(HostRestartTest, ItemsOnTheInodesOfItemsDeletedWhileStoppedAreNewItems) {
 // the parent's; the tree is scanned in full and every item counts as uploaded.
 TEST(HostRestartChild, DISABLED_FirstRun) {
     orvane::testing::setEnv("HOME", std::getenv("ORVANE_TEST_PARENT_HOME"));
+    if (std::getenv("ORVANE_TEST_KILL")) sqlhook_test::installKillHook();
     const std::string db = std::getenv("ORVANE_TEST_DB_FOLDER");
     ScanContext ctx(utf8ToWide(db));
     win32::DriveInfo drive;

@@ -2,8 +2,6 @@
 // changes, close, pause, resume and restart, the failed list and ignoring failures, and
 // the operations coming from other threads while a run goes on.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <list>
 #include <memory>
@@ -19,10 +17,6 @@
 #include "backup/storage/tests/SqlHook.h"
 #include "platform/win32/tests/ChildProcess.h"
 #include "testing/TestEnvironment.h"
-
-namespace orvane::testing {
-void removeSandbox();  // of the test main
-}  // namespace orvane::testing
 
 namespace control_test {
 namespace {
@@ -564,10 +558,7 @@ class KilledSetBackupTaskChild : public ::testing::Test {
 protected:
     KilledSetBackupTaskChild() {
         orvane::testing::setEnv("HOME", std::getenv("ORVANE_TEST_PARENT_HOME"));
-        sqlhook_test::installHook([](const std::string&) {
-            orvane::testing::removeSandbox();  // a killed child cannot clean up after itself
-            ::kill(::getpid(), SIGKILL);
-        });
+        sqlhook_test::installKillHook();
     }
 };
 

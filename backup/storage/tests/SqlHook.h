@@ -3,13 +3,16 @@
 // test_hook(text) on every connection the process opens once installHook ran, calling the
 // test's function on the thread that runs the statement. A trigger made on the database
 // file (execOn) calls it, or fails a statement with RAISE, where the test wants it.
+#include <signal.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
 #include <utility>
 
 #include "backup/storage/CppSQLite3DB.h"
+#include "testing/TestEnvironment.h"
 
 namespace sqlhook_test {
 
@@ -35,6 +38,14 @@ inline int registerHook(sqlite3* db, char**, const sqlite3_api_routines*) {
 inline void installHook(Hook hook) {
     currentHook() = std::move(hook);
     sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(registerHook));
+}
+
+// A hook that ends the process as kill -9 does, at the statement that calls it.
+inline void installKillHook() {
+    installHook([](const std::string&) {
+        orvane::testing::removeSandbox();  // a killed process cannot clean up after itself
+        ::kill(::getpid(), SIGKILL);
+    });
 }
 
 // Runs sql on a connection of its own to the file.
