@@ -8,7 +8,10 @@
 //
 // An interruption of the calling thread ends the walk by boost::thread_interrupted; the
 // break point written with the last batch lets the next call with the stored negative
-// position resume. One object scans one volume at a time; the caller deletes it.
+// position resume. A batch that cannot be stored ends the scan the same way, but without
+// an exception. Either way no row is deleted and the volume is not counted as scanned:
+// only a walk that really ended does that. One object scans one volume at a time; the
+// caller deletes it.
 #include <cstdint>
 #include <functional>
 #include <string>

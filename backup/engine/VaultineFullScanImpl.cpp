@@ -226,7 +226,10 @@ bool VaultineFullScanImpl::writeUntilWalkEnds() {
             if (walk_ == Walk::Stopped) return false;
         }
         if (writeBatch() != 0) {
-            writerFailed_ = true;
+            {
+                boost::lock_guard<boost::mutex> guard(lock_);  // a walk waiting for room sees it
+                writerFailed_ = true;
+            }
             roomFree_.notify_all();
             return false;
         }

@@ -50,7 +50,9 @@ public:
     // Merges one batch of the full scan in one transaction and replaces the break point
     // with listedFolders. Entries get their op_type (and mtime where the stored one is
     // kept). An item already stored by this scan (same id, parent and name, no longer
-    // marked) is not stored twice, so a resumed scan writes each item once.
+    // marked) is not stored twice, so a resumed scan writes each item once. A marked row
+    // of the other type (file or folder) is another item that took a freed id: it is
+    // deleted and the entry stored as new. Either the whole batch is stored or nothing.
     virtual int addNodes(std::list<VaultineTaskBaseNode>& nodes,
                          const std::set<int64_t>& listedFolders) = 0;
     // Deletes the items and their subtrees; uploadingPaths gets the path column of each
