@@ -170,7 +170,7 @@ void VaultineFullScanImpl::walk() {
             item.type = 0;
             item.op_type = 0;
             item.local_parent = Vaultine::getIdByPath(userContext_, getParentPath(item.path));
-            enqueue(item);
+            enqueueFolder(item);
             listLocal(item);
             removeListing(item.local_id);
         }
@@ -386,8 +386,7 @@ void VaultineFullScanImpl::listLocal(const VaultineTaskBaseNode& folder) {
 
 void VaultineFullScanImpl::takeFolder(VaultineTaskBaseNode& folder) {
     // Queued even when a resume lists it again: addNodes stores an item of this scan once.
-    enqueue(folder);
-    addListing(folder.local_id);
+    enqueueFolder(folder);
     listLocal(folder);
     removeListing(folder.local_id);
 }
@@ -415,21 +414,25 @@ void VaultineFullScanImpl::folderListFailed(const VaultineTaskBaseNode& folder, 
     folderErrors_.push_back(failed);
 }
 
-void VaultineFullScanImpl::enqueue(std::list<VaultineTaskBaseNode>& items) {
+void VaultineFullScanImpl::enqueue(std::list<VaultineTaskBaseNode>& items,
+                                   const int64_t* listedFolder) {
     if (items.empty()) return;
     bool ready;
     {
         boost::lock_guard<boost::mutex> guard(lock_);
         queued_ += items.size();
         queue_.splice(queue_.end(), items);
+        if (listedFolder != nullptr) listing_.insert(*listedFolder);
         ready = queued_ > kBatchSize;
     }
     if (ready) batchReady_.notify_all();
 }
 
-void VaultineFullScanImpl::enqueue(const VaultineTaskBaseNode& item) {
-    std::list<VaultineTaskBaseNode> one{item};
-    enqueue(one);
+void VaultineFullScanImpl::enqueueFolder(const VaultineTaskBaseNode& folder) {
+    // One step under the lock: a batch taken in between would store the folder without
+    // it in the break point, and a resume would skip it as finished, its files unseen.
+    std::list<VaultineTaskBaseNode> one{folder};
+    enqueue(one, &folder.local_id);
 }
 
 void VaultineFullScanImpl::waitForRoom() {
@@ -438,11 +441,6 @@ void VaultineFullScanImpl::waitForRoom() {
         while (queued_ > kQueueLimit && !writerFailed_) roomFree_.wait(guard);
     }
     checkPoint();
-}
-
-void VaultineFullScanImpl::addListing(int64_t id) {
-    boost::lock_guard<boost::mutex> guard(lock_);
-    listing_.insert(id);
 }
 
 void VaultineFullScanImpl::removeListing(int64_t id) {

@@ -52,10 +52,11 @@ private:
     void addErrorRow(const std::wstring& path, DWORD error, const char* text);
     void folderListFailed(const VaultineTaskBaseNode& folder, DWORD error, const char* text);
 
-    void enqueue(std::list<VaultineTaskBaseNode>& items);
-    void enqueue(const VaultineTaskBaseNode& item);
+    // listedFolder (when given) enters the listing set in the same step.
+    void enqueue(std::list<VaultineTaskBaseNode>& items, const int64_t* listedFolder = nullptr);
+    // A folder about to be listed: queued and in the listing set at once.
+    void enqueueFolder(const VaultineTaskBaseNode& folder);
     void waitForRoom();
-    void addListing(int64_t id);
     void removeListing(int64_t id);
 
     bool refusedAttributes(DWORD attributes);
