@@ -1,7 +1,8 @@
 #include "platform/tomrel/NotifyMgr.h"
 
+#include "platform/tomrel/CommandBlock.h"
+
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -11,37 +12,6 @@
 
 namespace tomrel {
 namespace {
-
-// The WM_COPYDATA block: seven slots of 32,768 UTF-16 units.
-constexpr size_t kSlotUnits = 0x8000;
-constexpr size_t kSlots = 7;
-
-std::vector<char16_t> commandBlock(const NotifyCommand& command) {
-    std::vector<char16_t> block(kSlotUnits * kSlots, u'\0');
-    const std::wstring* texts[kSlots] = {&command.p0, &command.p1, &command.p2, &command.p3,
-                                         &command.p4, &command.p5, &command.p6};
-    for (size_t slot = 0; slot < kSlots; ++slot) {
-        size_t at = slot * kSlotUnits;
-        size_t end = at + kSlotUnits - 1;  // keep the terminating zero
-        for (wchar_t c : *texts[slot]) {
-            uint32_t code = static_cast<uint32_t>(c);
-            if (code >= 0x10000) {
-                if (at + 2 > end) {
-                    break;
-                }
-                code -= 0x10000;
-                block[at++] = static_cast<char16_t>(0xD800 + (code >> 10));
-                block[at++] = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-            } else {
-                if (at + 1 > end) {
-                    break;
-                }
-                block[at++] = static_cast<char16_t>(code);
-            }
-        }
-    }
-    return block;
-}
 
 class NotifyMgrImpl : public NotifyMgr {
 public:
@@ -59,7 +29,7 @@ public:
             delivered = true;
         }
         if (!windows.empty()) {
-            std::vector<char16_t> block = commandBlock(command);
+            std::vector<char16_t> block = encodeCommandBlock(command);
             COPYDATASTRUCT data;
             data.dwData = static_cast<ULONG_PTR>(command.code);
             data.cbData = static_cast<DWORD>(block.size() * sizeof(char16_t));

@@ -76,6 +76,13 @@ std::wstring quoteArgument(const std::wstring& argument) {
     return quoted + L"\"";
 }
 
+std::wstring ownExecutablePath() {
+    char path[4096];
+    ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0) return std::wstring();
+    return fromUtf8(std::string(path, static_cast<size_t>(length)));
+}
+
 void setCommandLine(const std::wstring& commandLine) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_commandLine = commandLine;

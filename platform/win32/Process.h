@@ -26,6 +26,8 @@ BOOL IsUserAnAdmin();
 
 namespace win32 {
 
+// The host path of this process's executable; empty when the system does not tell.
+std::wstring ownExecutablePath();
 // The quoted form of one argument, as GetCommandLineW joins them.
 std::wstring quoteArgument(const std::wstring& argument);
 void setCommandLine(const std::wstring& commandLine);

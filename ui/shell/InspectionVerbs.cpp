@@ -1,0 +1,47 @@
+#include "ui/shell/InspectionVerbs.h"
+
+#include "platform/win32/Unicode.h"
+#include "platform/win32/Window.h"
+#include "ui/shell/WindowInspection.h"
+
+namespace Orvane {
+namespace {
+
+enum ExitCode { kDone = 0, kNoWindow = 1, kUsage = 2, kNotRunning = 3, kNotAvailable = 4, kFailed = 5 };
+
+int printTree(const std::wstring& window, std::ostream& out, std::ostream& err) {
+    std::wstring tree;
+    DWORD result = requestControlTree(window, tree);
+    if (result == 0) {
+        out << win32::toUtf8(tree);
+        return kDone;
+    }
+    if (result == ERROR_INVALID_WINDOW_HANDLE) {
+        err << "orvane-desk: no window with the class or title \"" << win32::toUtf8(window) << "\"\n";
+        return kNoWindow;
+    }
+    if (result == ERROR_FILE_NOT_FOUND) {
+        err << "orvane-desk: no running instance answers (start it with: orvane-desk start)\n";
+        return kNotRunning;
+    }
+    err << "orvane-desk: the running instance did not answer (error " << result << ")\n";
+    return kFailed;
+}
+
+}  // namespace
+
+bool isInspectionVerb(const std::wstring& verb) { return verb == L"tree" || verb == L"picture"; }
+
+int runInspectionVerb(const std::vector<std::wstring>& arguments, std::ostream& out, std::ostream& err) {
+    const std::wstring verb = arguments.size() > 1 ? arguments[1] : L"";
+    if (verb == L"tree" && arguments.size() == 3) return printTree(arguments[2], out, err);
+    if (verb == L"picture" && arguments.size() == 4) {
+        err << "orvane-desk: pictures need the UI kit's raster canvas, which this build does not have yet; "
+               "use \"orvane-desk tree WINDOW\" to see the window's controls\n";
+        return kNotAvailable;
+    }
+    err << "usage: orvane-desk tree WINDOW | orvane-desk picture WINDOW FILE.png\n";
+    return kUsage;
+}
+
+}  // namespace Orvane

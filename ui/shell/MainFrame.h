@@ -1,0 +1,114 @@
+#pragma once
+// The main window of Orvane Desk. InitWindow (inside Create) runs the start-up: user
+// context, tray, sign-in, local database upgrade, local service, transfers, message
+// listener, pages, work mode, user name, badge, then shows the window; a failed step quits
+// the message loop before the window shows. The destructor stops the local service,
+// deletes the pages (the backup panel releases the engine), stops the message listener,
+// releases the user context, each only when it was started, and restarts the program with
+// "restore" when [USERINFO] "IsLogOut" is 1, 2 or 3.
+//
+// Notifications route to the page their control name starts with (NotifyRouter.h).
+// Commands (WM_COPYDATA, NotifyCommand.h's block) are queued and run by a posted message,
+// one at a time, so a sender, in this process or another, never waits on a modal box.
+// Interface thread only.
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "foundation/LangText.h"
+#include "platform/duilib/WindowImplBase.h"
+#include "platform/tomrel/TomrelRecords.h"
+#include "ui/shell/CommandTable.h"
+#include "ui/shell/ShellPages.h"
+#include "ui/shell/ShellSurface.h"
+#include "ui/shell/StartupServices.h"
+
+class CCHostlensMgr;
+
+namespace Orvane {
+
+class NotifyIconMgr;
+class NoticeFrameMgr;
+
+class MainFrame : public DuiLib::WindowImplBase, public ShellSurface {
+public:
+    // Posted to itself to run the queued commands.
+    static constexpr UINT kRunCommandsMessage = WM_APP + 0x0F0;
+    static constexpr UINT_PTR kTrayTimer = 1000;
+    static constexpr UINT_PTR kBackupGuideTimer = 1001;
+
+    MainFrame(const std::wstring& first, const std::wstring& second,
+              std::unique_ptr<StartupServices> services = createStartupServices());
+    ~MainFrame() override;
+
+    void InitWindow() override;
+    void Notify(DuiLib::TNotifyUI& msg) override;
+    void OnClick(DuiLib::TNotifyUI& msg) override;
+    virtual void DispatchNotify(DuiLib::TNotifyUI& msg);
+    // Always handled; answers 0 (an inspection request answers its own result).
+    virtual LRESULT HandleCopyData(const COPYDATASTRUCT* data);
+
+    const ShellPages& pages() const { return pages_; }
+    UserContext* userContext() const { return ctx_; }
+    NotifyIconMgr* tray() const { return tray_.get(); }
+    // Whether the start-up reached the shown window.
+    bool started() const { return started_; }
+
+    // ShellSurface.
+    void bringToFront() override;
+    void showNotice(int iconKind, bool modal, const std::wstring& titleKey, const std::wstring& textKey) override;
+    void showNoticeText(int kind, const std::wstring& text) override;
+    void showBalloon(int kind, const std::wstring& title, const std::wstring& text) override;
+    void refreshUnreadBadge() override;
+    void setOnlineState(int state) override;
+    UserContext* teamSpaceContext(int64_t teamSpaceId) override;
+
+protected:
+    LPCTSTR GetWindowClassName() const override { return L"OrvaneUIFrame"; }
+    DuiLib::CDuiString GetSkinFolder() override;
+    DuiLib::CDuiString GetSkinFile() override { return L"mainFrame.xml"; }
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool runStartup();
+    bool upgradeLocalDatabases();
+    void showUserName();
+    void hideBackupForNonAdministrators();
+    void startBackupGuideOnFirstRun();
+    void quit(const char* step);
+    void shutDown();
+    void runQueuedCommands();
+    void openRecycleBin();
+    void userMenu(DuiLib::TNotifyUI& msg);
+
+    std::unique_ptr<StartupServices> services_;
+    UserContext* ctx_ = nullptr;
+    ShellPages pages_;
+    UINT taskbarCreatedMessage_ = 0;
+    std::unique_ptr<NotifyIconMgr> tray_;
+    std::unique_ptr<NoticeFrameMgr> notices_;
+    CCHostlensMgr* systemInfo_ = nullptr;
+    std::wstring first_;
+    std::wstring second_;
+    LangText texts_;
+    CommandTable commands_;
+
+    std::atomic<bool> upgradeRunning_{false};
+    std::atomic<bool> upgradeSucceeded_{true};
+    std::mutex upgradeMutex_;
+    std::condition_variable upgradeEnded_;
+    std::thread upgradeThread_;
+
+    bool serviceStarted_ = false;
+    bool listenerStarted_ = false;
+    bool started_ = false;
+
+    std::deque<NotifyCommand> queued_;
+    bool runningCommand_ = false;
+};
+
+}  // namespace Orvane

@@ -1,0 +1,47 @@
+#pragma once
+// What the main window's start-up and shut-down ask of the libraries under it: the user
+// context, the sign-in, the local database upgrade, the local service, the transfer
+// manager, the message listener, the page managers and the work mode. The real one calls
+// the libraries; tests give one that fails at a chosen step and records the calls.
+// Interface thread only, except upgradeDatabases, which runs on the upgrade thread.
+#include <cstdint>
+#include <memory>
+
+#include "platform/duilib/UIManager.h"
+#include "ui/shell/ShellPages.h"
+
+class UserContext;
+
+namespace Orvane {
+
+class StartupServices {
+public:
+    virtual ~StartupServices() = default;
+
+    // The session's root context, keyed by the main window; null when it cannot be made.
+    virtual UserContext* createUserContext(int64_t windowId) = 0;
+    virtual void releaseUserContext() = 0;
+    virtual bool login(HWND window, UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) = 0;
+    // The local database upgrade: whether one is due, the upgrade itself (false: failed)
+    // and the release of the upgrader.
+    virtual bool databaseUpgradeDue(UserContext* ctx) = 0;
+    virtual bool upgradeDatabases(UserContext* ctx) = 0;
+    virtual void releaseDatabaseUpgrade() = 0;
+    virtual int startService() = 0;
+    virtual int stopService() = 0;
+    virtual int initTransfers(UserContext* ctx) = 0;
+    virtual int startMessageListener(UserContext* ctx) = 0;
+    virtual void stopMessageListener(UserContext* ctx) = 0;
+    // Creates the pages in the start-up order; deletePages deletes those that exist, the
+    // backup panel last (after stopBackup), and empties the set.
+    virtual ShellPages createPages(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) = 0;
+    virtual void deletePages(ShellPages& pages) = 0;
+    virtual int initWorkMode(UserContext* ctx) = 0;
+    virtual int64_t unreadCount(UserContext* ctx) = 0;
+    // Starts this program again with the verb "restore"; 0 when started.
+    virtual DWORD relaunch() = 0;
+};
+
+std::unique_ptr<StartupServices> createStartupServices();
+
+}  // namespace Orvane

@@ -1,0 +1,89 @@
+#include "backup/engine/VaultineMgr.h"
+#include "platform/revidor/RevidorMgr.h"
+#include "platform/stashwell/MsgListener.h"
+#include "platform/stashwell/ProxyMgr.h"
+#include "platform/tomrel/AsyncTaskMgr.h"
+#include "platform/tomrel/UserContext.h"
+#include "platform/tomrel/UserContextMgr.h"
+#include "platform/tomrel/WorkModeMgr.h"
+#include "platform/win32/Launcher.h"
+#include "platform/win32/Process.h"
+#include "service/export/CourivoExports.h"
+#include "ui/shell/StartupServices.h"
+#include "ui/shell/standins/FullBackUpMgr.h"
+#include "ui/shell/standins/LeftRegionMgr.h"
+#include "ui/shell/standins/LoginMgr.h"
+#include "ui/shell/standins/MsgFrame.h"
+#include "ui/shell/standins/MyFileMgr.h"
+#include "ui/shell/standins/MyShareMgr.h"
+#include "ui/shell/standins/Share2MeMgr.h"
+#include "ui/shell/standins/TeamSpaceMgr.h"
+#include "ui/shell/standins/TransTaskMgr.h"
+
+namespace Orvane {
+namespace {
+
+template <class Page>
+void deletePage(Page*& page) {
+    delete page;
+    page = nullptr;
+}
+
+class StartupServicesImpl : public StartupServices {
+public:
+    UserContext* createUserContext(int64_t windowId) override {
+        return UserContextMgr::getInstance()->createUserContext(windowId);
+    }
+    void releaseUserContext() override { UserContextMgr::releaseInstance(); }
+    bool login(HWND window, UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) override {
+        return LoginMgr::getInstance(window)->login(ctx, paintManager);
+    }
+    bool databaseUpgradeDue(UserContext* ctx) override { return RevidorMgr::getInstance(ctx)->check(); }
+    bool upgradeDatabases(UserContext* ctx) override { return RevidorMgr::getInstance(ctx)->upgrade(); }
+    void releaseDatabaseUpgrade() override { RevidorMgr::release(); }
+    int startService() override { return ::startService(); }
+    int stopService() override { return ::stopService(); }
+    int initTransfers(UserContext* ctx) override { return ctx->getAsyncTaskMgr()->init(); }
+    int startMessageListener(UserContext* ctx) override { return MsgListener::getInstance(ctx)->start(); }
+    void stopMessageListener(UserContext* ctx) override { MsgListener::getInstance(ctx)->stop(); }
+
+    ShellPages createPages(UserContext* ctx, DuiLib::CPaintManagerUI* pm) override {
+        ShellPages pages;
+        pages.myFile = MyFileMgr::getInstance(ctx, pm);
+        pages.leftRegion = LeftRegionMgr::getInstance(ctx, pm);
+        pages.share2Me = Share2MeMgr::getInstance(ctx, pm);
+        pages.myShare = MyShareMgr::getInstance(ctx, pm);
+        pages.teamSpace = TeamSpaceMgr::getInstance(ctx, pm);
+        pages.msgFrame = MsgFrame::getInstance(ctx, pm);
+        pages.fullBackup = FullBackUpMgr::getInstance(ctx, pm);
+        pages.transTask = TransTaskMgr::getInstance(ctx, pm);
+        return pages;
+    }
+
+    void deletePages(ShellPages& pages) override {
+        deletePage(pages.share2Me);
+        deletePage(pages.leftRegion);
+        deletePage(pages.myFile);
+        deletePage(pages.myShare);
+        deletePage(pages.transTask);
+        deletePage(pages.teamSpace);
+        if (pages.fullBackup != nullptr) pages.fullBackup->stopBackup();
+        deletePage(pages.fullBackup);
+        // The message centre's singleton outlives the window.
+        pages.msgFrame = nullptr;
+    }
+
+    int initWorkMode(UserContext* ctx) override {
+        int mode = 0;
+        return ctx->getWorkmodeMgr()->init(&mode);
+    }
+    int64_t unreadCount(UserContext* ctx) override { return ProxyMgr::getInstance(ctx)->getUnreadCount(); }
+
+    DWORD relaunch() override { return win32::runProgram(win32::ownExecutablePath(), {L"restore"}); }
+};
+
+}  // namespace
+
+std::unique_ptr<StartupServices> createStartupServices() { return std::make_unique<StartupServicesImpl>(); }
+
+}  // namespace Orvane

@@ -1,0 +1,37 @@
+#include "ui/shell/standins/MyShareMgr.h"
+
+#include "ui/shell/standins/PageInstance.h"
+#include "ui/shell/standins/PageStandIn.h"
+
+namespace Orvane {
+namespace {
+
+class MyShareMgrImpl : public MyShareMgr, private PageStandIn {
+public:
+    MyShareMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager)
+        : PageStandIn("MyShareMgr", ctx, paintManager) {}
+
+    void init() override {
+        noteCall("init");
+    }
+    void executeFunc(const std::wstring& key, DuiLib::TNotifyUI& msg) override {
+        (void)msg;
+        noteCall("executeFunc", key);
+    }
+    void refreshCurList() override {
+        noteCall("refreshCurList");
+    }
+    void refresh() override {
+        noteCall("refresh");
+    }
+};
+
+}  // namespace
+
+MyShareMgr* MyShareMgr::getInstance(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) {
+    return PageInstance<MyShareMgr>::get<MyShareMgrImpl>(ctx, paintManager);
+}
+
+MyShareMgr::~MyShareMgr() { PageInstance<MyShareMgr>::forget(this); }
+
+}  // namespace Orvane

@@ -1,0 +1,26 @@
+#pragma once
+// Stand-in of the my shares page manager, with the operations the main window calls, until
+// the page's own subsystem replaces it. Created once per process by getInstance (later
+// calls ignore their arguments) and deleted by the main window. Interface thread only.
+#include <cstdint>
+#include <string>
+
+#include "platform/duilib/UIDefine.h"
+#include "platform/duilib/UIManager.h"
+
+class UserContext;
+
+namespace Orvane {
+
+class MyShareMgr {
+public:
+    static MyShareMgr* getInstance(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager);
+    virtual ~MyShareMgr();
+
+    virtual void init() = 0;
+    virtual void executeFunc(const std::wstring& key, DuiLib::TNotifyUI& msg) = 0;
+    virtual void refreshCurList() = 0;
+    virtual void refresh() = 0;
+};
+
+}  // namespace Orvane

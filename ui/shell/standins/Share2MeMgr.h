@@ -1,0 +1,28 @@
+#pragma once
+// Stand-in of the shared with me page manager, with the operations the main window calls, until
+// the page's own subsystem replaces it. Created once per process by getInstance (later
+// calls ignore their arguments) and deleted by the main window. Interface thread only.
+#include <cstdint>
+#include <string>
+
+#include "platform/duilib/UIDefine.h"
+#include "platform/duilib/UIManager.h"
+
+class UserContext;
+
+namespace Orvane {
+
+class Share2MeMgr {
+public:
+    static Share2MeMgr* getInstance(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager);
+    virtual ~Share2MeMgr();
+
+    virtual void init() = 0;
+    virtual void executeFunc(const std::wstring& key, DuiLib::TNotifyUI& msg) = 0;
+    virtual void refreshDir(int64_t ownerId, int64_t dirId, int flag) = 0;
+    virtual void openDirSelectId(int64_t ownerId, int64_t dirId) = 0;
+    virtual void openDirSelectName(int64_t ownerId, const std::wstring& name) = 0;
+    virtual void refresh() = 0;
+};
+
+}  // namespace Orvane
