@@ -1,0 +1,210 @@
+#pragma once
+// Fakes for the shell's tests: page managers that record calls (gmock), a surface that
+// notes what the command table showed, and start-up services that fail at a chosen step
+// and note every call in order.
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/shell/ShellPages.h"
+#include "ui/shell/ShellSurface.h"
+#include "ui/shell/StartupServices.h"
+#include "ui/shell/standins/FullBackUpMgr.h"
+#include "ui/shell/standins/LeftRegionMgr.h"
+#include "ui/shell/standins/MsgFrame.h"
+#include "ui/shell/standins/MyFileMgr.h"
+#include "ui/shell/standins/MyShareMgr.h"
+#include "ui/shell/standins/Share2MeMgr.h"
+#include "ui/shell/standins/TeamSpaceMgr.h"
+#include "ui/shell/standins/TransTaskMgr.h"
+
+namespace Orvane::testing {
+
+using DuiLib::TNotifyUI;
+
+class FakeLeftRegion : public LeftRegionMgr {
+public:
+    MOCK_METHOD(void, init, (), (override));
+    MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
+    MOCK_METHOD(bool, isPageLoaded, (int), (override));
+    MOCK_METHOD(bool, isSuspended, (), (override));
+    MOCK_METHOD(void, gotoPage, (int), (override));
+    MOCK_METHOD(void, queueRefresh, (int, int64_t, int64_t), (override));
+    MOCK_METHOD(void, broadcastRefreshDir, (int64_t, int64_t), (override));
+    MOCK_METHOD(void, broadcastThumbnail, (const std::string&), (override));
+};
+
+class FakeMyFile : public MyFileMgr {
+public:
+    MOCK_METHOD(void, init, (), (override));
+    MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
+    MOCK_METHOD(void, refreshDir, (int64_t, int64_t, int), (override));
+    MOCK_METHOD(void, openDirSelectId, (int64_t, int64_t), (override));
+    MOCK_METHOD(void, openDirSelectName, (int64_t, const std::wstring&), (override));
+    MOCK_METHOD(void, refresh, (), (override));
+};
+
+class FakeShare2Me : public Share2MeMgr {
+public:
+    MOCK_METHOD(void, init, (), (override));
+    MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
+    MOCK_METHOD(void, refreshDir, (int64_t, int64_t, int), (override));
+    MOCK_METHOD(void, openDirSelectId, (int64_t, int64_t), (override));
+    MOCK_METHOD(void, openDirSelectName, (int64_t, const std::wstring&), (override));
+    MOCK_METHOD(void, refresh, (), (override));
+};
+
+class FakeTeamSpace : public TeamSpaceMgr {
+public:
+    MOCK_METHOD(void, init, (), (override));
+    MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
+    MOCK_METHOD(void, refreshDir, (int64_t, int64_t, int), (override));
+    MOCK_METHOD(void, openTeamSpace, (int64_t), (override));
+    MOCK_METHOD(void, openDirSelectName, (UserContext*, int64_t, const std::wstring&), (override));
+    MOCK_METHOD(void, refresh, (), (override));
+};
+
+class FakeMyShare : public MyShareMgr {
+public:
+    MOCK_METHOD(void, init, (), (override));
+    MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
+    MOCK_METHOD(void, refreshCurList, (), (override));
+    MOCK_METHOD(void, refresh, (), (override));
+};
+
+class FakeTransTask : public TransTaskMgr {
+public:
+    MOCK_METHOD(void, init, (), (override));
+    MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
+    MOCK_METHOD(void, updateStatus, (const std::wstring&, int), (override));
+    MOCK_METHOD(void, updateProgress, (const std::wstring&, int64_t, int64_t), (override));
+    MOCK_METHOD(void, updateSpeed, (int64_t, int64_t), (override));
+    MOCK_METHOD(void, updateSize, (const std::wstring&, int64_t), (override));
+    MOCK_METHOD(void, addTaskCount, (int64_t), (override));
+};
+
+class FakeMsgFrame : public MsgFrame {
+public:
+    MOCK_METHOD(void, init, (), (override));
+    MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
+};
+
+class FakeFullBackup : public FullBackUpMgr {
+public:
+    MOCK_METHOD(void, init, (), (override));
+    MOCK_METHOD(void, showErrorNotice, (), (override));
+    MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
+    MOCK_METHOD(void, refresh, (), (override));
+    MOCK_METHOD(void, stopBackup, (), (override));
+};
+
+// One of every page; pages() hands out pointers that stay owned here.
+struct FakePages {
+    ::testing::NiceMock<FakeLeftRegion> leftRegion;
+    ::testing::NiceMock<FakeMyFile> myFile;
+    ::testing::NiceMock<FakeShare2Me> share2Me;
+    ::testing::NiceMock<FakeTransTask> transTask;
+    ::testing::NiceMock<FakeMyShare> myShare;
+    ::testing::NiceMock<FakeTeamSpace> teamSpace;
+    ::testing::NiceMock<FakeMsgFrame> msgFrame;
+    ::testing::NiceMock<FakeFullBackup> fullBackup;
+
+    ShellPages pages() {
+        ShellPages all;
+        all.leftRegion = &leftRegion;
+        all.myFile = &myFile;
+        all.share2Me = &share2Me;
+        all.transTask = &transTask;
+        all.myShare = &myShare;
+        all.teamSpace = &teamSpace;
+        all.msgFrame = &msgFrame;
+        all.fullBackup = &fullBackup;
+        return all;
+    }
+};
+
+// Notes every surface call as one line.
+class RecordingSurface : public ShellSurface {
+public:
+    std::vector<std::wstring> calls;
+    UserContext* spaceContext = nullptr;
+
+    void bringToFront() override { calls.push_back(L"front"); }
+    void showNotice(int icon, bool modal, const std::wstring& title, const std::wstring& text) override {
+        calls.push_back(L"notice " + std::to_wstring(icon) + (modal ? L" modal " : L" modeless ") + title + L" " + text);
+    }
+    void showNoticeText(int kind, const std::wstring& text) override {
+        calls.push_back(L"strip " + std::to_wstring(kind) + L" " + text);
+    }
+    void showBalloon(int kind, const std::wstring& title, const std::wstring& text) override {
+        calls.push_back(L"balloon " + std::to_wstring(kind) + L" " + title + L"|" + text);
+    }
+    void refreshUnreadBadge() override { calls.push_back(L"badge"); }
+    void setOnlineState(int state) override { calls.push_back(L"online " + std::to_wstring(state)); }
+    UserContext* teamSpaceContext(int64_t id) override {
+        calls.push_back(L"space " + std::to_wstring(id));
+        return spaceContext;
+    }
+};
+
+// Start-up services that fail at one named step and note each call in order. The pages
+// it "creates" are fakes owned by the test.
+class ScriptedServices : public StartupServices {
+public:
+    struct Script {
+        std::string failAt;  // the step that fails; empty: none
+        bool upgradeDue = false;
+        bool upgradeSucceeds = true;
+        int64_t unread = 0;
+        FakePages* pages = nullptr;
+        UserContext* context = reinterpret_cast<UserContext*>(0x10);
+    };
+
+    ScriptedServices(Script script, std::vector<std::string>& calls) : script_(script), calls_(calls) {}
+
+    UserContext* createUserContext(int64_t) override {
+        return step("createUserContext") ? script_.context : nullptr;
+    }
+    void releaseUserContext() override { calls_.push_back("releaseUserContext"); }
+    bool login(HWND, UserContext*, DuiLib::CPaintManagerUI*) override { return step("login"); }
+    bool databaseUpgradeDue(UserContext*) override {
+        calls_.push_back("databaseUpgradeDue");
+        return script_.upgradeDue;
+    }
+    bool upgradeDatabases(UserContext*) override { return script_.upgradeSucceeds; }
+    void releaseDatabaseUpgrade() override {}
+    int startService() override { return step("startService") ? 0 : -1; }
+    int stopService() override {
+        calls_.push_back("stopService");
+        return 0;
+    }
+    int initTransfers(UserContext*) override { return step("initTransfers") ? 0 : -1; }
+    int startMessageListener(UserContext*) override { return step("startMessageListener") ? 0 : -1; }
+    void stopMessageListener(UserContext*) override { calls_.push_back("stopMessageListener"); }
+    ShellPages createPages(UserContext*, DuiLib::CPaintManagerUI*) override {
+        calls_.push_back("createPages");
+        return script_.pages != nullptr ? script_.pages->pages() : ShellPages();
+    }
+    void deletePages(ShellPages& pages) override {
+        calls_.push_back(pages.routable() ? "deletePages" : "deletePages(none)");
+        pages = ShellPages();
+    }
+    int initWorkMode(UserContext*) override { return step("initWorkMode") ? 0 : -1; }
+    int64_t unreadCount(UserContext*) override { return script_.unread; }
+    DWORD relaunch() override {
+        calls_.push_back("relaunch");
+        return 0;
+    }
+
+private:
+    bool step(const char* name) {
+        calls_.push_back(name);
+        return script_.failAt != name;
+    }
+
+    Script script_;
+    std::vector<std::string>& calls_;
+};
+
+}  // namespace Orvane::testing
