@@ -119,9 +119,8 @@ bool MainFrame::upgradeLocalDatabases() {
 }
 
 void MainFrame::showUserName() {
-    LoginUserInfo info;
-    if (ctx_->getUserInfoMgr()->getUserInfo(info) != 0) return;
-    std::wstring name = win32::fromUtf8(info.displayName);
+    std::wstring name;
+    if (!services_->userDisplayName(ctx_, name)) return;
     CControlUI* button = m_PaintManager.FindControl(L"btn_userName");
     if (button == nullptr) return;
     CLogAssist::WriteLog("Orvane::MainFrame::InitWindow", __LINE__, kModule, LOG_EVENT, 0, "userName %s",

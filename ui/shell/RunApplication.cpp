@@ -58,6 +58,13 @@ int prepareDataFolder(std::wstring& folder) {
     return 0;
 }
 
+HWND createMainWindow(MainFrame& frame, bool shown) {
+    HWND hwnd = frame.Create(nullptr, L"Orvane Desk", kMainWindowStyle, kMainWindowExStyle, 0, 0, 0, 0, nullptr);
+    if (hwnd == nullptr) return nullptr;
+    if (!frame.started() || !shown) frame.ShowWindow(false, true);
+    return hwnd;
+}
+
 int RunApplication(HINSTANCE instance, bool shown, const std::wstring& first, const std::wstring& second) {
     // Handlers stay until the process ends.
     static CCrashHandler crashHandler;
@@ -73,11 +80,10 @@ int RunApplication(HINSTANCE instance, bool shown, const std::wstring& first, co
     if (!getAppPath().empty()) DuiLib::CPaintManagerUI::SetInstancePath(getAppPath().c_str());
     DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath());
     auto* frame = new MainFrame(first, second);
-    HWND hwnd = frame->Create(nullptr, L"Orvane Desk", kMainWindowStyle, kMainWindowExStyle, 0, 0, 0, 0, nullptr);
+    HWND hwnd = createMainWindow(*frame, shown);
     if (hwnd != nullptr) {
         publishMainWindow(hwnd);
         frame->CenterWindow();
-        if (!shown) frame->ShowWindow(false, true);
         DuiLib::CPaintManagerUI::MessageLoop();
     } else {
         CLogAssist::WriteLog(__FUNCTION__, __LINE__, "MainFrame", LOG_ERROR, static_cast<int>(GetLastError()),

@@ -6,6 +6,7 @@
 // Interface thread only, except upgradeDatabases, which runs on the upgrade thread.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/duilib/UIManager.h"
 #include "ui/shell/ShellPages.h"
@@ -38,6 +39,8 @@ public:
     virtual void deletePages(ShellPages& pages) = 0;
     virtual int initWorkMode(UserContext* ctx) = 0;
     virtual int64_t unreadCount(UserContext* ctx) = 0;
+    // The signed-in user's display name; false when the user manager has none.
+    virtual bool userDisplayName(UserContext* ctx, std::wstring& name) = 0;
     // Starts this program again with the verb "restore"; 0 when started.
     virtual DWORD relaunch() = 0;
 };

@@ -5,9 +5,11 @@
 #include "platform/tomrel/AsyncTaskMgr.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserContextMgr.h"
+#include "platform/tomrel/UserInfoMgr.h"
 #include "platform/tomrel/WorkModeMgr.h"
 #include "platform/win32/Launcher.h"
 #include "platform/win32/Process.h"
+#include "platform/win32/Unicode.h"
 #include "service/export/CourivoExports.h"
 #include "ui/shell/StartupServices.h"
 #include "ui/shell/standins/FullBackUpMgr.h"
@@ -78,6 +80,12 @@ public:
         return ctx->getWorkmodeMgr()->init(&mode);
     }
     int64_t unreadCount(UserContext* ctx) override { return ProxyMgr::getInstance(ctx)->getUnreadCount(); }
+    bool userDisplayName(UserContext* ctx, std::wstring& name) override {
+        LoginUserInfo info;
+        if (ctx->getUserInfoMgr()->getUserInfo(info) != 0) return false;
+        name = win32::fromUtf8(info.displayName);
+        return true;
+    }
 
     DWORD relaunch() override { return win32::runProgram(win32::ownExecutablePath(), {L"restore"}); }
 };

@@ -192,6 +192,10 @@ public:
     }
     int initWorkMode(UserContext*) override { return step("initWorkMode") ? 0 : -1; }
     int64_t unreadCount(UserContext*) override { return script_.unread; }
+    bool userDisplayName(UserContext*, std::wstring& name) override {
+        name = L"Demo User";
+        return true;
+    }
     DWORD relaunch() override {
         calls_.push_back("relaunch");
         return 0;
