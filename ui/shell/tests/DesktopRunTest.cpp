@@ -1,0 +1,119 @@
+// End to end, as a user runs it: the run command's steps on this test's scratch home start
+// orvane-desk signed in; a second start brings it up, the sender's command 300 raises the
+// badge, the local service answers on its published port, and stop ends the process after
+// the shut-down steps in their order.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "foundation/RegistryValues.h"
+#include "platform/win32/Events.h"
+#include "platform/win32/Handles.h"
+#include "service/tests/ServiceClients.h"
+#include "testing/TestEnvironment.h"
+#include "ui/shell/ProgramEntry.h"
+
+namespace {
+
+const std::string kBuild = ORVANE_BUILD_DIR;
+const std::string kDesk = kBuild + "/ui/shell/orvane-desk";
+
+std::string home() { return std::getenv("HOME"); }
+std::string dataFolder() { return home() + "/.local/share/Orvane_Desk"; }
+
+// Runs a shell command, its output into out; answers its exit status.
+int run(const std::string& command, std::string* out = nullptr) {
+    const std::string capture = orvane::testing::sandboxDir() + "/command.out";
+    int status = std::system((command + " >'" + capture + "' 2>&1").c_str());
+    if (out != nullptr) *out = orvane::testing::readFile(capture);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string controlLine(const std::string& tree, const std::string& name) {
+    std::istringstream lines(tree);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.find("name=\"" + name + "\"") != std::string::npos) return line;
+    }
+    return std::string();
+}
+
+bool instanceRuns() {
+    HANDLE mark = OpenEventW(EVENT_ALL_ACCESS, FALSE, Orvane::kDesktopAliveEvent);
+    if (mark == nullptr) return false;
+    CloseHandle(mark);
+    return true;
+}
+
+// A real process ends in its own time: wait for it, at most the time given.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+size_t positionIn(const std::string& text, const std::string& line) { return text.find(line); }
+
+}  // namespace
+
+TEST(DesktopRunTest, TheRunCommandStartsTheProgramThatAnswersAndStopsInOrder) {
+    std::string out;
+    ASSERT_EQ(0, run("bash '" + orvane::testing::sourceDir() + "/scripts/start-desk' '" + kBuild + "'", &out)) << out;
+    EXPECT_NE(std::string::npos, out.find("with the password: ")) << out;
+    EXPECT_TRUE(instanceRuns());
+
+    // A second start shows the running one and starts nothing.
+    ASSERT_EQ(0, run("'" + kDesk + "' start", &out)) << out;
+    ASSERT_EQ(0, run("'" + kDesk + "' tree OrvaneUIFrame", &out)) << out;
+    EXPECT_EQ("    ButtonUI name=\"btn_userName\" text=\"Demo User\" pos=690,0,830,40", controlLine(out, "btn_userName"));
+    EXPECT_NE(std::string::npos, controlLine(out, "msgTip").find(" hidden")) << out;
+
+    // A new message, then the sender's command 300: the badge counts it.
+    ASSERT_EQ(0, run("'" + kBuild + "/tools/cloudadmin/orvane-cloud-admin' announce --from IT 'Maintenance tonight'", &out))
+        << out;
+    ASSERT_EQ(0, run("'" + kBuild + "/tools/notify/orvane-notify' 300", &out)) << out;
+    ASSERT_EQ(0, run("'" + kDesk + "' tree OrvaneUIFrame", &out)) << out;
+    std::string badge = controlLine(out, "msgTip");
+    EXPECT_NE(std::string::npos, badge.find("text=\"1\"")) << badge;
+    EXPECT_EQ(std::string::npos, badge.find(" hidden")) << badge;
+
+    // The local service answers on its published port.
+    std::wstring portText;
+    ASSERT_EQ(0, readRegString(HKEY_CURRENT_USER, L"CLSID\\{8E2A4F61-D39C-4B05-9A7E-3F5C1D28B6E4}", L"Port", portText));
+    courivo::testing::ServiceClient client(std::stoi(portText));
+    EXPECT_EQ(0, client->getServiceStatus());
+
+    // The picture verb says it cannot yet.
+    EXPECT_EQ(4, run("'" + kDesk + "' picture OrvaneUIFrame '" + orvane::testing::sandboxDir() + "/main.png'", &out));
+
+    std::string pid = orvane::testing::readFile(dataFolder() + "/orvane-desk.pid");
+    pid.erase(pid.find_last_not_of("\n") + 1);
+    ASSERT_EQ(0, run("'" + kDesk + "' stop", &out)) << out;
+    EXPECT_TRUE(waitUntil([&] { return run("kill -0 " + pid) != 0; }, std::chrono::seconds(30)));
+    EXPECT_FALSE(instanceRuns());
+    EXPECT_EQ(2, run("'" + kDesk + "' stop"));  // nothing left to stop
+
+    const std::string log = orvane::testing::readFile(dataFolder() + "/OrvaneUI.log");
+    size_t begins = positionIn(log, "shut-down begins");
+    size_t service = positionIn(log, "local service stopped");
+    size_t pages = positionIn(log, "pages deleted");
+    size_t listener = positionIn(log, "message listener stopped");
+    size_t context = positionIn(log, "user context released");
+    size_t ends = positionIn(log, "shut-down ends");
+    ASSERT_NE(std::string::npos, ends) << log;
+    EXPECT_LT(begins, service);
+    EXPECT_LT(service, pages);
+    EXPECT_LT(pages, listener);
+    EXPECT_LT(listener, context);
+    EXPECT_LT(context, ends);
+    // Nothing the sanitizers would report.
+    EXPECT_EQ("", orvane::testing::readFile(dataFolder() + "/orvane-desk.out"));
+}
