@@ -213,18 +213,14 @@ bool CommandTable::messageBalloon(const NotifyCommand& c, std::wstring& title, s
             titleKey = L"msgFrame_team";
             text = texts_.getMsgDesc(L"user_msg_teamspace_upload", c.p1, c.p2, c.p4);
             break;
-        case 4: case 5: case 6: {
+        case 4: case 5: case 6: case 7: case 8: case 9: {
+            // Joined, removed, left: team spaces (4-6), then groups (7-9).
             static const wchar_t* kKeys[] = {L"user_msg_join_teamspace", L"user_msg_remove_from_teamspace",
-                                             L"user_msg_quit_teamspace"};
-            titleKey = L"msgFrame_team";
-            text = texts_.getMsgDesc(kKeys[number(c.p0) - 4], c.p1, c.p4);
-            break;
-        }
-        case 7: case 8: case 9: {
-            static const wchar_t* kKeys[] = {L"user_msg_join_group", L"user_msg_remove_from_group",
-                                             L"user_msg_quit_group"};
-            titleKey = L"msgFrame_group";
-            text = texts_.getMsgDesc(kKeys[number(c.p0) - 7], c.p1, c.p4);
+                                             L"user_msg_quit_teamspace",  L"user_msg_join_group",
+                                             L"user_msg_remove_from_group", L"user_msg_quit_group"};
+            const int64_t type = number(c.p0);
+            titleKey = type <= 6 ? L"msgFrame_team" : L"msgFrame_group";
+            text = texts_.getMsgDesc(kKeys[type - 4], c.p1, c.p4);
             break;
         }
         case 10:

@@ -7,20 +7,15 @@
 namespace Orvane {
 namespace {
 
-class FullBackUpMgrImpl : public FullBackUpMgr, private PageStandIn {
+class FullBackUpMgrImpl : public PageStandInOf<FullBackUpMgr> {
 public:
     FullBackUpMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager)
-        : PageStandIn("FullBackUpMgr", ctx, paintManager), engine_(VaultineMgr::getInstance(ctx)) {}
+        : PageStandInOf("FullBackUpMgr", ctx, paintManager), engine_(VaultineMgr::getInstance(ctx)) {}
     ~FullBackUpMgrImpl() override {
         if (engine_ != nullptr) VaultineMgr::releaseInstance();
     }
 
-    void init() override { noteCall("init"); }
     void showErrorNotice() override { noteCall("showErrorNotice"); }
-    void executeFunc(const std::wstring& key, DuiLib::TNotifyUI& msg) override {
-        (void)msg;
-        noteCall("executeFunc", key);
-    }
     void refresh() override {
         int state = engine_ != nullptr ? engine_->getTaskInfoSnapshot().state : -1;
         noteCall("refresh", L"state " + std::to_wstring(state));

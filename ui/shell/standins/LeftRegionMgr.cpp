@@ -6,16 +6,11 @@
 namespace Orvane {
 namespace {
 
-class LeftRegionMgrImpl : public LeftRegionMgr, private PageStandIn {
+class LeftRegionMgrImpl : public PageStandInOf<LeftRegionMgr> {
 public:
     LeftRegionMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager)
-        : PageStandIn("LeftRegionMgr", ctx, paintManager) {}
+        : PageStandInOf("LeftRegionMgr", ctx, paintManager) {}
 
-    void init() override { noteCall("init"); }
-    void executeFunc(const std::wstring& key, DuiLib::TNotifyUI& msg) override {
-        (void)msg;
-        noteCall("executeFunc", key);
-    }
     // Every page counts as loaded, so a refresh command reaches the stand-in pages.
     bool isPageLoaded(int page) override {
         (void)page;

@@ -6,16 +6,9 @@
 namespace Orvane {
 namespace {
 
-class MsgFrameImpl : public MsgFrame, private PageStandIn {
+class MsgFrameImpl : public PageStandInOf<MsgFrame> {
 public:
-    MsgFrameImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager)
-        : PageStandIn("MsgFrame", ctx, paintManager) {}
-
-    void init() override { noteCall("init"); }
-    void executeFunc(const std::wstring& key, DuiLib::TNotifyUI& msg) override {
-        (void)msg;
-        noteCall("executeFunc", key);
-    }
+    MsgFrameImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) : PageStandInOf("MsgFrame", ctx, paintManager) {}
 };
 
 }  // namespace

@@ -6,24 +6,12 @@
 namespace Orvane {
 namespace {
 
-class MyShareMgrImpl : public MyShareMgr, private PageStandIn {
+class MyShareMgrImpl : public PageStandInOf<MyShareMgr> {
 public:
-    MyShareMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager)
-        : PageStandIn("MyShareMgr", ctx, paintManager) {}
+    MyShareMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) : PageStandInOf("MyShareMgr", ctx, paintManager) {}
 
-    void init() override {
-        noteCall("init");
-    }
-    void executeFunc(const std::wstring& key, DuiLib::TNotifyUI& msg) override {
-        (void)msg;
-        noteCall("executeFunc", key);
-    }
-    void refreshCurList() override {
-        noteCall("refreshCurList");
-    }
-    void refresh() override {
-        noteCall("refresh");
-    }
+    void refreshCurList() override { noteCall("refreshCurList"); }
+    void refresh() override { noteCall("refresh"); }
 };
 
 }  // namespace

@@ -2,8 +2,10 @@
 // What the stand-in pages share until their own subsystems build them: each keeps its
 // context and the main window's paint manager, and logs what it was asked (module
 // "PageStandIn"), so a run of the program shows the calls in its log.
+#include <cstdint>
 #include <string>
 
+#include "platform/duilib/UIDefine.h"
 #include "platform/duilib/UIManager.h"
 
 class UserContext;
@@ -21,6 +23,43 @@ protected:
     const char* page_;
     UserContext* ctx_;
     DuiLib::CPaintManagerUI* paintManager_;
+};
+
+// The two operations every page manager has, noted.
+template <class Mgr>
+class PageStandInOf : public Mgr, protected PageStandIn {
+public:
+    PageStandInOf(const char* page, UserContext* ctx, DuiLib::CPaintManagerUI* paintManager)
+        : PageStandIn(page, ctx, paintManager) {}
+
+    void init() override { noteCall("init"); }
+    void executeFunc(const std::wstring& key, DuiLib::TNotifyUI&) override { noteCall("executeFunc", key); }
+};
+
+// The folder operations of the file-space pages (my files, shared with me, team spaces).
+template <class Mgr>
+class SpacePageStandIn : public PageStandInOf<Mgr> {
+public:
+    using PageStandInOf<Mgr>::PageStandInOf;
+
+    void refreshDir(int64_t ownerId, int64_t dirId, int) override {
+        this->noteCall("refreshDir", std::to_wstring(ownerId) + L"/" + std::to_wstring(dirId));
+    }
+    void refresh() override { this->noteCall("refresh"); }
+};
+
+// A page that opens a folder by id or by the name of an item in it.
+template <class Mgr>
+class FolderPageStandIn : public SpacePageStandIn<Mgr> {
+public:
+    using SpacePageStandIn<Mgr>::SpacePageStandIn;
+
+    void openDirSelectId(int64_t ownerId, int64_t dirId) override {
+        this->noteCall("openDirSelectId", std::to_wstring(ownerId) + L"/" + std::to_wstring(dirId));
+    }
+    void openDirSelectName(int64_t ownerId, const std::wstring& name) override {
+        this->noteCall("openDirSelectName", std::to_wstring(ownerId) + L"/" + name);
+    }
 };
 
 }  // namespace Orvane

@@ -6,35 +6,13 @@
 namespace Orvane {
 namespace {
 
-class TeamSpaceMgrImpl : public TeamSpaceMgr, private PageStandIn {
+class TeamSpaceMgrImpl : public SpacePageStandIn<TeamSpaceMgr> {
 public:
-    TeamSpaceMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager)
-        : PageStandIn("TeamSpaceMgr", ctx, paintManager) {}
+    TeamSpaceMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) : SpacePageStandIn("TeamSpaceMgr", ctx, paintManager) {}
 
-    void init() override {
-        noteCall("init");
-    }
-    void executeFunc(const std::wstring& key, DuiLib::TNotifyUI& msg) override {
-        (void)msg;
-        noteCall("executeFunc", key);
-    }
-    void refreshDir(int64_t ownerId, int64_t dirId, int flag) override {
-        (void)ownerId;
-        (void)dirId;
-        (void)flag;
-        noteCall("refreshDir");
-    }
-    void openTeamSpace(int64_t teamSpaceId) override {
-        (void)teamSpaceId;
-        noteCall("openTeamSpace");
-    }
-    void openDirSelectName(UserContext* spaceContext, int64_t dirId, const std::wstring& name) override {
-        (void)spaceContext;
-        (void)dirId;
-        noteCall("openDirSelectName", name);
-    }
-    void refresh() override {
-        noteCall("refresh");
+    void openTeamSpace(int64_t teamSpaceId) override { noteCall("openTeamSpace", std::to_wstring(teamSpaceId)); }
+    void openDirSelectName(UserContext*, int64_t dirId, const std::wstring& name) override {
+        noteCall("openDirSelectName", std::to_wstring(dirId) + L"/" + name);
     }
 };
 

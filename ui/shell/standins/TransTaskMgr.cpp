@@ -6,40 +6,23 @@
 namespace Orvane {
 namespace {
 
-class TransTaskMgrImpl : public TransTaskMgr, private PageStandIn {
+class TransTaskMgrImpl : public PageStandInOf<TransTaskMgr> {
 public:
-    TransTaskMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager)
-        : PageStandIn("TransTaskMgr", ctx, paintManager) {}
+    TransTaskMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) : PageStandInOf("TransTaskMgr", ctx, paintManager) {}
 
-    void init() override {
-        noteCall("init");
-    }
-    void executeFunc(const std::wstring& key, DuiLib::TNotifyUI& msg) override {
-        (void)msg;
-        noteCall("executeFunc", key);
-    }
     void updateStatus(const std::wstring& taskId, int status) override {
-        (void)status;
-        noteCall("updateStatus", taskId);
+        noteCall("updateStatus", taskId + L" " + std::to_wstring(status));
     }
     void updateProgress(const std::wstring& taskId, int64_t transferred, int64_t total) override {
-        (void)transferred;
-        (void)total;
-        noteCall("updateProgress", taskId);
+        noteCall("updateProgress", taskId + L" " + std::to_wstring(transferred) + L"/" + std::to_wstring(total));
     }
     void updateSpeed(int64_t upload, int64_t download) override {
-        (void)upload;
-        (void)download;
-        noteCall("updateSpeed");
+        noteCall("updateSpeed", std::to_wstring(upload) + L"/" + std::to_wstring(download));
     }
     void updateSize(const std::wstring& taskId, int64_t size) override {
-        (void)size;
-        noteCall("updateSize", taskId);
+        noteCall("updateSize", taskId + L" " + std::to_wstring(size));
     }
-    void addTaskCount(int64_t count) override {
-        (void)count;
-        noteCall("addTaskCount");
-    }
+    void addTaskCount(int64_t count) override { noteCall("addTaskCount", std::to_wstring(count)); }
 };
 
 }  // namespace

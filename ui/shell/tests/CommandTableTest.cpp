@@ -158,6 +158,8 @@ TEST_F(CommandTableTest, NewMessagesRefreshTheBadgeAndShowTheirBalloon) {
     table_.execute(cmd(300));  // no type: the badge only
     table_.execute(cmd(300, L"1", L"Alice", L"plan.docx", L"1"));
     table_.execute(cmd(300, L"1", L"Alice", L"Plans", L"0"));
+    table_.execute(cmd(300, L"4", L"Bob", L"", L"", L"Design"));
+    table_.execute(cmd(300, L"9", L"Bob", L"", L"", L"Builders"));
     table_.execute(cmd(300, L"10", L"Bob", L"", L"", L"Design", L"previewer"));
     table_.execute(cmd(300, L"11", L"Bob", L"", L"", L"Builders", L"guest"));
     table_.execute(cmd(300, L"12", L"IT", L"Maintenance tonight"));
@@ -170,6 +172,10 @@ TEST_F(CommandTableTest, NewMessagesRefreshTheBadgeAndShowTheirBalloon) {
         L"balloon 0 Share|Alice shared the file plan.docx with you.",
         L"badge",
         L"balloon 0 Share|Alice shared the folder Plans with you.",
+        L"badge",
+        L"balloon 0 Team space|Bob added you to the team space Design.",
+        L"badge",
+        L"balloon 0 Group|Bob left the group Builders.",
         L"badge",
         L"balloon 0 Team space|Bob changed your role in the team space Design to previewer.",
         L"badge",

@@ -35,7 +35,9 @@ public:
     MOCK_METHOD(void, broadcastThumbnail, (const std::string&), (override));
 };
 
-class FakeMyFile : public MyFileMgr {
+// My files and shared with me have the same operations.
+template <class Mgr>
+class FakeFolderPage : public Mgr {
 public:
     MOCK_METHOD(void, init, (), (override));
     MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
@@ -44,16 +46,8 @@ public:
     MOCK_METHOD(void, openDirSelectName, (int64_t, const std::wstring&), (override));
     MOCK_METHOD(void, refresh, (), (override));
 };
-
-class FakeShare2Me : public Share2MeMgr {
-public:
-    MOCK_METHOD(void, init, (), (override));
-    MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
-    MOCK_METHOD(void, refreshDir, (int64_t, int64_t, int), (override));
-    MOCK_METHOD(void, openDirSelectId, (int64_t, int64_t), (override));
-    MOCK_METHOD(void, openDirSelectName, (int64_t, const std::wstring&), (override));
-    MOCK_METHOD(void, refresh, (), (override));
-};
+using FakeMyFile = FakeFolderPage<MyFileMgr>;
+using FakeShare2Me = FakeFolderPage<Share2MeMgr>;
 
 class FakeTeamSpace : public TeamSpaceMgr {
 public:
