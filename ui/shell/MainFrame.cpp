@@ -31,7 +31,6 @@ namespace Orvane {
 namespace {
 
 constexpr const char* kModule = "MainFrame";
-constexpr auto kUpgradeNoticeAfter = std::chrono::seconds(1);
 constexpr const wchar_t* kOnlineImage = L".\\skin\\Image\\tsk_online.ico";
 constexpr const wchar_t* kOfflineImage = L".\\skin\\Image\\tsk_offine.ico";
 constexpr const wchar_t* kUpgradeImage = L".\\skin\\Image\\ic_upgrade.ico";
@@ -106,7 +105,7 @@ bool MainFrame::upgradeLocalDatabases() {
     });
     {
         std::unique_lock<std::mutex> lock(upgradeMutex_);
-        if (!upgradeEnded_.wait_for(lock, kUpgradeNoticeAfter, [this] { return !upgradeRunning_.load(); })) {
+        if (!upgradeEnded_.wait_for(lock, services_->upgradeNoticeDelay(), [this] { return !upgradeRunning_.load(); })) {
             lock.unlock();
             std::wstring text = texts_.getMsgDescFormat(L"msg_system_updating");
             tray_->setImage(kUpgradeImage, text);

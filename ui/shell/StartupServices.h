@@ -4,6 +4,7 @@
 // manager, the message listener, the page managers and the work mode. The real one calls
 // the libraries; tests give one that fails at a chosen step and records the calls.
 // Interface thread only, except upgradeDatabases, which runs on the upgrade thread.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ public:
     virtual bool databaseUpgradeDue(UserContext* ctx) = 0;
     virtual bool upgradeDatabases(UserContext* ctx) = 0;
     virtual void releaseDatabaseUpgrade() = 0;
+    // How long start-up waits for the upgrade before the tray tells the user (one second).
+    virtual std::chrono::milliseconds upgradeNoticeDelay() { return std::chrono::seconds(1); }
     virtual int startService() = 0;
     virtual int stopService() = 0;
     virtual int initTransfers(UserContext* ctx) = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "platform/tomrel/CommandBlock.h"
 #include "platform/win32/Launcher.h"
 #include "platform/win32/Locale.h"
+#include "platform/win32/Process.h"
 #include "platform/win32/RemoteWindows.h"
 #include "platform/win32/Threads.h"
 #include "testing/InstallFolder.h"
@@ -71,6 +73,8 @@ struct FailureCase {
     const char* step;
     std::vector<std::string> shutDown;  // what the destructor calls
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.step; }
 
 class StartupFailureTest : public MainFrameFixture, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -133,6 +137,54 @@ TEST_F(MainFrameFixture, AFullStartShowsTheWindowAndShutsDownServiceFirstContext
     const std::vector<std::string> shutDown = {"stopService", "deletePages", "stopMessageListener",
                                                "releaseUserContext"};
     EXPECT_EQ(shutDown, calls_);
+}
+
+namespace {
+
+// Notes the balloons the main window shows.
+class BalloonFrame : public MainFrame {
+public:
+    using MainFrame::MainFrame;
+    std::function<void(const std::wstring&)> onBalloon;
+    void showBalloon(int kind, const std::wstring& title, const std::wstring& text) override {
+        if (onBalloon) onBalloon(title + L"|" + text);
+        MainFrame::showBalloon(kind, title, text);
+    }
+};
+
+}  // namespace
+
+TEST_F(MainFrameFixture, AnUpgradeThatOutlastsItsNoticeDelayShowsTheBalloonAndStartUpWaits) {
+    std::promise<void> balloonShown;
+    std::vector<std::wstring> balloons;
+    ScriptedServices::Script script;
+    script.pages = &fakes_;
+    script.upgradeDue = true;
+    script.upgradeNoticeDelay = std::chrono::milliseconds(0);
+    script.duringUpgrade = [&] { balloonShown.get_future().wait(); };  // ends once the user was told
+    auto* frame = new BalloonFrame(L"", L"", std::make_unique<ScriptedServices>(script, calls_));
+    frame->onBalloon = [&](const std::wstring& text) {
+        balloons.push_back(text);
+        balloonShown.set_value();
+    };
+    frame_ = frame;
+    ASSERT_NE(nullptr, createMainWindow(*frame_, true));
+    EXPECT_TRUE(frame_->started());
+    EXPECT_EQ(std::vector<std::wstring>{L"System update|Orvane Desk is updating its local data. Please wait."},
+              balloons);
+}
+
+TEST_F(MainFrameFixture, AQuickUpgradeShowsNoBalloon) {
+    std::vector<std::wstring> balloons;
+    ScriptedServices::Script script;
+    script.pages = &fakes_;
+    script.upgradeDue = true;
+    auto* frame = new BalloonFrame(L"", L"", std::make_unique<ScriptedServices>(script, calls_));
+    frame->onBalloon = [&](const std::wstring& text) { balloons.push_back(text); };
+    frame_ = frame;
+    ASSERT_NE(nullptr, createMainWindow(*frame_, true));
+    EXPECT_TRUE(frame_->started());
+    EXPECT_TRUE(balloons.empty());
 }
 
 class RestartTest : public MainFrameFixture, public ::testing::WithParamInterface<int> {};
@@ -238,4 +290,17 @@ TEST_F(MainFrameFixture, ASenderOfAnotherUserIsRefused) {
     writeRegNumber(SettingKey, L"hWnd", win32::publishWindow(hwnd));
     EXPECT_CALL(fakes_.fullBackup, refresh()).Times(0);
     EXPECT_NE(0, runWhilePumping(notifyCommand("setpriv --reuid=65534 --regid=65534 --clear-groups")));
+}
+
+TEST(StartupServicesTest, TheRestartRunsThisProgramWithRestoreThroughTheLauncher) {
+    win32::RecordingLauncher launcher;
+    win32::setLauncher(&launcher);
+    EXPECT_EQ(0u, createStartupServices()->relaunch());
+    win32::resetLauncher();
+    const std::vector<win32::LaunchRequest> requests = launcher.requests();
+    ASSERT_EQ(1u, requests.size());
+    const win32::LaunchRequest& request = requests[0];
+    EXPECT_EQ(win32::LaunchRequest::Kind::RunProgram, request.kind);
+    EXPECT_EQ(win32::ownExecutablePath(), request.program);
+    EXPECT_EQ(std::vector<std::wstring>{L"restore"}, request.arguments);
 }

@@ -4,6 +4,7 @@
 // and note every call in order.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,9 @@ public:
         std::string failAt;  // the step that fails; empty: none
         bool upgradeDue = false;
         bool upgradeSucceeds = true;
+        std::chrono::milliseconds upgradeNoticeDelay{3600000};
+        // Runs as the upgrade, on the upgrade thread.
+        std::function<void()> duringUpgrade;
         int64_t unread = 0;
         FakePages* pages = nullptr;
         UserContext* context = reinterpret_cast<UserContext*>(0x10);
@@ -166,7 +170,11 @@ public:
         calls_.push_back("databaseUpgradeDue");
         return script_.upgradeDue;
     }
-    bool upgradeDatabases(UserContext*) override { return script_.upgradeSucceeds; }
+    bool upgradeDatabases(UserContext*) override {
+        if (script_.duringUpgrade) script_.duringUpgrade();
+        return script_.upgradeSucceeds;
+    }
+    std::chrono::milliseconds upgradeNoticeDelay() override { return script_.upgradeNoticeDelay; }
     void releaseDatabaseUpgrade() override {}
     int startService() override { return step("startService") ? 0 : -1; }
     int stopService() override {
