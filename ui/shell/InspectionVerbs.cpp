@@ -7,15 +7,9 @@
 namespace Orvane {
 namespace {
 
-enum ExitCode { kDone = 0, kNoWindow = 1, kUsage = 2, kNotRunning = 3, kNotAvailable = 4, kFailed = 5 };
+enum ExitCode { kDone = 0, kNoWindow = 1, kUsage = 2, kNotRunning = 3, kFailed = 5 };
 
-int printTree(const std::wstring& window, std::ostream& out, std::ostream& err) {
-    std::wstring tree;
-    DWORD result = requestControlTree(window, tree);
-    if (result == 0) {
-        out << win32::toUtf8(tree);
-        return kDone;
-    }
+int reportFailure(DWORD result, const std::wstring& window, std::ostream& err) {
     if (result == ERROR_INVALID_WINDOW_HANDLE) {
         err << "orvane-desk: no window with the class or title \"" << win32::toUtf8(window) << "\"\n";
         return kNoWindow;
@@ -28,6 +22,19 @@ int printTree(const std::wstring& window, std::ostream& out, std::ostream& err) 
     return kFailed;
 }
 
+int printTree(const std::wstring& window, std::ostream& out, std::ostream& err) {
+    std::wstring tree;
+    DWORD result = requestControlTree(window, tree);
+    if (result != 0) return reportFailure(result, window, err);
+    out << win32::toUtf8(tree);
+    return kDone;
+}
+
+int writePicture(const std::wstring& window, const std::wstring& file, std::ostream& err) {
+    DWORD result = requestPicture(window, win32::toUtf8(file));
+    return result != 0 ? reportFailure(result, window, err) : kDone;
+}
+
 }  // namespace
 
 bool isInspectionVerb(const std::wstring& verb) { return verb == L"tree" || verb == L"picture"; }
@@ -35,11 +42,7 @@ bool isInspectionVerb(const std::wstring& verb) { return verb == L"tree" || verb
 int runInspectionVerb(const std::vector<std::wstring>& arguments, std::ostream& out, std::ostream& err) {
     const std::wstring verb = arguments.size() > 1 ? arguments[1] : L"";
     if (verb == L"tree" && arguments.size() == 3) return printTree(arguments[2], out, err);
-    if (verb == L"picture" && arguments.size() == 4) {
-        err << "orvane-desk: pictures need the UI kit's raster canvas, which this build does not have yet; "
-               "use \"orvane-desk tree WINDOW\" to see the window's controls\n";
-        return kNotAvailable;
-    }
+    if (verb == L"picture" && arguments.size() == 4) return writePicture(arguments[2], arguments[3], err);
     err << "usage: orvane-desk tree WINDOW | orvane-desk picture WINDOW FILE.png\n";
     return kUsage;
 }

@@ -3,9 +3,8 @@
 // shows here:
 //   orvane-desk tree WINDOW          prints the control tree of the window whose class or
 //                                    title is WINDOW ("OrvaneUIFrame", "Orvane Desk")
-//   orvane-desk picture WINDOW FILE  writes the window's PNG picture
-// Exit codes: 0 done, 1 no such window, 2 usage, 3 no running instance, 4 not available in
-// this build, 5 any other failure.
+//   orvane-desk picture WINDOW FILE  writes the window's PNG picture to FILE (a host path)
+// Exit codes: 0 done, 1 no such window, 2 usage, 3 no running instance, 5 any other failure.
 #include <ostream>
 #include <string>
 #include <vector>

@@ -250,7 +250,7 @@ LRESULT MainFrame::HandleCopyData(const COPYDATASTRUCT* data) {
     if (data == nullptr || !decodeCommandBlock(static_cast<int>(data->dwData), data->lpData, data->cbData, command)) {
         return 0;
     }
-    if (command.code == kInspectTreeCode) return answerInspection(command);
+    if (isInspectionCode(command.code)) return answerInspection(command);
     queued_.push_back(std::move(command));
     PostMessageW(GetHWND(), kRunCommandsMessage, 0, 0);
     return 0;

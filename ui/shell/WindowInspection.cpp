@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -30,10 +31,10 @@ bool isPlainNumber(const std::wstring& text) {
 }
 
 // A token names the answer file, so it is digits only: the peer never names a path.
-std::string answerFileOf(const std::wstring& token) {
+std::string answerFileOf(int code, const std::wstring& token) {
     std::string folder = win32::runtimeFolder();
     if (folder.empty() || !isPlainNumber(token)) return std::string();
-    return folder + "/inspect-" + win32::toUtf8(token) + ".txt";
+    return folder + "/inspect-" + win32::toUtf8(token) + (code == kInspectPictureCode ? ".png" : ".txt");
 }
 
 HWND windowOf(const std::wstring& classOrTitle) {
@@ -49,30 +50,53 @@ std::wstring newToken() {
 }  // namespace
 
 LRESULT answerInspection(const NotifyCommand& request) {
-    std::string path = answerFileOf(request.p1);
+    std::string path = answerFileOf(request.code, request.p1);
     if (path.empty()) return kCannotWrite;
     HWND hwnd = windowOf(request.p0);
     if (hwnd == nullptr) return kNoSuchWindow;
+    if (request.code == kInspectPictureCode) {
+        return DuiLib::CUITestDriver::WritePicture(hwnd, path) ? kAnswered : kCannotWrite;
+    }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << win32::toUtf8(DuiLib::CUITestDriver::DumpWindow(hwnd).GetData());
     return out.good() ? kAnswered : kCannotWrite;
 }
 
-DWORD requestControlTree(const std::wstring& window, std::wstring& tree) {
+namespace {
+
+// Asks the running program for one inspection; 0 and the answer file's path.
+DWORD requestInspection(int code, const std::wstring& window, std::string& answerFile) {
     DWORD handle = 0;
     if (readRegNumber(SettingKey, L"hWnd", handle) != 0 || handle == 0) return ERROR_FILE_NOT_FOUND;
     const std::wstring token = newToken();
-    NotifyCommand request(kInspectTreeCode, window, token, L"", L"", L"", L"", L"");
+    NotifyCommand request(code, window, token, L"", L"", L"", L"", L"");
     std::vector<char16_t> block = encodeCommandBlock(request);
     COPYDATASTRUCT data;
-    data.dwData = static_cast<ULONG_PTR>(kInspectTreeCode);
+    data.dwData = static_cast<ULONG_PTR>(code);
     data.cbData = static_cast<DWORD>(block.size() * sizeof(char16_t));
     data.lpData = block.data();
     LRESULT answer = -1;
     if (!win32::copyDataToPublishedWindow(handle, data, &answer)) return GetLastError();
     if (answer == kNoSuchWindow) return ERROR_INVALID_WINDOW_HANDLE;
     if (answer != kAnswered) return kWriteFault;
-    std::string path = answerFileOf(token);
+    answerFile = answerFileOf(code, token);
+    return 0;
+}
+
+}  // namespace
+
+DWORD requestPicture(const std::wstring& window, const std::string& pngPath) {
+    std::string path;
+    if (DWORD result = requestInspection(kInspectPictureCode, window, path)) return result;
+    std::error_code error;
+    std::filesystem::copy_file(path, pngPath, std::filesystem::copy_options::overwrite_existing, error);
+    std::filesystem::remove(path);
+    return error ? kWriteFault : 0;
+}
+
+DWORD requestControlTree(const std::wstring& window, std::wstring& tree) {
+    std::string path;
+    if (DWORD result = requestInspection(kInspectTreeCode, window, path)) return result;
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();

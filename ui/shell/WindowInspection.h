@@ -1,10 +1,11 @@
 #pragma once
 // Looking at the windows of a running Orvane Desk from another process, since no screen
-// shows them here. The requester sends the inspection code through the published window
+// shows them here. The requester sends an inspection code through the published window
 // with the window's class or title in p0 and a token of its own (decimal digits) in p1; the
-// program writes the window's control tree to "inspect-<token>.txt" in the per-user runtime
-// folder and answers 0, or 1 when no window has that class or title, 2 when the token is
-// no plain number or the file cannot be written. The requester reads and removes the file.
+// program writes the window's control tree ("inspect-<token>.txt") or its PNG picture
+// ("inspect-<token>.png") into the per-user runtime folder and answers 0, or 1 when no
+// window has that class or title, 2 when the token is no plain number or the file cannot
+// be written. The requester takes the file away.
 #include <string>
 
 #include "platform/tomrel/TomrelRecords.h"
@@ -12,8 +13,11 @@
 
 namespace Orvane {
 
-// dwData of an inspection request; far from every NotifyCommand code.
+// dwData of the inspection requests; far from every NotifyCommand code.
 constexpr int kInspectTreeCode = 0x4F520001;
+constexpr int kInspectPictureCode = 0x4F520002;
+
+inline bool isInspectionCode(int code) { return code == kInspectTreeCode || code == kInspectPictureCode; }
 
 // The program's side: answers one request (interface thread).
 LRESULT answerInspection(const NotifyCommand& request);
@@ -22,5 +26,7 @@ LRESULT answerInspection(const NotifyCommand& request);
 // running program. 0 and the tree; ERROR_FILE_NOT_FOUND (2) when no program runs,
 // ERROR_INVALID_WINDOW_HANDLE when no window matches, else a Win32 error.
 DWORD requestControlTree(const std::wstring& window, std::wstring& tree);
+// The PNG picture of that window, written to pngPath (a host path); the same results.
+DWORD requestPicture(const std::wstring& window, const std::string& pngPath);
 
 }  // namespace Orvane
