@@ -6,6 +6,7 @@
 #include "foundation/RegistryValues.h"
 #include "foundation/StrUtil.h"
 #include "platform/duilib/UIManager.h"
+#include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/LastError.h"
@@ -66,13 +67,19 @@ HWND createMainWindow(MainFrame& frame, bool shown) {
 }
 
 int RunApplication(HINSTANCE instance, bool shown, const std::wstring& first, const std::wstring& second) {
+    Gdiplus::GdiplusStartupInput gdiplusInput;
+    ULONG_PTR gdiplusToken = 0;
+    Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, nullptr);
     // Handlers stay until the process ends.
     static CCrashHandler crashHandler;
     crashHandler.setProcessHandlers();
     crashHandler.setThreadHandlers();
     enterInstallFolder();
     std::wstring dataFolder;
-    if (int result = prepareDataFolder(dataFolder)) return result;
+    if (int result = prepareDataFolder(dataFolder)) {
+        Gdiplus::GdiplusShutdown(gdiplusToken);
+        return result;
+    }
     startLog(dataFolder);
 
     DuiLib::CPaintManagerUI::SetInstance(instance);
@@ -90,6 +97,7 @@ int RunApplication(HINSTANCE instance, bool shown, const std::wstring& first, co
                              "the main window could not be created");
     }
     delete frame;
+    Gdiplus::GdiplusShutdown(gdiplusToken);
     CLogAssist::UnInitFileLog();
     return 0;
 }
