@@ -9,6 +9,7 @@
 
 #include "foundation/SafeFormat.h"
 #include "platform/duilib/WindowImplBase.h"
+#include "ui/toolkit/DialogBuilderCallbackImpl.h"
 #include "ui/toolkit/NoticeFitting.h"
 
 namespace Orvane {
@@ -61,6 +62,9 @@ public:
 
 protected:
     LPCTSTR GetWindowClassName() const override { return kClassName; }
+    DuiLib::CControlUI* CreateControl(LPCTSTR className) override {
+        return DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
+    }
     DuiLib::CDuiString GetSkinFolder() override { return L""; }
     DuiLib::CDuiString GetSkinFile() override;
     LRESULT OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;

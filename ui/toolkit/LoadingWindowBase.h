@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/duilib/WindowImplBase.h"
+#include "ui/toolkit/DialogBuilderCallbackImpl.h"
 
 namespace Orvane {
 
@@ -29,6 +30,9 @@ public:
 
 protected:
     LPCTSTR GetWindowClassName() const override { return kClassName; }
+    DuiLib::CControlUI* CreateControl(LPCTSTR className) override {
+        return DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
+    }
     DuiLib::CDuiString GetSkinFolder() override { return m_skinFolder; }
     DuiLib::CDuiString GetSkinFile() override { return kSkinFile; }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/duilib/WindowImplBase.h"
+#include "ui/toolkit/DialogBuilderCallbackImpl.h"
 #include "ui/toolkit/NoticeFitting.h"
 #include "ui/toolkit/NoticeParam.h"
 
@@ -57,6 +58,9 @@ public:
 
 protected:
     LPCTSTR GetWindowClassName() const override { return kClassName; }
+    DuiLib::CControlUI* CreateControl(LPCTSTR className) override {
+        return DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
+    }
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND hwnd) override;
     DuiLib::CDuiString GetSkinFolder() override;

@@ -2,6 +2,7 @@
 
 #include "foundation/LangText.h"
 #include "foundation/RegistryValues.h"
+#include "ui/toolkit/DialogBuilderCallbackImpl.h"
 
 namespace Orvane {
 
@@ -34,7 +35,8 @@ LRESULT SkinPopupWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         ::SetWindowLongW(m_hWnd, GWL_STYLE, (style & ~WS_CAPTION) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
         m_pm.Init(m_hWnd);
         DuiLib::CPaintManagerUI::SetResourcePath((getAppPath() + globalLangText().getSkinFolder()).c_str());
-        DuiLib::CControlUI* root = m_builder.Create(DuiLib::STRINGorID(m_skinFile.GetData()), nullptr, nullptr, &m_pm);
+        DuiLib::CControlUI* root = m_builder.Create(DuiLib::STRINGorID(m_skinFile.GetData()), nullptr,
+                                                   DialogBuilderCallbackImpl::getInstance(), &m_pm);
         m_pm.AttachDialog(root);
         m_pm.SetShadowEnabled(true);
         return 0;
