@@ -7,6 +7,8 @@
 #include "ui/toolkit/ChildLayoutEx.h"
 #include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/ItemCheckBox.h"
+#include "ui/toolkit/RoundGif.h"
+#include "ui/toolkit/ScaleButton.h"
 #include "ui/toolkit/SelectallCheckBox.h"
 #include "ui/toolkit/TileLayoutList.h"
 #include "ui/toolkit/UploadFrameTreeNode.h"
@@ -39,9 +41,11 @@ const DialogBuilderCallbackImpl::Row kRows[] = {
     // "MyShareElement", "FileVersionListContainerElement", "TeamspaceListFileContainerElement",
     // "TeamSpaceFilesTileLayoutListContainerElement", "TeamSpaceManageListContainerElement",
     // "TeamSpaceManageTileLayoutListContainerElement", "TeamSpaceManageListUserContainerElement",
-    // "MsgFrameListContainerElement", "CustomCombo", "ScaleButton", "LeftOption",
-    // "ScaleImgButton", "UserPhoto", "ScaleIconButton", "RoundGif", "GroupButton",
-    // "UserListControl"
+    // "MsgFrameListContainerElement", "CustomCombo"
+    {L"ScaleButton", &make<CScaleButtonUI>},
+    // "LeftOption", "ScaleImgButton", "UserPhoto", "ScaleIconButton"
+    {L"RoundGif", &make<CRoundGifUI>},
+    // "GroupButton", "UserListControl"
     {L"BackupTreeNode", &make<BackupTreeNode>},
     // "TransErrorListContainerElement", "FullBackUpErrorListContainerElement"
 };

@@ -11,6 +11,8 @@
 #include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/DialogBuilderCallbackImpl.h"
 #include "ui/toolkit/ItemCheckBox.h"
+#include "ui/toolkit/RoundGif.h"
+#include "ui/toolkit/ScaleButton.h"
 #include "ui/toolkit/SelectallCheckBox.h"
 #include "ui/toolkit/TileLayoutList.h"
 #include "ui/toolkit/UploadFrameTreeNode.h"
@@ -31,6 +33,8 @@ const Expected kTable[] = {
     {L"UploadFrameTreeNode", typeid(UploadFrameTreeNode)},
     {L"ItemCheckBox", typeid(CItemCheckBoxUI)},
     {L"SelectallCheckBox", typeid(CSelectallCheckBoxUI)},
+    {L"ScaleButton", typeid(CScaleButtonUI)},
+    {L"RoundGif", typeid(CRoundGifUI)},
     {L"BackupTreeNode", typeid(BackupTreeNode)},
 };
 
