@@ -385,6 +385,28 @@ def folder(size, extra):
     return (size, size), layers
 
 
+def toolmenu_arrow():
+    return (10, 10), [(polyline([(3.5, 2), (6.5, 5), (3.5, 8)], 1.4), GREY)]
+
+
+def toolmenu_tree():
+    bars = union(rect(1, 1, 9, 2.2), rect(1, 4.4, 9, 5.6), rect(1, 7.8, 9, 9))
+    return (10, 10), [(bars, (0, 139, 232, 255))]
+
+
+def input_frame():
+    """The search field's frame: normal at the top (0-30), hot and focused below (40-70)."""
+    normal = minus(round_rect(0, 0, 40, 30, 5), round_rect(1, 1, 39, 29, 4))
+    hot = minus(round_rect(0, 40, 40, 70, 5), round_rect(1, 41, 39, 69, 4))
+    return (40, 70), [(round_rect(1, 1, 39, 29, 4), WHITE), (normal, (200, 200, 200, 255)),
+                      (round_rect(1, 41, 39, 69, 4), WHITE), (hot, (0, 139, 232, 255))]
+
+
+def person_delete():
+    cross = union(segment(6, 6, 12, 12, 1.6), segment(12, 6, 6, 12, 1.6))
+    return (18, 18), [(circle(9, 9, 8), (200, 200, 200, 255)), (cross, WHITE)]
+
+
 def pictures():
     yield "ic_close.png", close_button(False)
     yield "ic_close_hover.png", close_button(True)
@@ -400,6 +422,11 @@ def pictures():
     yield "ic_backup_circle_refresh__gray.png", spinner((190, 190, 190, 255))
     for kind in ("play", "pause", "finish", "finish_erro", "play_gray"):
         yield "ic_backup_circle_state_%s.png" % kind, state_icon(kind)
+    yield "ic_toolmenu_arrowright.png", toolmenu_arrow()
+    yield "ic_toolmenu_menutree.png", toolmenu_tree()
+    yield "ic_input.png", input_frame()
+    yield "ic_popup_share_persondelete.png", person_delete()
+    yield "icon/icon_folder.png", folder(24, "")
     for size in (32, 72):
         yield "icon/icon_folder%d.png" % size, folder(size, "")
         yield "icon/icon_folderpc%d.png" % size, folder(size, "pc")

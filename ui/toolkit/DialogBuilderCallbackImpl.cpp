@@ -6,6 +6,7 @@
 #include "ui/toolkit/BackupTreeNode.h"
 #include "ui/toolkit/ChildLayoutEx.h"
 #include "ui/toolkit/CustomList.h"
+#include "ui/toolkit/GroupButton.h"
 #include "ui/toolkit/ItemCheckBox.h"
 #include "ui/toolkit/RoundGif.h"
 #include "ui/toolkit/ScaleButton.h"
@@ -45,7 +46,8 @@ const DialogBuilderCallbackImpl::Row kRows[] = {
     {L"ScaleButton", &make<CScaleButtonUI>},
     // "LeftOption", "ScaleImgButton", "UserPhoto", "ScaleIconButton"
     {L"RoundGif", &make<CRoundGifUI>},
-    // "GroupButton", "UserListControl"
+    {L"GroupButton", &make<CGroupButtonUI>},
+    // "UserListControl"
     {L"BackupTreeNode", &make<BackupTreeNode>},
     // "TransErrorListContainerElement", "FullBackUpErrorListContainerElement"
 };

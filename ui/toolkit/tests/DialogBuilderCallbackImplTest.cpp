@@ -10,6 +10,7 @@
 #include "ui/toolkit/ChildLayoutEx.h"
 #include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/DialogBuilderCallbackImpl.h"
+#include "ui/toolkit/GroupButton.h"
 #include "ui/toolkit/ItemCheckBox.h"
 #include "ui/toolkit/RoundGif.h"
 #include "ui/toolkit/ScaleButton.h"
@@ -35,6 +36,7 @@ const Expected kTable[] = {
     {L"SelectallCheckBox", typeid(CSelectallCheckBoxUI)},
     {L"ScaleButton", typeid(CScaleButtonUI)},
     {L"RoundGif", typeid(CRoundGifUI)},
+    {L"GroupButton", typeid(CGroupButtonUI)},
     {L"BackupTreeNode", typeid(BackupTreeNode)},
 };
 

@@ -174,6 +174,8 @@ TEST_F(ScaleButtonTest, PartnerWidthFollowsTheTextAndAddWidth) {
         {L"20", 10, 9999, 80, -1},
         // Past the button's maximum the clamp adds addwidth to the maximum.
         {L"20", 20, 90, 110, -1},
+        // Just past it the clamp widens the partner: 84 + 20 = 104 unclamped, 90 + 20 clamped.
+        {L"20", 14, 90, 110, -1},
         {L"0", 10, 9999, -1, 76},
         {L"0", 20, 9999, -1, 88},
         {L"-5", 5, 9999, -1, 46},
