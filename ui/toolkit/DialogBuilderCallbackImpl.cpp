@@ -5,14 +5,21 @@
 
 #include "ui/toolkit/BackupTreeNode.h"
 #include "ui/toolkit/ChildLayoutEx.h"
+#include "ui/toolkit/CustomCombo.h"
 #include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/GroupButton.h"
 #include "ui/toolkit/ItemCheckBox.h"
+#include "ui/toolkit/LeftOption.h"
 #include "ui/toolkit/RoundGif.h"
 #include "ui/toolkit/ScaleButton.h"
+#include "ui/toolkit/ScaleIconButton.h"
+#include "ui/toolkit/ScaleImgButton.h"
+#include "ui/toolkit/SearchTxt.h"
 #include "ui/toolkit/SelectallCheckBox.h"
 #include "ui/toolkit/TileLayoutList.h"
 #include "ui/toolkit/UploadFrameTreeNode.h"
+#include "ui/toolkit/UserListControl.h"
+#include "ui/toolkit/UserPhoto.h"
 
 namespace Orvane {
 
@@ -33,7 +40,7 @@ const DialogBuilderCallbackImpl::Row kRows[] = {
     // "TransTaskCompleteListContainerElement": their element classes come with their pages.
     {L"TileLayoutList", &make<CTileLayoutListUI>},
     {L"CustomList", &make<CCustomListUI>},
-    // "SearchTxt"
+    {L"SearchTxt", &make<CSearchTxtUI>},
     {L"UploadFrameTreeNode", &make<UploadFrameTreeNode>},
     // "ShareFrameTileLayoutListContainerElement", "ShareFrameListContainerElement",
     // "MyFilesRichEditUI"
@@ -42,12 +49,16 @@ const DialogBuilderCallbackImpl::Row kRows[] = {
     // "MyShareElement", "FileVersionListContainerElement", "TeamspaceListFileContainerElement",
     // "TeamSpaceFilesTileLayoutListContainerElement", "TeamSpaceManageListContainerElement",
     // "TeamSpaceManageTileLayoutListContainerElement", "TeamSpaceManageListUserContainerElement",
-    // "MsgFrameListContainerElement", "CustomCombo"
+    // "MsgFrameListContainerElement"
+    {L"CustomCombo", &make<CCustomComboUI>},
     {L"ScaleButton", &make<CScaleButtonUI>},
-    // "LeftOption", "ScaleImgButton", "UserPhoto", "ScaleIconButton"
+    {L"LeftOption", &make<CLeftOptionUI>},
+    {L"ScaleImgButton", &make<CScaleImgButtonUI>},
+    {L"UserPhoto", &make<CUserPhotoUI>},
+    {L"ScaleIconButton", &make<CScaleIconButtonUI>},
     {L"RoundGif", &make<CRoundGifUI>},
     {L"GroupButton", &make<CGroupButtonUI>},
-    // "UserListControl"
+    {L"UserListControl", &make<CUserListControlUI>},
     {L"BackupTreeNode", &make<BackupTreeNode>},
     // "TransErrorListContainerElement", "FullBackUpErrorListContainerElement"
 };

@@ -8,15 +8,22 @@
 #include "platform/duilib/UITestDriver.h"
 #include "ui/toolkit/BackupTreeNode.h"
 #include "ui/toolkit/ChildLayoutEx.h"
+#include "ui/toolkit/CustomCombo.h"
 #include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/DialogBuilderCallbackImpl.h"
 #include "ui/toolkit/GroupButton.h"
 #include "ui/toolkit/ItemCheckBox.h"
+#include "ui/toolkit/LeftOption.h"
 #include "ui/toolkit/RoundGif.h"
 #include "ui/toolkit/ScaleButton.h"
+#include "ui/toolkit/ScaleIconButton.h"
+#include "ui/toolkit/ScaleImgButton.h"
+#include "ui/toolkit/SearchTxt.h"
 #include "ui/toolkit/SelectallCheckBox.h"
 #include "ui/toolkit/TileLayoutList.h"
 #include "ui/toolkit/UploadFrameTreeNode.h"
+#include "ui/toolkit/UserListControl.h"
+#include "ui/toolkit/UserPhoto.h"
 
 namespace Orvane::testing {
 namespace {
@@ -31,12 +38,19 @@ const Expected kTable[] = {
     {L"ChildLayoutEx", typeid(ChildLayoutEx)},
     {L"TileLayoutList", typeid(CTileLayoutListUI)},
     {L"CustomList", typeid(CCustomListUI)},
+    {L"SearchTxt", typeid(CSearchTxtUI)},
     {L"UploadFrameTreeNode", typeid(UploadFrameTreeNode)},
     {L"ItemCheckBox", typeid(CItemCheckBoxUI)},
     {L"SelectallCheckBox", typeid(CSelectallCheckBoxUI)},
+    {L"CustomCombo", typeid(CCustomComboUI)},
     {L"ScaleButton", typeid(CScaleButtonUI)},
+    {L"LeftOption", typeid(CLeftOptionUI)},
+    {L"ScaleImgButton", typeid(CScaleImgButtonUI)},
+    {L"UserPhoto", typeid(CUserPhotoUI)},
+    {L"ScaleIconButton", typeid(CScaleIconButtonUI)},
     {L"RoundGif", typeid(CRoundGifUI)},
     {L"GroupButton", typeid(CGroupButtonUI)},
+    {L"UserListControl", typeid(CUserListControlUI)},
     {L"BackupTreeNode", typeid(BackupTreeNode)},
 };
 

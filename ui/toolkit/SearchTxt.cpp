@@ -1,0 +1,86 @@
+#include "ui/toolkit/SearchTxt.h"
+
+#include <cwchar>
+
+namespace Orvane {
+
+CSearchTxtUI::CSearchTxtUI() { showPlaceholder(); }
+
+void CSearchTxtUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+    if (std::wcscmp(name, L"limitchars") == 0) {
+        m_charLimit = value != nullptr ? value : L"";
+        return;
+    }
+    DuiLib::CEditUI::SetAttribute(name, value);
+}
+
+DuiLib::CDuiString CSearchTxtUI::GetText() const {
+    if (m_placeholderShown) return DuiLib::CDuiString();
+    return DuiLib::CEditUI::GetText();
+}
+
+void CSearchTxtUI::setPlaceholderFlag(bool shown) {
+    if (m_tracking) m_placeholderShown = shown;
+}
+
+void CSearchTxtUI::setSearchText(const DuiLib::CDuiString& text) {
+    if (text.IsEmpty()) {
+        showPlaceholder();
+        setPlaceholderFlag(true);
+        return;
+    }
+    DuiLib::CEditUI::SetText(text);
+    SetTextColor(kTextColor);
+    setPlaceholderFlag(false);
+}
+
+void CSearchTxtUI::showPlaceholder() {
+    DuiLib::CEditUI::SetText(m_placeholder);
+    SetTextColor(kPlaceholderColor);
+}
+
+void CSearchTxtUI::frameParent(const wchar_t* image) {
+    if (!IsEnabled() || m_pParent == nullptr) return;
+    if (m_pParent->GetInterface(L"HorizontalLayout") == nullptr) return;
+    m_pParent->SetBkImage(image);
+}
+
+void CSearchTxtUI::onFocusGained() {
+    if (m_placeholderShown) {
+        DuiLib::CEditUI::SetText(L"");
+        SetTextColor(kTextColor);
+        setPlaceholderFlag(false);
+    }
+    frameParent(kFocusedFrame);
+}
+
+bool CSearchTxtUI::onFocusLost() {
+    if (!DuiLib::CEditUI::GetText().IsEmpty()) {
+        SetTextColor(kTextColor);
+        setPlaceholderFlag(false);
+        return true;
+    }
+    setPlaceholderFlag(true);
+    showPlaceholder();
+    frameParent(kNormalFrame);
+    return false;
+}
+
+void CSearchTxtUI::DoEvent(DuiLib::TEventUI& event) {
+    switch (event.Type) {
+        case DuiLib::UIEVENT_SETFOCUS: onFocusGained(); break;
+        case DuiLib::UIEVENT_KILLFOCUS:
+            if (onFocusLost()) return;
+            break;
+        case DuiLib::UIEVENT_MOUSEENTER:
+            if (!IsFocused()) frameParent(kHotFrame);
+            break;
+        case DuiLib::UIEVENT_MOUSELEAVE:
+            if (!IsFocused()) frameParent(kNormalFrame);
+            break;
+        default: break;
+    }
+    DuiLib::CEditUI::DoEvent(event);
+}
+
+}  // namespace Orvane
