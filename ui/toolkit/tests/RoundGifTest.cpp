@@ -30,20 +30,15 @@ protected:
     }
     HWND hwnd() const { return window_->GetHWND(); }
     std::unique_ptr<DuiLib::CRasterCanvas> paint() { return DuiLib::CUITestDriver::Picture(hwnd()); }
-    void press(POINT pt) {
+    void send(int type, POINT pt) {
         DuiLib::TEventUI event;
-        event.Type = DuiLib::UIEVENT_BUTTONDOWN;
+        event.Type = type;
         event.pSender = ring_;
         event.ptMouse = pt;
         ring_->Event(event);
     }
-    void move(POINT pt) {
-        DuiLib::TEventUI event;
-        event.Type = DuiLib::UIEVENT_MOUSEMOVE;
-        event.pSender = ring_;
-        event.ptMouse = pt;
-        ring_->Event(event);
-    }
+    void press(POINT pt) { send(DuiLib::UIEVENT_BUTTONDOWN, pt); }
+    void move(POINT pt) { send(DuiLib::UIEVENT_MOUSEMOVE, pt); }
     int clicks() const {
         int count = 0;
         for (const auto& msg : window_->Notifications()) count += msg.pSender == ring_ && msg.sType == L"click";
