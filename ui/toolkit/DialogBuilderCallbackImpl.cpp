@@ -15,8 +15,11 @@
 #include "ui/toolkit/ScaleIconButton.h"
 #include "ui/toolkit/ScaleImgButton.h"
 #include "ui/toolkit/SearchTxt.h"
+#include "ui/toolkit/ShareElements.h"
 #include "ui/toolkit/SelectallCheckBox.h"
+#include "ui/toolkit/TeamSpaceManageElements.h"
 #include "ui/toolkit/TileLayoutList.h"
+#include "ui/toolkit/TransferElements.h"
 #include "ui/toolkit/UploadFrameTreeNode.h"
 #include "ui/toolkit/UserListControl.h"
 #include "ui/toolkit/UserPhoto.h"
@@ -30,25 +33,33 @@ DuiLib::CControlUI* make() {
     return new (std::nothrow) Control();
 }
 
-// Searched in this order; a class answers to one row per name it has in skins.
+// Searched in this order; a class answers to one row per name it has in skins. Names in
+// comments wait for their classes.
 const DialogBuilderCallbackImpl::Row kRows[] = {
     {L"ChildLayoutEx", &make<ChildLayoutEx>},
-    // "MyFilesListContainerElement", "MyFilesTileLayoutListContainerElement",
-    // "MyShareListContainerElement", "Share2MeListContainerElement",
-    // "Share2MeTileLayoutListContainerElement", "MyShareTileLayoutListContainerElement",
-    // "TeamSpaceTileLayoutListContainerElement", "TransTaskListContainerElement",
-    // "TransTaskCompleteListContainerElement": their element classes come with their pages.
+    // "MyFilesListContainerElement", "MyFilesTileLayoutListContainerElement"
+    {L"MyShareListContainerElement", &make<CMyShareElementUI>},
+    {L"Share2MeListContainerElement", &make<Share2MeListContainerElement>},
+    {L"Share2MeTileLayoutListContainerElement", &make<Share2MeTileLayoutListContainerElement>},
+    {L"MyShareTileLayoutListContainerElement", &make<MyShareTileLayoutListContainerElement>},
+    // "TeamSpaceTileLayoutListContainerElement"
+    {L"TransTaskListContainerElement", &make<TransTaskListContainerElement>},
+    {L"TransTaskCompleteListContainerElement", &make<TransTaskListContainerElement>},
     {L"TileLayoutList", &make<CTileLayoutListUI>},
     {L"CustomList", &make<CCustomListUI>},
     {L"SearchTxt", &make<CSearchTxtUI>},
     {L"UploadFrameTreeNode", &make<UploadFrameTreeNode>},
-    // "ShareFrameTileLayoutListContainerElement", "ShareFrameListContainerElement",
+    {L"ShareFrameTileLayoutListContainerElement", &make<ShareFrameTileLayoutListContainerElement>},
+    {L"ShareFrameListContainerElement", &make<ShareFrameListContainerElement>},
     // "MyFilesRichEditUI"
     {L"ItemCheckBox", &make<CItemCheckBoxUI>},
     {L"SelectallCheckBox", &make<CSelectallCheckBoxUI>},
-    // "MyShareElement", "FileVersionListContainerElement", "TeamspaceListFileContainerElement",
-    // "TeamSpaceFilesTileLayoutListContainerElement", "TeamSpaceManageListContainerElement",
-    // "TeamSpaceManageTileLayoutListContainerElement", "TeamSpaceManageListUserContainerElement",
+    {L"MyShareElement", &make<CMyShareElementUI>},
+    {L"FileVersionListContainerElement", &make<FileVersionListContainerElement>},
+    // "TeamspaceListFileContainerElement", "TeamSpaceFilesTileLayoutListContainerElement"
+    {L"TeamSpaceManageListContainerElement", &make<TeamSpaceManageListContainerElement>},
+    {L"TeamSpaceManageTileLayoutListContainerElement", &make<TeamSpaceManageTileLayoutListContainerElement>},
+    {L"TeamSpaceManageListUserContainerElement", &make<TeamSpaceManageListUserContainerElement>},
     // "MsgFrameListContainerElement"
     {L"CustomCombo", &make<CCustomComboUI>},
     {L"ScaleButton", &make<CScaleButtonUI>},
@@ -60,7 +71,8 @@ const DialogBuilderCallbackImpl::Row kRows[] = {
     {L"GroupButton", &make<CGroupButtonUI>},
     {L"UserListControl", &make<CUserListControlUI>},
     {L"BackupTreeNode", &make<BackupTreeNode>},
-    // "TransErrorListContainerElement", "FullBackUpErrorListContainerElement"
+    {L"TransErrorListContainerElement", &make<TransErrorListContainerElement>},
+    {L"FullBackUpErrorListContainerElement", &make<FullBackUpErrorListContainerElement>},
 };
 
 }  // namespace

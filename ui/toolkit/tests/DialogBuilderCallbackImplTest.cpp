@@ -19,8 +19,11 @@
 #include "ui/toolkit/ScaleIconButton.h"
 #include "ui/toolkit/ScaleImgButton.h"
 #include "ui/toolkit/SearchTxt.h"
+#include "ui/toolkit/ShareElements.h"
 #include "ui/toolkit/SelectallCheckBox.h"
+#include "ui/toolkit/TeamSpaceManageElements.h"
 #include "ui/toolkit/TileLayoutList.h"
+#include "ui/toolkit/TransferElements.h"
 #include "ui/toolkit/UploadFrameTreeNode.h"
 #include "ui/toolkit/UserListControl.h"
 #include "ui/toolkit/UserPhoto.h"
@@ -36,12 +39,25 @@ struct Expected {
 // Every name the factory answers now and the class it makes.
 const Expected kTable[] = {
     {L"ChildLayoutEx", typeid(ChildLayoutEx)},
+    {L"MyShareListContainerElement", typeid(CMyShareElementUI)},
+    {L"Share2MeListContainerElement", typeid(Share2MeListContainerElement)},
+    {L"Share2MeTileLayoutListContainerElement", typeid(Share2MeTileLayoutListContainerElement)},
+    {L"MyShareTileLayoutListContainerElement", typeid(MyShareTileLayoutListContainerElement)},
+    {L"TransTaskListContainerElement", typeid(TransTaskListContainerElement)},
+    {L"TransTaskCompleteListContainerElement", typeid(TransTaskListContainerElement)},
     {L"TileLayoutList", typeid(CTileLayoutListUI)},
     {L"CustomList", typeid(CCustomListUI)},
     {L"SearchTxt", typeid(CSearchTxtUI)},
     {L"UploadFrameTreeNode", typeid(UploadFrameTreeNode)},
+    {L"ShareFrameTileLayoutListContainerElement", typeid(ShareFrameTileLayoutListContainerElement)},
+    {L"ShareFrameListContainerElement", typeid(ShareFrameListContainerElement)},
     {L"ItemCheckBox", typeid(CItemCheckBoxUI)},
     {L"SelectallCheckBox", typeid(CSelectallCheckBoxUI)},
+    {L"MyShareElement", typeid(CMyShareElementUI)},
+    {L"FileVersionListContainerElement", typeid(FileVersionListContainerElement)},
+    {L"TeamSpaceManageListContainerElement", typeid(TeamSpaceManageListContainerElement)},
+    {L"TeamSpaceManageTileLayoutListContainerElement", typeid(TeamSpaceManageTileLayoutListContainerElement)},
+    {L"TeamSpaceManageListUserContainerElement", typeid(TeamSpaceManageListUserContainerElement)},
     {L"CustomCombo", typeid(CCustomComboUI)},
     {L"ScaleButton", typeid(CScaleButtonUI)},
     {L"LeftOption", typeid(CLeftOptionUI)},
@@ -52,6 +68,8 @@ const Expected kTable[] = {
     {L"GroupButton", typeid(CGroupButtonUI)},
     {L"UserListControl", typeid(CUserListControlUI)},
     {L"BackupTreeNode", typeid(BackupTreeNode)},
+    {L"TransErrorListContainerElement", typeid(TransErrorListContainerElement)},
+    {L"FullBackUpErrorListContainerElement", typeid(FullBackUpErrorListContainerElement)},
 };
 
 DuiLib::CControlUI* create(const wchar_t* name) {
@@ -68,6 +86,31 @@ TEST(DialogBuilderCallbackImplTest, EachNameOfTheTableMakesItsOwnClassAFreshCont
         ASSERT_NE(first, nullptr) << std::wstring(row.className).size();
         EXPECT_TRUE(typeid(*first) == row.made) << typeid(*first).name();
         EXPECT_NE(first.get(), second.get());
+    }
+}
+
+TEST(DialogBuilderCallbackImplTest, ElementsStartWithTheirRecordsDefaults) {
+    std::unique_ptr<DuiLib::CControlUI> task(create(L"TransTaskCompleteListContainerElement"));
+    const TransTaskRowData& row = static_cast<TransTaskListContainerElement&>(*task).data();
+    EXPECT_EQ(row.status, 1);
+    EXPECT_EQ(row.reserved2, 4);
+    EXPECT_EQ(row.transferredSize, 0);
+    std::unique_ptr<DuiLib::CControlUI> backup(create(L"FullBackUpErrorListContainerElement"));
+    auto& error = static_cast<FullBackUpErrorListContainerElement&>(*backup);
+    EXPECT_EQ(error.data().reserved1[3], -1);
+    EXPECT_EQ(error.extra()[0], -1);
+    EXPECT_EQ(error.extra()[2], 0);
+    std::unique_ptr<DuiLib::CControlUI> version(create(L"FileVersionListContainerElement"));
+    const FileVersionRowData& file = static_cast<FileVersionListContainerElement&>(*version).data();
+    EXPECT_EQ(file.reserved1, -1);
+    EXPECT_EQ(file.reserved3, 1);
+    EXPECT_EQ(file.reserved6, 2);
+    std::unique_ptr<DuiLib::CControlUI> share(create(L"MyShareElement"));
+    EXPECT_EQ(static_cast<CMyShareElementUI&>(*share).pointer(), nullptr);
+    // Every element answers the kit's type queries through its base.
+    for (const wchar_t* name : {L"MyShareElement", L"TransErrorListContainerElement", L"TeamSpaceManageListUserContainerElement"}) {
+        std::unique_ptr<DuiLib::CControlUI> element(create(name));
+        EXPECT_NE(element->GetInterface(L"ListItem"), nullptr);
     }
 }
 
