@@ -26,6 +26,7 @@
 #include "ui/shell/ShellPages.h"
 #include "ui/shell/ShellSurface.h"
 #include "ui/shell/StartupServices.h"
+#include "ui/toolkit/DialogBuilderCallbackImpl.h"
 
 class CCHostlensMgr;
 
@@ -71,6 +72,9 @@ protected:
     LPCTSTR GetWindowClassName() const override { return L"OrvaneUIFrame"; }
     DuiLib::CDuiString GetSkinFolder() override;
     DuiLib::CDuiString GetSkinFile() override { return L"mainFrame.xml"; }
+    DuiLib::CControlUI* CreateControl(LPCTSTR className) override {
+        return Orvane::DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
+    }
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
