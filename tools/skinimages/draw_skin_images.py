@@ -407,7 +407,49 @@ def person_delete():
     return (18, 18), [(circle(9, 9, 8), (200, 200, 200, 255)), (cross, WHITE)]
 
 
+# Tool icons: 20 x 20 symbols stacked in state rows 30 pixels apart (normal, hot, pushed).
+TOOL_ROWS = (GREY, BLUE, (30, 100, 200, 255))
+
+
+def tool_symbol(kind, dy):
+    if kind == "sync":
+        return union(arc(10, 10 + dy, 6, 2, 200, 340), arc(10, 10 + dy, 6, 2, 20, 160),
+                     polygon([(14, 2 + dy), (18, 6 + dy), (13, 8 + dy)]))
+    if kind == "cancelsync":
+        return union(arc(10, 10 + dy, 6, 2, 0, 360), segment(5, 15 + dy, 15, 5 + dy, 2))
+    if kind == "share":
+        return union(circle(6, 10 + dy, 2.5), circle(14, 5 + dy, 2.5), circle(14, 15 + dy, 2.5),
+                     segment(6, 10 + dy, 14, 5 + dy, 1.5), segment(6, 10 + dy, 14, 15 + dy, 1.5))
+    if kind == "link":
+        return union(ring(7, 13 + dy, 2, 4), ring(13, 7 + dy, 2, 4), segment(8, 12 + dy, 12, 8 + dy, 2))
+    if kind == "view":
+        return union(ring(10, 10 + dy, 2.5, 4.5), circle(10, 10 + dy, 1.5))
+    if kind == "more":
+        return union(circle(4, 10 + dy, 1.8), circle(10, 10 + dy, 1.8), circle(16, 10 + dy, 1.8))
+    if kind == "delete":
+        return union(rect(5, 6 + dy, 15, 17 + dy), rect(3, 4 + dy, 17, 5 + dy), rect(8, 2 + dy, 12, 4 + dy))
+    if kind == "message":
+        return union(round_rect(2, 4 + dy, 18, 16 + dy, 2))
+    return union(polygon([(3, 8 + dy), (12, 3 + dy), (12, 17 + dy), (3, 12 + dy)]), rect(13, 7 + dy, 17, 13 + dy))
+
+
+def tool_strip(kind, rows):
+    layers = [(tool_symbol(kind, 30 * i), TOOL_ROWS[i]) for i in range(rows)]
+    return (20, 30 * rows - 10), layers
+
+
+def version_badge():
+    """The version mark of a row: a small rounded tag at y 26 below a large one."""
+    return (26, 42), [(round_rect(1, 2, 25, 22, 4), BLUE), (round_rect(1, 27, 25, 41, 3), BLUE)]
+
+
 def pictures():
+    for kind, rows in (("sync", 3), ("share", 3), ("link", 3), ("view", 3), ("more", 3), ("delete", 3)):
+        yield "ic_toolmenu_%s.png" % kind, tool_strip(kind, rows)
+    yield "ic_toolmenu_more_cancelsync.png", tool_strip("cancelsync", 2)
+    yield "ic_top_sys_messege_new.png", tool_strip("message", 2)
+    yield "ic_top_sys_messege_notice.png", tool_strip("notice", 2)
+    yield "ic_popup_view_version - small.png", version_badge()
     yield "ic_close.png", close_button(False)
     yield "ic_close_hover.png", close_button(True)
     for kind in ("primary", "plain"):

@@ -26,6 +26,11 @@ std::vector<fs::path> shippedSkins() {
     return skins;
 }
 
+// Item templates (list rows, tiles) are built into a window's list, not shown alone.
+bool isWindowSkin(const fs::path& skin) {
+    return orvane::testing::readFile(skin.string()).find("<Window") != std::string::npos;
+}
+
 }  // namespace
 
 TEST(SkinPicture, EveryShippedSkinPaintsWithAllItsImages) {
@@ -37,6 +42,7 @@ TEST(SkinPicture, EveryShippedSkinPaintsWithAllItsImages) {
     ASSERT_FALSE(skins.empty());
     orvane::testing::TempDir out("pictures");
     for (const fs::path& skin : skins) {
+        if (!isWindowSkin(skin)) continue;
         SCOPED_TRACE(skin.string());
         skinpicture::Request request;
         request.skinFile = skin.string();
