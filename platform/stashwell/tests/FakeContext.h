@@ -7,6 +7,7 @@
 #include "platform/tomrel/PathMgr.h"
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/tests/AnsweringFileSystem.h"
+#include "platform/tomrel/tests/FixedUserInfoMgr.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
 #include "platform/tomrel/tests/NullUserContext.h"
@@ -73,25 +74,7 @@ public:
     PathRecord makePath() override { return PathRecord(); }
 };
 
-class FixedUserInfo : public UserInfoMgr {
-public:
-    int login(const std::wstring&, const std::wstring&) override { return -1; }
-    int autoLogin() override { return -1; }
-    int logout() override { return -1; }
-    int changePassword(const std::wstring&, const std::wstring&) override { return -1; }
-    int64_t getUserId() override { return 5; }
-    int getUserInfo(LoginUserInfo& info) override {
-        info.userId = 5;
-        info.displayName = "Ada";
-        return 0;
-    }
-    std::wstring getUserName() override { return L"ada"; }
-    int getUserName(std::wstring& name) override { return name = L"ada", 0; }
-    std::wstring getDeviceName() override { return L"desk"; }
-    int getLastLoginInfo(LastLoginInfo&) override { return -1; }
-    int getDeclarationInfo(DeclarationInfo&) override { return -1; }
-    int signDeclaration(const std::string&) override { return -1; }
-};
+typedef tomrel::testing::FixedUserInfoMgr FixedUserInfo;
 
 class FakeContext : public tomrel::testing::NullUserContext {
 public:

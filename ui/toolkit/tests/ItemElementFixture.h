@@ -10,7 +10,7 @@
 
 #include "platform/duilib/UILib.h"
 #include "platform/duilib/UITestDriver.h"
-#include "platform/tomrel/UserInfoMgr.h"
+#include "platform/tomrel/tests/FixedUserInfoMgr.h"
 #include "platform/tomrel/tests/NullUserContext.h"
 #include "ui/toolkit/MsgFrameElement.h"
 #include "ui/toolkit/MyFileElement.h"
@@ -34,26 +34,11 @@ public:
     }
 };
 
-class SignedInUser : public UserInfoMgr {
-public:
-    int login(const std::wstring&, const std::wstring&) override { return -1; }
-    int autoLogin() override { return -1; }
-    int logout() override { return -1; }
-    int changePassword(const std::wstring&, const std::wstring&) override { return -1; }
-    int64_t getUserId() override { return 5; }
-    int getUserInfo(LoginUserInfo&) override { return -1; }
-    std::wstring getUserName() override { return L"ada"; }
-    int getUserName(std::wstring& name) override { return name = L"ada", 0; }
-    std::wstring getDeviceName() override { return L"desk"; }
-    int getLastLoginInfo(LastLoginInfo&) override { return -1; }
-    int getDeclarationInfo(DeclarationInfo&) override { return -1; }
-    int signDeclaration(const std::string&) override { return -1; }
-};
 
 class SignedInContext : public tomrel::testing::NullUserContext {
 public:
     UserInfoMgr* getUserInfoMgr() override { return &user; }
-    SignedInUser user;
+    tomrel::testing::FixedUserInfoMgr user;
 };
 
 // Thumbnails by "<user>_<node>_<size>"; every question is counted.
