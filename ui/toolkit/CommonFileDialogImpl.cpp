@@ -267,7 +267,9 @@ void CommonFileDialog::Impl::expandBehindLoadingFrame(CommonFileDialogTreeNode* 
     auto rows = std::make_shared<CommonFileDialogItemList>();
     auto answer = std::make_shared<int>(-1);
     std::shared_ptr<CommonLoadingFrame> frame;
-    const int ran = CommonLoadingFrame::create(frame, m_skinFolder, m_hWnd, [row, rows, answer] {
+    // A frame closed early leaves the listing running: it keeps the data source alive.
+    const std::shared_ptr<ICommonFileDialogNotify> source = m_notify;
+    const int ran = CommonLoadingFrame::create(frame, m_skinFolder, m_hWnd, [row, rows, answer, source] {
         *answer = row->notify->listChildren(row, *rows);
     });
     if (ran == CommonLoadingFrame::kTaskDone && *answer == 0 && findNode(row.get()) == node) insertRows(*rows, node);

@@ -92,7 +92,8 @@ private:
 
     std::wstring m_skinFolder;
     int m_flags = CommonFileDialog::kDefaultFlags;
-    std::unique_ptr<ICommonFileDialogNotify> m_notify;
+    // Shared only with a listing still running behind a loading frame the user closed.
+    std::shared_ptr<ICommonFileDialogNotify> m_notify;
     DuiLib::CTreeViewUI* m_tree = nullptr;
     CommonFileDialogItemList m_selection;
     std::shared_ptr<Impl> m_self;  // set while a modeless window lives
