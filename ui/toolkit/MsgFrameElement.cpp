@@ -1,5 +1,6 @@
 #include "ui/toolkit/MsgFrameElement.h"
 
+#include <iterator>
 #include <vector>
 
 #include "foundation/LangText.h"
@@ -44,11 +45,12 @@ std::wstring roleKey(const std::string& role, bool groupRole) {
         {"admin", L"teamSpace_auther"},     {"manager", L"teamSpace_manager"},   {"editor", L"teamSpace_editor"},
         {"viewer", L"teamSpace_viewer"},    {"previewer", L"teamSpace_previewer"}, {"uploader", L"teamSpace_uploader"},
     };
-    if (groupRole && role == "member") return L"comment_commonuser";
-    for (const auto& [name, key] : kRoles) {
-        if (role == name) return key;
+    // A group knows owners and managers; everyone else is a member.
+    const size_t known = groupRole ? 2 : std::size(kRoles);
+    for (size_t i = 0; i < known; ++i) {
+        if (role == kRoles[i].first) return kRoles[i].second;
     }
-    return L"teamSpace_uploaderandviewer";
+    return groupRole ? L"comment_commonuser" : L"teamSpace_uploaderandviewer";
 }
 
 // The texts that fill the sentence's "%s" places, in order.
@@ -61,7 +63,7 @@ std::vector<std::wstring> argumentsOf(const MsgItemData& message, LangText& text
     case 2: return {sender, node};
     case 3: return {sender, node, space};
     case 10:
-    case 11: return {sender, space, texts.getCommonText(roleKey(message.detail.roleName, message.kind == 11))};
+    case 11: return {sender, space, texts.getMsgDescFormat(roleKey(message.detail.roleName, message.kind == 11))};
     case 12: return {utf8ToWide(message.detail.title)};
     default: return {sender, space};
     }
