@@ -10,6 +10,9 @@
 #include "ui/toolkit/GroupButton.h"
 #include "ui/toolkit/ItemCheckBox.h"
 #include "ui/toolkit/LeftOption.h"
+#include "ui/toolkit/MsgFrameElement.h"
+#include "ui/toolkit/MyFileElement.h"
+#include "ui/toolkit/RenameRichEdit.h"
 #include "ui/toolkit/RoundGif.h"
 #include "ui/toolkit/ScaleButton.h"
 #include "ui/toolkit/ScaleIconButton.h"
@@ -18,6 +21,7 @@
 #include "ui/toolkit/ShareElements.h"
 #include "ui/toolkit/SelectallCheckBox.h"
 #include "ui/toolkit/TeamSpaceManageElements.h"
+#include "ui/toolkit/TeamspaceFileElement.h"
 #include "ui/toolkit/TileLayoutList.h"
 #include "ui/toolkit/TransferElements.h"
 #include "ui/toolkit/UploadFrameTreeNode.h"
@@ -37,7 +41,8 @@ DuiLib::CControlUI* make() {
 // comments wait for their classes.
 const DialogBuilderCallbackImpl::Row kRows[] = {
     {L"ChildLayoutEx", &make<ChildLayoutEx>},
-    // "MyFilesListContainerElement", "MyFilesTileLayoutListContainerElement"
+    {L"MyFilesListContainerElement", &make<MyFilesListContainerElement>},
+    {L"MyFilesTileLayoutListContainerElement", &make<MyFilesTileLayoutListContainerElement>},
     {L"MyShareListContainerElement", &make<CMyShareElementUI>},
     {L"Share2MeListContainerElement", &make<Share2MeListContainerElement>},
     {L"Share2MeTileLayoutListContainerElement", &make<Share2MeTileLayoutListContainerElement>},
@@ -51,16 +56,17 @@ const DialogBuilderCallbackImpl::Row kRows[] = {
     {L"UploadFrameTreeNode", &make<UploadFrameTreeNode>},
     {L"ShareFrameTileLayoutListContainerElement", &make<ShareFrameTileLayoutListContainerElement>},
     {L"ShareFrameListContainerElement", &make<ShareFrameListContainerElement>},
-    // "MyFilesRichEditUI"
+    {L"MyFilesRichEditUI", &make<CRenameRichEditUI>},
     {L"ItemCheckBox", &make<CItemCheckBoxUI>},
     {L"SelectallCheckBox", &make<CSelectallCheckBoxUI>},
     {L"MyShareElement", &make<CMyShareElementUI>},
     {L"FileVersionListContainerElement", &make<FileVersionListContainerElement>},
-    // "TeamspaceListFileContainerElement", "TeamSpaceFilesTileLayoutListContainerElement"
+    {L"TeamspaceListFileContainerElement", &make<TeamspaceListFileElement>},
+    {L"TeamSpaceFilesTileLayoutListContainerElement", &make<TeamspaceTileFileElement>},
     {L"TeamSpaceManageListContainerElement", &make<TeamSpaceManageListContainerElement>},
     {L"TeamSpaceManageTileLayoutListContainerElement", &make<TeamSpaceManageTileLayoutListContainerElement>},
     {L"TeamSpaceManageListUserContainerElement", &make<TeamSpaceManageListUserContainerElement>},
-    // "MsgFrameListContainerElement"
+    {L"MsgFrameListContainerElement", &make<MsgFrameListContainerElement>},
     {L"CustomCombo", &make<CCustomComboUI>},
     {L"ScaleButton", &make<CScaleButtonUI>},
     {L"LeftOption", &make<CLeftOptionUI>},

@@ -14,6 +14,9 @@
 #include "ui/toolkit/GroupButton.h"
 #include "ui/toolkit/ItemCheckBox.h"
 #include "ui/toolkit/LeftOption.h"
+#include "ui/toolkit/MsgFrameElement.h"
+#include "ui/toolkit/MyFileElement.h"
+#include "ui/toolkit/RenameRichEdit.h"
 #include "ui/toolkit/RoundGif.h"
 #include "ui/toolkit/ScaleButton.h"
 #include "ui/toolkit/ScaleIconButton.h"
@@ -22,6 +25,7 @@
 #include "ui/toolkit/ShareElements.h"
 #include "ui/toolkit/SelectallCheckBox.h"
 #include "ui/toolkit/TeamSpaceManageElements.h"
+#include "ui/toolkit/TeamspaceFileElement.h"
 #include "ui/toolkit/TileLayoutList.h"
 #include "ui/toolkit/TransferElements.h"
 #include "ui/toolkit/UploadFrameTreeNode.h"
@@ -39,6 +43,8 @@ struct Expected {
 // Every name the factory answers now and the class it makes.
 const Expected kTable[] = {
     {L"ChildLayoutEx", typeid(ChildLayoutEx)},
+    {L"MyFilesListContainerElement", typeid(MyFilesListContainerElement)},
+    {L"MyFilesTileLayoutListContainerElement", typeid(MyFilesTileLayoutListContainerElement)},
     {L"MyShareListContainerElement", typeid(CMyShareElementUI)},
     {L"Share2MeListContainerElement", typeid(Share2MeListContainerElement)},
     {L"Share2MeTileLayoutListContainerElement", typeid(Share2MeTileLayoutListContainerElement)},
@@ -51,13 +57,17 @@ const Expected kTable[] = {
     {L"UploadFrameTreeNode", typeid(UploadFrameTreeNode)},
     {L"ShareFrameTileLayoutListContainerElement", typeid(ShareFrameTileLayoutListContainerElement)},
     {L"ShareFrameListContainerElement", typeid(ShareFrameListContainerElement)},
+    {L"MyFilesRichEditUI", typeid(CRenameRichEditUI)},
     {L"ItemCheckBox", typeid(CItemCheckBoxUI)},
     {L"SelectallCheckBox", typeid(CSelectallCheckBoxUI)},
     {L"MyShareElement", typeid(CMyShareElementUI)},
     {L"FileVersionListContainerElement", typeid(FileVersionListContainerElement)},
+    {L"TeamspaceListFileContainerElement", typeid(TeamspaceListFileElement)},
+    {L"TeamSpaceFilesTileLayoutListContainerElement", typeid(TeamspaceTileFileElement)},
     {L"TeamSpaceManageListContainerElement", typeid(TeamSpaceManageListContainerElement)},
     {L"TeamSpaceManageTileLayoutListContainerElement", typeid(TeamSpaceManageTileLayoutListContainerElement)},
     {L"TeamSpaceManageListUserContainerElement", typeid(TeamSpaceManageListUserContainerElement)},
+    {L"MsgFrameListContainerElement", typeid(MsgFrameListContainerElement)},
     {L"CustomCombo", typeid(CCustomComboUI)},
     {L"ScaleButton", typeid(CScaleButtonUI)},
     {L"LeftOption", typeid(CLeftOptionUI)},

@@ -1,6 +1,6 @@
 #pragma once
 // A window over the English skin folder into which the file and message item templates
-// are built with a factory of their element classes; a signed-in user (id 5) and a
+// are built with the program's control factory; a signed-in user (id 5) and a
 // thumbnail manager whose answers the test sets.
 #include <gtest/gtest.h>
 
@@ -12,27 +12,14 @@
 #include "platform/duilib/UITestDriver.h"
 #include "platform/tomrel/tests/FixedUserInfoMgr.h"
 #include "platform/tomrel/tests/NullUserContext.h"
+#include "ui/toolkit/DialogBuilderCallbackImpl.h"
 #include "ui/toolkit/MsgFrameElement.h"
 #include "ui/toolkit/MyFileElement.h"
-#include "ui/toolkit/RenameRichEdit.h"
 #include "ui/toolkit/TeamspaceFileElement.h"
 #include "ui/toolkit/tests/ToolkitFixture.h"
 
 namespace Orvane::testing {
 
-class ItemFactory : public DuiLib::IDialogBuilderCallback {
-public:
-    DuiLib::CControlUI* CreateControl(LPCTSTR className) override {
-        const std::wstring name = className;
-        if (name == L"MyFilesListContainerElement") return new MyFilesListContainerElement();
-        if (name == L"MyFilesTileLayoutListContainerElement") return new MyFilesTileLayoutListContainerElement();
-        if (name == L"TeamspaceListFileContainerElement") return new TeamspaceListFileElement();
-        if (name == L"TeamSpaceFilesTileLayoutListContainerElement") return new TeamspaceTileFileElement();
-        if (name == L"MsgFrameListContainerElement") return new MsgFrameListContainerElement();
-        if (name == L"MyFilesRichEditUI") return new CRenameRichEditUI();
-        return nullptr;
-    }
-};
 
 
 class SignedInContext : public tomrel::testing::NullUserContext {
@@ -88,7 +75,7 @@ protected:
     }
 
     ToolkitInstall install_;
-    ItemFactory factory_;
+    DuiLib::IDialogBuilderCallback& factory_ = *DialogBuilderCallbackImpl::getInstance();
     DuiLib::CUITestDriver driver_;
     std::unique_ptr<DuiLib::CTestSkinWindow> window_;
     DuiLib::CContainerUI* host_ = nullptr;
