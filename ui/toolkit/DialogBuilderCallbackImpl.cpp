@@ -37,8 +37,7 @@ DuiLib::CControlUI* make() {
     return new (std::nothrow) Control();
 }
 
-// Searched in this order; a class answers to one row per name it has in skins. Names in
-// comments wait for their classes.
+// Searched in this order; a class answers to one row per name it has in skins.
 const DialogBuilderCallbackImpl::Row kRows[] = {
     {L"ChildLayoutEx", &make<ChildLayoutEx>},
     {L"MyFilesListContainerElement", &make<MyFilesListContainerElement>},
@@ -47,7 +46,7 @@ const DialogBuilderCallbackImpl::Row kRows[] = {
     {L"Share2MeListContainerElement", &make<Share2MeListContainerElement>},
     {L"Share2MeTileLayoutListContainerElement", &make<Share2MeTileLayoutListContainerElement>},
     {L"MyShareTileLayoutListContainerElement", &make<MyShareTileLayoutListContainerElement>},
-    // "TeamSpaceTileLayoutListContainerElement"
+    {L"TeamSpaceTileLayoutListContainerElement", &make<TeamSpaceTileLayoutListContainerElement>},
     {L"TransTaskListContainerElement", &make<TransTaskListContainerElement>},
     {L"TransTaskCompleteListContainerElement", &make<TransTaskListContainerElement>},
     {L"TileLayoutList", &make<CTileLayoutListUI>},

@@ -7,6 +7,7 @@
 
 #include "foundation/TeamSpaceRecords.h"
 #include "foundation/UserRecords.h"
+#include "platform/duilib/UIListContainerElement.h"
 #include "ui/toolkit/BaseContainerElement.h"
 
 namespace Orvane {
@@ -35,6 +36,18 @@ struct FileVersionRowData {
 };
 
 class TeamSpaceManageListContainerElement : public BaseContainerElement {
+public:
+    UserTeamSpaceNodeInfo& space() { return m_space; }
+    int& value() { return m_value; }
+
+private:
+    UserTeamSpaceNodeInfo m_space;
+    int m_value = 0;
+};
+
+// A team space's tile on the team-spaces page: a plain kit row (its click raises
+// "itemclick"), not a BaseContainerElement.
+class TeamSpaceTileLayoutListContainerElement : public DuiLib::CListContainerElementUI {
 public:
     UserTeamSpaceNodeInfo& space() { return m_space; }
     int& value() { return m_value; }

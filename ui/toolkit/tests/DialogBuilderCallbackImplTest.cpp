@@ -49,6 +49,7 @@ const Expected kTable[] = {
     {L"Share2MeListContainerElement", typeid(Share2MeListContainerElement)},
     {L"Share2MeTileLayoutListContainerElement", typeid(Share2MeTileLayoutListContainerElement)},
     {L"MyShareTileLayoutListContainerElement", typeid(MyShareTileLayoutListContainerElement)},
+    {L"TeamSpaceTileLayoutListContainerElement", typeid(TeamSpaceTileLayoutListContainerElement)},
     {L"TransTaskListContainerElement", typeid(TransTaskListContainerElement)},
     {L"TransTaskCompleteListContainerElement", typeid(TransTaskListContainerElement)},
     {L"TileLayoutList", typeid(CTileLayoutListUI)},
