@@ -80,14 +80,14 @@ VaultineLocalDbImpl::VaultineLocalDbImpl(const std::wstring& dbPath, int mailSto
       incSize_(0),
       incCnt_(0),
       scanStatus_(0) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     createTable(dbPath);
     loadIncInfoLocked();
     scanStatus_ = getScanStatusLocked();
 }
 
 VaultineLocalDbImpl::~VaultineLocalDbImpl() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     updateIncInfoLocked();
     try {
         db_.close();
@@ -162,6 +162,49 @@ void VaultineLocalDbImpl::createMissingTable(const char* table) {
 }
 
 // ---------------------------------------------------------------- shared helpers
+
+void VaultineLocalDbImpl::beginLocked() {
+    if (batchDepth_ == 0) db_.execDML("begin transaction;");
+}
+
+void VaultineLocalDbImpl::commitLocked() {
+    if (batchDepth_ == 0) db_.execDML("commit transaction;");
+}
+
+int VaultineLocalDbImpl::beginBatch() {
+    lock_.lock();
+    if (batchDepth_++ > 0) return 0;
+    const int result = guarded(db_, "VaultineLocalDbImpl::beginBatch", int(VAULTINE_DB_FAILED), [&] {
+        db_.execDML("begin transaction;");
+        return 0;
+    });
+    // Still a batch (calls run in autocommit), so that endBatch stays paired.
+    return result;
+}
+
+int VaultineLocalDbImpl::endBatch(bool commit) {
+    int result = 0;
+    if (--batchDepth_ == 0) {
+        // A failed call inside has rolled the transaction back already.
+        const bool open = !db_.IsAutoCommitOn();
+        result = guarded(db_, "VaultineLocalDbImpl::endBatch", int(VAULTINE_DB_FAILED), [&] {
+            if (open && commit) {
+                db_.execDML("commit transaction;");
+                return 0;
+            }
+            if (open) db_.rollbackTransaction();
+            return int(VAULTINE_DB_FAILED);
+        });
+        if (result != 0) {
+            // The counters counted what was rolled back.
+            totalCnt_ = COUNTER_UNKNOWN;
+            uploadingCnt_ = COUNTER_UNKNOWN;
+            loadIncInfoLocked();
+        }
+    }
+    lock_.unlock();
+    return result;
+}
 
 void VaultineLocalDbImpl::trace(int changed, const char* sql) {
     Vaultine::logDbTrace(moduleName_.c_str(), "VaultineLocalDbImpl::trace", changed, sql);
@@ -284,10 +327,10 @@ void VaultineLocalDbImpl::countNewItem(const VaultineTaskBaseNode& node) {
 // ---------------------------------------------------------------- node storage
 
 int VaultineLocalDbImpl::addRootNode(const VaultineLocalNode& node) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::addRootNode", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
-        db_.execDML("begin transaction;");
+        beginLocked();
         // An item that failed again in the same scan (a resumed one) keeps one error row.
         const int replaced =
             node.local_id != -1
@@ -307,7 +350,7 @@ int VaultineLocalDbImpl::addRootNode(const VaultineLocalNode& node) {
             db_.execDML(buf.format("INSERT INTO %s(%s) VALUES(%lld)", kScanningInfo, "local_id",
                                    (long long)node.local_id));
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         if ((node.op_type & OP_FILTERED) == 0 && replaced == 0) {
             ++totalCnt_;
             ++incCnt_;
@@ -328,7 +371,7 @@ void VaultineLocalDbImpl::addNodeLocked(VaultineTaskBaseNode& node) {
 }
 
 int VaultineLocalDbImpl::addNode(const VaultineTaskBaseNode& node) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::addNode", int(VAULTINE_DB_FAILED), [&] {
         VaultineTaskBaseNode copy = node;
         addNodeLocked(copy);
@@ -369,10 +412,10 @@ bool VaultineLocalDbImpl::findStoredRow(const VaultineTaskBaseNode& node, bool m
 
 int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
                                   const std::set<int64_t>& listedFolders) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::addNodes", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
-        db_.execDML("begin transaction;");
+        beginLocked();
         for (VaultineTaskBaseNode& node : nodes) {
             StoredRow stored;
             if (findStoredRow(node, true, stored) && stored.node.type != node.type) {
@@ -436,7 +479,7 @@ int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
             db_.execDML(buf.format("INSERT INTO %s(%s) VALUES(%lld)", kScanningInfo, "local_id",
                                    (long long)id));
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         return 0;
     });
 }
@@ -444,7 +487,7 @@ int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
 int VaultineLocalDbImpl::deleteNodes(std::list<int64_t>& ids,
                                      std::list<std::wstring>& uploadingPaths) {
     if (ids.empty()) return 0;
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     std::string idText = Vaultine::joinIds(ids);
     while (!ids.empty()) getChildren(ids, idText);
     return guarded(db_, "VaultineLocalDbImpl::deleteNodes", int(VAULTINE_DB_FAILED), [&] {
@@ -466,10 +509,10 @@ int VaultineLocalDbImpl::deleteNodes(std::list<int64_t>& ids,
 }
 
 int VaultineLocalDbImpl::setCheckNodes(const std::list<std::wstring>& folderPaths) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::setCheckNodes", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
-        db_.execDML("begin transaction;");
+        beginLocked();
         for (const std::wstring& path : folderPaths) {
             const char* sql = buf.format(
                 "UPDATE %s SET %s=%s|%d WHERE %s=%d AND %s||'\\' LIKE '%s\\%%' ESCAPE '/'",
@@ -489,14 +532,14 @@ int VaultineLocalDbImpl::setCheckNodes(const std::list<std::wstring>& folderPath
                                          1, "local_parent", Vaultine::joinIds(flagged).c_str());
             trace(db_.execDML(sql), sql);
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         totalCnt_ = COUNTER_UNKNOWN;
         return 0;
     });
 }
 
 int VaultineLocalDbImpl::setAllCheck() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::setAllCheck", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const int changed = db_.execDML(buf.format("UPDATE %s SET %s=%s|%d", kLocalInfo, "op_type",
@@ -508,7 +551,7 @@ int VaultineLocalDbImpl::setAllCheck() {
 }
 
 int VaultineLocalDbImpl::updateNode(const VaultineTaskBaseNode& node) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updateNode", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql = buf.format(
@@ -539,7 +582,7 @@ int VaultineLocalDbImpl::updatePathLocked(const std::wstring& oldPath, const std
 }
 
 int VaultineLocalDbImpl::updatePath(const std::wstring& oldPath, const std::wstring& newPath) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updatePath", int(VAULTINE_DB_FAILED), [&] {
         updatePathLocked(oldPath, newPath);
         return 0;
@@ -548,7 +591,7 @@ int VaultineLocalDbImpl::updatePath(const std::wstring& oldPath, const std::wstr
 
 int VaultineLocalDbImpl::updatePath() {
     TraceObject traceObject(moduleName_.c_str(), "updatePath");
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updatePath", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         // Error rows (local_id -1) are not folders of the tree and never take part.
@@ -579,7 +622,7 @@ int VaultineLocalDbImpl::updatePath() {
 // ---------------------------------------------------------------- tree queries
 
 int VaultineLocalDbImpl::getBrokenPoint(std::set<int64_t>& listed, std::set<int64_t>& pending) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     listed.clear();
     pending.clear();
     return guarded(db_, "VaultineLocalDbImpl::getBrokenPoint", int(VAULTINE_DB_FAILED), [&] {
@@ -630,7 +673,7 @@ void readLookupRow(const CppSQLite3Query& q, VaultineLocalNode& out) {
 }  // namespace
 
 int VaultineLocalDbImpl::getNextNode(VaultineLocalNode& out) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getNextNode", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         // Moves wait until nothing else is pending on the volume.
@@ -651,7 +694,7 @@ int VaultineLocalDbImpl::getNextNode(VaultineLocalNode& out) {
 }
 
 int VaultineLocalDbImpl::getNodeById(const int64_t& localId, VaultineLocalNode& out) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getNodeById", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(buf.format(
@@ -667,7 +710,7 @@ int VaultineLocalDbImpl::getNodeById(const int64_t& localId, VaultineLocalNode& 
 }
 
 int VaultineLocalDbImpl::getNodeByPath(const std::wstring& path, VaultineLocalNode& out) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getNodeByPath", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(buf.format(
@@ -683,7 +726,7 @@ int VaultineLocalDbImpl::getNodeByPath(const std::wstring& path, VaultineLocalNo
 }
 
 int VaultineLocalDbImpl::getNodeByNode(const VaultineTaskBaseNode& key, VaultineLocalNode& out) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getNodeByNode", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(
@@ -713,7 +756,7 @@ int VaultineLocalDbImpl::getNodeByNode(const VaultineTaskBaseNode& key, Vaultine
 int VaultineLocalDbImpl::getExistNodes(std::map<int64_t, VaultineExistFile>& files,
                                        std::map<int64_t, VaultineExistFolder>& folders) {
     TraceObject traceObject(moduleName_.c_str(), "getExistNodes");
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     files.clear();
     folders.clear();
     return guarded(db_, "VaultineLocalDbImpl::getExistNodes", int(VAULTINE_DB_FAILED), [&] {
@@ -745,7 +788,7 @@ int VaultineLocalDbImpl::getExistNodes(std::map<int64_t, VaultineExistFile>& fil
 }
 
 std::wstring VaultineLocalDbImpl::getPathById(const int64_t& localId) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getPathById", std::wstring(), [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(buf.format("SELECT %s FROM %s WHERE %s=%lld LIMIT 0,1",
@@ -756,7 +799,7 @@ std::wstring VaultineLocalDbImpl::getPathById(const int64_t& localId) {
 }
 
 int64_t VaultineLocalDbImpl::getRemoteIdById(const int64_t& localId) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getRemoteIdById", int64_t(-1), [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(buf.format("SELECT %s FROM %s WHERE %s=%lld LIMIT 0,1",
@@ -769,7 +812,7 @@ int64_t VaultineLocalDbImpl::getRemoteIdById(const int64_t& localId) {
 int VaultineLocalDbImpl::getSubNodes(const int64_t& parentId,
                                      std::list<VaultineTaskBaseNode>& children,
                                      bool& noSubFolders) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     noSubFolders = true;
     return guarded(db_, "VaultineLocalDbImpl::getSubNodes", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
@@ -791,7 +834,7 @@ int VaultineLocalDbImpl::getSubNodes(const int64_t& parentId,
 
 int VaultineLocalDbImpl::getSubFiles(const int64_t& parentId,
                                      std::map<std::wstring, int64_t>& files) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getSubFiles", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(
@@ -804,7 +847,7 @@ int VaultineLocalDbImpl::getSubFiles(const int64_t& parentId,
 }
 
 int VaultineLocalDbImpl::changeSubFilesOp(const int64_t& parentId) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::changeSubFilesOp", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         db_.execDML(buf.format("UPDATE %s SET %s=%d WHERE %s=%lld AND %s=%d AND (%s&%d)=%d",
@@ -826,7 +869,7 @@ bool countsAsFailure(int code) {
 }  // namespace
 
 int VaultineLocalDbImpl::getFailedNodes(std::list<VaultineLocalNode>& out, int offset, int limit) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getFailedNodes", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const std::string suffix =
@@ -872,7 +915,7 @@ int VaultineLocalDbImpl::getFailedNodes(std::list<VaultineLocalNode>& out, int o
 }
 
 int VaultineLocalDbImpl::updateParentError(const int64_t& folderLocalId, int errorCode) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updateParentError", int(VAULTINE_DB_FAILED), [&] {
         std::list<int64_t> folders{folderLocalId};
         std::string members;
@@ -888,7 +931,7 @@ int VaultineLocalDbImpl::updateParentError(const int64_t& folderLocalId, int err
 }
 
 int VaultineLocalDbImpl::resumeError(bool requeueFailed, bool clearAll) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::resumeError", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         if (requeueFailed) {
@@ -916,7 +959,7 @@ int VaultineLocalDbImpl::resumeError(bool requeueFailed, bool clearAll) {
 }
 
 int VaultineLocalDbImpl::reUploadErrorPath() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::reUploadErrorPath", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql =
@@ -931,7 +974,7 @@ int VaultineLocalDbImpl::reUploadErrorPath() {
 }
 
 int VaultineLocalDbImpl::ignoreError(const int64_t& rowId) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::ignoreError", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql = buf.format("UPDATE %s SET %s=%d, %s=%s|%d WHERE ROWID=%lld", kLocalInfo,
@@ -947,30 +990,30 @@ int VaultineLocalDbImpl::ignoreError(const int64_t& rowId) {
 // ---------------------------------------------------------------- upload state
 
 int VaultineLocalDbImpl::getUploadingCnt() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     if (uploadingCnt_ < 0) initUploadingCntLocked();
     return uploadingCnt_;
 }
 
 int VaultineLocalDbImpl::updateSubFilesOp(const int64_t& folderLocalId,
                                           const std::map<std::wstring, int64_t>& files) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updateSubFilesOp", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
-        db_.execDML("begin transaction;");
+        beginLocked();
         for (const auto& file : files) {
             db_.execDML(buf.format("UPDATE %s SET %s=%d WHERE %s=%lld AND %s='%s'", kLocalInfo,
                                    "op_type", OP_UPLOADING, "local_parent",
                                    (long long)folderLocalId, "path", quoted(file.first).c_str()));
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         uploadingCnt_ += static_cast<int>(files.size());
         return 0;
     });
 }
 
 int VaultineLocalDbImpl::updateExInfo(const VaultineLocalNode& node) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updateExInfo", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const int changed = db_.execDML(buf.format(
@@ -990,7 +1033,7 @@ int VaultineLocalDbImpl::updateExInfo(const VaultineLocalNode& node) {
 }
 
 int VaultineLocalDbImpl::resumeUpload() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::resumeUpload", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql = buf.format("UPDATE %s SET %s=%s|%d&(~%d) WHERE (%s&%d)=%d", kLocalInfo,
@@ -1006,7 +1049,7 @@ int VaultineLocalDbImpl::resumeUpload() {
 }
 
 int VaultineLocalDbImpl::getFilterUploading(std::list<std::wstring>& out) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getFilterUploading", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         auto appendPaths = [&](const char* sql) {
@@ -1038,7 +1081,7 @@ int VaultineLocalDbImpl::getFilterUploading(std::list<std::wstring>& out) {
 
 int64_t VaultineLocalDbImpl::getRowId(const int64_t& parentRemoteId, const std::wstring& name,
                                       bool success, int64_t& localId) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     int64_t taken = -1;
     const int64_t result = guarded(db_, "VaultineLocalDbImpl::getRowId", int64_t(-1), [&]() -> int64_t {
         CppSQLite3Buffer buf;
@@ -1078,12 +1121,12 @@ int64_t VaultineLocalDbImpl::getRowId(const int64_t& parentRemoteId, const std::
 int VaultineLocalDbImpl::updateUploadInfo(const std::map<int64_t, int64_t>& successes,
                                           int64_t bytes) {
     if (successes.empty()) return 0;
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     leftCnt_ -= static_cast<int>(successes.size());
     leftSize_ -= bytes;
     return guarded(db_, "VaultineLocalDbImpl::updateUploadInfo", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
-        db_.execDML("begin transaction;");
+        beginLocked();
         for (const auto& success : successes) {
             db_.execDML(buf.format("UPDATE %s SET %s=%lld, %s=%d, %s=%s&(~%d) WHERE ROWID=%lld",
                                    kLocalInfo, "remote_id", (long long)success.second,
@@ -1091,14 +1134,14 @@ int VaultineLocalDbImpl::updateUploadInfo(const std::map<int64_t, int64_t>& succ
                                    (long long)success.first));
             --uploadingCnt_;
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         return 0;
     });
 }
 
 int VaultineLocalDbImpl::updateUploadFailed(const std::map<int64_t, int>& failures, int64_t bytes) {
     if (failures.empty()) return 0;
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     for (const auto& failure : failures) {
         if (countsAsFailure(failure.second)) ++failedCnt_;
     }
@@ -1106,14 +1149,14 @@ int VaultineLocalDbImpl::updateUploadFailed(const std::map<int64_t, int>& failur
     leftSize_ -= bytes;
     return guarded(db_, "VaultineLocalDbImpl::updateUploadFailed", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
-        db_.execDML("begin transaction;");
+        beginLocked();
         for (const auto& failure : failures) {
             db_.execDML(buf.format("UPDATE %s SET %s=%d, %s=%s|%d&(~%d) WHERE ROWID=%lld",
                                    kLocalInfo, "error_code", failure.second, "op_type", "op_type",
                                    OP_UPLOAD, OP_UPLOADING, (long long)failure.first));
             --uploadingCnt_;
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         return 0;
     });
 }
@@ -1121,10 +1164,10 @@ int VaultineLocalDbImpl::updateUploadFailed(const std::map<int64_t, int>& failur
 // ---------------------------------------------------------------- filter flags
 
 int VaultineLocalDbImpl::updateStatus(const std::map<std::wstring, int>& selection) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updateStatus", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
-        db_.execDML("begin transaction;");
+        beginLocked();
         for (const auto& entry : selection) {
             const bool excluded = entry.second == 1;
             const char* sql = buf.format(
@@ -1147,14 +1190,14 @@ int VaultineLocalDbImpl::updateStatus(const std::map<std::wstring, int>& selecti
                                    "op_type", "op_type", ~int(OP_FILTERED), "type", 1,
                                    "local_parent", Vaultine::joinIds(admitted).c_str()));
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         totalCnt_ = COUNTER_UNKNOWN;
         return 0;
     });
 }
 
 bool VaultineLocalDbImpl::isFilter(const int64_t& localId) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::isFilter", true, [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(buf.format("SELECT %s FROM %s WHERE %s=%lld", "op_type",
@@ -1164,7 +1207,7 @@ bool VaultineLocalDbImpl::isFilter(const int64_t& localId) {
 }
 
 int VaultineLocalDbImpl::markExist(bool mark) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::markExist", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql =
@@ -1180,7 +1223,7 @@ int VaultineLocalDbImpl::markExist(bool mark) {
 }
 
 int VaultineLocalDbImpl::deleteMarkNodes() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::deleteMarkNodes", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql = buf.format("DELETE FROM %s WHERE (%s&%d)=%d AND (%s&%d)=0", kLocalInfo,
@@ -1195,7 +1238,7 @@ int VaultineLocalDbImpl::deleteMarkNodes() {
 // ---------------------------------------------------------------- run counters
 
 int VaultineLocalDbImpl::getTaskInfo(VaultineTaskInfo& info, bool recount) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     const bool consistent = totalCnt_ > 0 && totalSize_ >= 0 && leftCnt_ > 0 && leftSize_ >= 0 &&
                             failedCnt_ >= 0 && totalCnt_ >= leftCnt_ && totalCnt_ >= failedCnt_ &&
                             leftSize_ <= totalSize_;
@@ -1215,7 +1258,7 @@ int VaultineLocalDbImpl::getTaskInfo(VaultineTaskInfo& info, bool recount) {
 }
 
 int VaultineLocalDbImpl::resetTotalInfo() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     initTotalInfoLocked();
     incCnt_ = totalCnt_;
     incSize_ = totalSize_;
@@ -1233,12 +1276,12 @@ int VaultineLocalDbImpl::updateIncInfoLocked() {
 }
 
 int VaultineLocalDbImpl::updateIncInfo() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return updateIncInfoLocked();
 }
 
 int VaultineLocalDbImpl::initIncInfo() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::initIncInfo", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql = buf.format("UPDATE %s SET %s=0, %s=0", kIncInfo, "cnt", "size");
@@ -1253,7 +1296,7 @@ int VaultineLocalDbImpl::initIncInfo() {
 // ---------------------------------------------------------------- scan state
 
 int VaultineLocalDbImpl::updateScanStatus(int status) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     const int result = guarded(db_, "VaultineLocalDbImpl::updateScanStatus", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql = buf.format("UPDATE %s SET %s=%d", kIncInfo, "status", status);
@@ -1284,7 +1327,7 @@ int VaultineLocalDbImpl::getScanStatusLocked() {
 }
 
 int VaultineLocalDbImpl::getScanStatus() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return getScanStatusLocked();
 }
 
@@ -1294,7 +1337,7 @@ namespace {
 }  // namespace
 
 int VaultineLocalDbImpl::updatePstTime(const int64_t& localId) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updatePstTime", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql = buf.format("REPLACE INTO %s(%s,%s) VALUES(%lld,%lld)", kPstUploadInfo,
@@ -1317,30 +1360,30 @@ bool VaultineLocalDbImpl::isNeedSkipLocked(const VaultineTaskBaseNode& node) {
 }
 
 bool VaultineLocalDbImpl::isNeedSkip(const VaultineTaskBaseNode& node) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return isNeedSkipLocked(node);
 }
 
 // ---------------------------------------------------------------- check paths
 
 int VaultineLocalDbImpl::addCheckPath(const std::list<std::wstring>& paths) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::addCheckPath", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         // One unit, so a failed insert cannot leave the list emptied.
-        db_.execDML("begin transaction;");
+        beginLocked();
         db_.execDML(buf.format("DELETE FROM %s", kCheckExistInfo));
         for (const std::wstring& path : paths) {
             db_.execDML(buf.format("INSERT INTO %s(%s) VALUES('%s')", kCheckExistInfo, "path",
                                    quoted(path).c_str()));
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         return 0;
     });
 }
 
 int VaultineLocalDbImpl::getCheckPath(std::list<std::wstring>& out) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getCheckPath", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(buf.format("SELECT %s FROM %s", "path", kCheckExistInfo));

@@ -80,6 +80,8 @@ public:
     int initIncInfo() override;
     int addCheckPath(const std::list<std::wstring>& paths) override;
     int getCheckPath(std::list<std::wstring>& out) override;
+    int beginBatch() override;
+    int endBatch(bool commit) override;
 
     // The log module word of this volume ("VaultineLocalDb_C").
     const std::string& moduleName() const { return moduleName_; }
@@ -103,9 +105,14 @@ private:
     int updatePathLocked(const std::wstring& oldPath, const std::wstring& newPath);
     void countNewItem(const VaultineTaskBaseNode& node);
     void trace(int changed, const char* sql);
+    // An operation's own transaction, joined into the batch when one is open.
+    void beginLocked();
+    void commitLocked();
 
     int pstInterval_;
-    std::mutex lock_;
+    // Recursive: a batch holds it from beginBatch to endBatch around the calls it makes.
+    std::recursive_mutex lock_;
+    int batchDepth_ = 0;
     CppSQLite3DB db_;
     std::string moduleName_;
     int uploadingCnt_;
