@@ -102,6 +102,11 @@ CppSQLite3Statement& CppSQLite3DB::cachedStatement(const char* sql) {
     if (found == cached_.end()) {
         found = cached_.emplace(sql, compileStatement(sql)).first;
     }
+    try {
+        found->second.reset();
+    } catch (const CppSQLite3Exception&) {
+        // The error of its last run, already reported to that caller.
+    }
     return found->second;
 }
 

@@ -360,14 +360,19 @@ int VaultineLocalDbImpl::addRootNode(const VaultineLocalNode& node) {
     });
 }
 
-void VaultineLocalDbImpl::addNodeLocked(VaultineTaskBaseNode& node) {
-    CppSQLite3Buffer buf;
-    db_.execDML(buf.format("INSERT INTO %s(%s,%s,%s,%s,%s,%s,%s) "
-                           "VALUES(%lld,%lld,%d,%lld,%lld,'%s',%d)",
-                           kLocalInfo, "local_id", "local_parent", "type", "mtime", "size", "path",
-                           "op_type", (long long)node.local_id, (long long)node.local_parent,
-                           node.type, (long long)node.mtime, (long long)node.size,
-                           quoted(node.path).c_str(), node.op_type));
+void VaultineLocalDbImpl::addNodeLocked(VaultineTaskBaseNode& node, int64_t remoteId) {
+    CppSQLite3Statement& insert = db_.cachedStatement(
+        "INSERT INTO tb_LocalInfo(local_id,local_parent,type,mtime,size,path,op_type,remote_id)"
+        " VALUES(?1,?2,?3,?4,?5,?6,?7,?8)");
+    insert.bind(1, static_cast<int64_t>(node.local_id));
+    insert.bind(2, static_cast<int64_t>(node.local_parent));
+    insert.bind(3, static_cast<int>(node.type));
+    insert.bind(4, static_cast<int64_t>(node.mtime));
+    insert.bind(5, static_cast<int64_t>(node.size));
+    insert.bind(6, wideToUtf8(node.path).c_str());
+    insert.bind(7, static_cast<int>(node.op_type));
+    insert.bind(8, remoteId);
+    insert.execDML();
 }
 
 int VaultineLocalDbImpl::addNode(const VaultineTaskBaseNode& node) {
@@ -382,22 +387,24 @@ int VaultineLocalDbImpl::addNode(const VaultineTaskBaseNode& node) {
 
 bool VaultineLocalDbImpl::findStoredRow(const VaultineTaskBaseNode& node, bool marked,
                                         StoredRow& row) {
-    CppSQLite3Buffer buf;
-    const char* columns = "SELECT %s, %s, %s, %s, %s, %s, %s, rowid FROM %s WHERE %s=%lld";
-    std::string sql = buf.format(columns, "local_id", "local_parent", "type", "mtime", "path",
-                                 "remote_id", "op_type", kLocalInfo, "local_id",
-                                 (long long)node.local_id);
-    if (marked) {
-        sql += buf.format(" AND (%s&%d)=%d LIMIT 0,1", "op_type", OP_MARKED, OP_MARKED);
-    } else {
-        // The same item already written by this scan before it was interrupted. The unary
-        // "+" keeps the lookup on the local_id index: the parent and path indexes would
-        // walk every sibling or every file of that name.
-        sql += buf.format(" AND +%s=%lld AND +%s='%s' AND (%s&%d)=0 LIMIT 0,1", "local_parent",
-                          (long long)node.local_parent, "path", quoted(node.path).c_str(),
-                          "op_type", OP_MARKED);
+    CppSQLite3Statement& find =
+        marked ? db_.cachedStatement(
+                     "SELECT local_id, local_parent, type, mtime, path, remote_id, op_type, rowid"
+                     " FROM tb_LocalInfo WHERE local_id=?1 AND (op_type&?2)=?2 LIMIT 0,1")
+               // The same item already written by this scan before it was interrupted. The
+               // unary "+" keeps the lookup on the local_id index: the parent and path
+               // indexes would walk every sibling or every file of that name.
+               : db_.cachedStatement(
+                     "SELECT local_id, local_parent, type, mtime, path, remote_id, op_type, rowid"
+                     " FROM tb_LocalInfo WHERE local_id=?1 AND (op_type&?2)=0"
+                     " AND +local_parent=?3 AND +path=?4 LIMIT 0,1");
+    find.bind(1, static_cast<int64_t>(node.local_id));
+    find.bind(2, static_cast<int>(OP_MARKED));
+    if (!marked) {
+        find.bind(3, static_cast<int64_t>(node.local_parent));
+        find.bind(4, wideToUtf8(node.path).c_str());
     }
-    CppSQLite3Query q = db_.execQuery(sql.c_str());
+    CppSQLite3Query q = find.execQuery();
     if (q.eof()) return false;
     row.node.local_id = q.getInt64Field(0, 0);
     row.node.local_parent = q.getInt64Field(1, 0);
@@ -410,11 +417,19 @@ bool VaultineLocalDbImpl::findStoredRow(const VaultineTaskBaseNode& node, bool m
     return true;
 }
 
+void VaultineLocalDbImpl::execByRowId(const char* sql, int64_t rowId) {
+    CppSQLite3Statement& change = db_.cachedStatement(sql);
+    change.bind(1, rowId);
+    change.execDML();
+}
+
 int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
                                   const std::set<int64_t>& listedFolders) {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::addNodes", int(VAULTINE_DB_FAILED), [&] {
-        CppSQLite3Buffer buf;
+        static const std::string clearMark =
+            "UPDATE tb_LocalInfo SET op_type=op_type&" + std::to_string(~OP_MARKED) +
+            " WHERE rowid=?1";
         beginLocked();
         for (VaultineTaskBaseNode& node : nodes) {
             StoredRow stored;
@@ -422,27 +437,15 @@ int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
                 // A file where a folder was, or the other way round: another item that
                 // took a freed id. The old one is gone (its children stay marked and go
                 // at the end of the scan) and this one is new.
-                db_.execDML(buf.format("DELETE FROM %s WHERE rowid=%lld", kLocalInfo,
-                                       (long long)stored.rowId));
+                execByRowId("DELETE FROM tb_LocalInfo WHERE rowid=?1", stored.rowId);
             } else if (stored.rowId != 0) {
                 if (setOpType(stored.node, node)) {
-                    db_.execDML(buf.format("INSERT INTO %s(%s,%s,%s,%s,%s,%s,%s,%s) "
-                                           "VALUES(%lld,%lld,%d,%lld,%lld,'%s',%d,%lld)",
-                                           kLocalInfo, "local_id", "local_parent", "type",
-                                           "mtime", "size", "path", "op_type", "remote_id",
-                                           (long long)node.local_id,
-                                           (long long)node.local_parent, node.type,
-                                           (long long)node.mtime, (long long)node.size,
-                                           quoted(node.path).c_str(), node.op_type,
-                                           (long long)stored.node.remote_id));
-                    db_.execDML(buf.format("DELETE FROM %s WHERE rowid=%lld", kLocalInfo,
-                                           (long long)stored.rowId));
+                    addNodeLocked(node, stored.node.remote_id);
+                    execByRowId("DELETE FROM tb_LocalInfo WHERE rowid=?1", stored.rowId);
                     countNewItem(node);
                     continue;
                 }
-                db_.execDML(buf.format("UPDATE %s SET %s=%s&%d WHERE rowid=%lld", kLocalInfo,
-                                       "op_type", "op_type", ~OP_MARKED,
-                                       (long long)stored.rowId));
+                execByRowId(clearMark.c_str(), stored.rowId);
                 if (scanStatus_ == kScanCountsEverything ||
                     (stored.node.op_type & OP_CHECK_REMOTE) != 0) {
                     ++totalCnt_;
@@ -459,11 +462,14 @@ int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
             if (findStoredRow(node, false, stored)) {
                 // Written and counted before an interruption: refresh it, never add it again.
                 if (setOpType(stored.node, node)) {
-                    db_.execDML(buf.format("UPDATE %s SET %s=%lld, %s=%lld, %s=%d, %s=0 "
-                                           "WHERE rowid=%lld",
-                                           kLocalInfo, "mtime", (long long)node.mtime, "size",
-                                           (long long)node.size, "op_type", node.op_type,
-                                           "error_code", (long long)stored.rowId));
+                    CppSQLite3Statement& refresh = db_.cachedStatement(
+                        "UPDATE tb_LocalInfo SET mtime=?1, size=?2, op_type=?3, error_code=0"
+                        " WHERE rowid=?4");
+                    refresh.bind(1, static_cast<int64_t>(node.mtime));
+                    refresh.bind(2, static_cast<int64_t>(node.size));
+                    refresh.bind(3, static_cast<int>(node.op_type));
+                    refresh.bind(4, static_cast<int64_t>(stored.rowId));
+                    refresh.execDML();
                     totalCnt_ = COUNTER_UNKNOWN;
                 }
                 continue;
@@ -474,10 +480,12 @@ int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
         }
         CLogAssist::WriteLog("VaultineLocalDbImpl::addNodes", __LINE__, moduleName_.c_str(),
                              LOG_TRACE, 0, "replaceNodes. size:%d", static_cast<int>(nodes.size()));
-        db_.execDML(buf.format("DELETE FROM %s", kScanningInfo));
+        db_.cachedStatement("DELETE FROM tb_ScanningInfo").execDML();
+        CppSQLite3Statement& listed =
+            db_.cachedStatement("INSERT INTO tb_ScanningInfo(local_id) VALUES(?1)");
         for (int64_t id : listedFolders) {
-            db_.execDML(buf.format("INSERT INTO %s(%s) VALUES(%lld)", kScanningInfo, "local_id",
-                                   (long long)id));
+            listed.bind(1, id);
+            listed.execDML();
         }
         commitLocked();
         return 0;

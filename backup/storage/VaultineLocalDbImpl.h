@@ -100,7 +100,10 @@ private:
     bool isNeedSkipLocked(const VaultineTaskBaseNode& node);
     void getChildren(std::list<int64_t>& folderIds, std::string& idText);
     bool setOpType(const VaultineLocalNode& stored, VaultineTaskBaseNode& scanned);
-    void addNodeLocked(VaultineTaskBaseNode& node);
+    // Inserts the scanned item; remoteId -1 is the column's default.
+    void addNodeLocked(VaultineTaskBaseNode& node, int64_t remoteId = -1);
+    // Runs a cached statement whose one parameter is a rowid.
+    void execByRowId(const char* sql, int64_t rowId);
     bool findStoredRow(const VaultineTaskBaseNode& node, bool marked, StoredRow& row);
     int updatePathLocked(const std::wstring& oldPath, const std::wstring& newPath);
     void countNewItem(const VaultineTaskBaseNode& node);
