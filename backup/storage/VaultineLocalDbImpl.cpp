@@ -1092,28 +1092,30 @@ int64_t VaultineLocalDbImpl::getRowId(const int64_t& parentRemoteId, const std::
     std::lock_guard<std::recursive_mutex> guard(lock_);
     int64_t taken = -1;
     const int64_t result = guarded(db_, "VaultineLocalDbImpl::getRowId", int64_t(-1), [&]() -> int64_t {
-        CppSQLite3Buffer buf;
-        CppSQLite3Query q = db_.execQuery(buf.format("SELECT %s FROM %s WHERE %s=%lld LIMIT 0,1",
-                                                     "local_id", kLocalInfo, "remote_id",
-                                                     (long long)parentRemoteId));
+        CppSQLite3Statement& folder = db_.cachedStatement(
+            "SELECT local_id FROM tb_LocalInfo WHERE remote_id=?1 LIMIT 0,1");
+        folder.bind(1, static_cast<int64_t>(parentRemoteId));
+        CppSQLite3Query q = folder.execQuery();
         if (q.eof()) return -1;
         const int64_t folderId = q.getInt64Field(0, 0);
         q.finalize();
-        const char* sql =
-            success ? buf.format("SELECT ROWID, %s FROM %s WHERE %s=%lld AND %s='%s'", "local_id",
-                                 kLocalInfo, "local_parent", (long long)folderId, "path",
-                                 quoted(name).c_str())
-                    : buf.format("SELECT ROWID, %s FROM %s WHERE %s=%lld AND (%s&%d)=0 AND %s='%s'",
-                                 "local_id", kLocalInfo, "local_parent", (long long)folderId,
-                                 "op_type", OP_FILTERED, "path", quoted(name).c_str());
+        CppSQLite3Statement& find =
+            success ? db_.cachedStatement("SELECT ROWID, local_id FROM tb_LocalInfo"
+                                          " WHERE local_parent=?1 AND path=?3")
+                    : db_.cachedStatement("SELECT ROWID, local_id FROM tb_LocalInfo"
+                                          " WHERE local_parent=?1 AND (op_type&?2)=0 AND path=?3");
+        find.bind(1, folderId);
+        if (!success) find.bind(2, static_cast<int>(OP_FILTERED));
+        find.bind(3, wideToUtf8(name).c_str());
         std::list<std::pair<int64_t, int64_t>> rows;
-        for (q = db_.execQuery(sql); !q.eof(); q.nextRow()) {
+        for (q = find.execQuery(); !q.eof(); q.nextRow()) {
             rows.emplace_back(q.getInt64Field(0, 0), q.getInt64Field(1, 0));
         }
         q.finalize();
         // Duplicates of one file are reduced to the last one.
         for (const auto& row : rows) {
             if (taken != -1) {
+                CppSQLite3Buffer buf;
                 const char* del = buf.format("DELETE FROM %s WHERE ROWID=%lld", kLocalInfo,
                                              (long long)taken);
                 trace(db_.execDML(del), del);
@@ -1133,13 +1135,15 @@ int VaultineLocalDbImpl::updateUploadInfo(const std::map<int64_t, int64_t>& succ
     leftCnt_ -= static_cast<int>(successes.size());
     leftSize_ -= bytes;
     return guarded(db_, "VaultineLocalDbImpl::updateUploadInfo", int(VAULTINE_DB_FAILED), [&] {
-        CppSQLite3Buffer buf;
+        CppSQLite3Statement& uploaded = db_.cachedStatement(
+            "UPDATE tb_LocalInfo SET remote_id=?1, error_code=0, op_type=op_type&(~?2)"
+            " WHERE ROWID=?3");
         beginLocked();
         for (const auto& success : successes) {
-            db_.execDML(buf.format("UPDATE %s SET %s=%lld, %s=%d, %s=%s&(~%d) WHERE ROWID=%lld",
-                                   kLocalInfo, "remote_id", (long long)success.second,
-                                   "error_code", 0, "op_type", "op_type", OP_UPLOADING,
-                                   (long long)success.first));
+            uploaded.bind(1, static_cast<int64_t>(success.second));
+            uploaded.bind(2, static_cast<int>(OP_UPLOADING));
+            uploaded.bind(3, static_cast<int64_t>(success.first));
+            uploaded.execDML();
             --uploadingCnt_;
         }
         commitLocked();
@@ -1156,12 +1160,15 @@ int VaultineLocalDbImpl::updateUploadFailed(const std::map<int64_t, int>& failur
     leftCnt_ -= static_cast<int>(failures.size());
     leftSize_ -= bytes;
     return guarded(db_, "VaultineLocalDbImpl::updateUploadFailed", int(VAULTINE_DB_FAILED), [&] {
-        CppSQLite3Buffer buf;
+        CppSQLite3Statement& failed = db_.cachedStatement(
+            "UPDATE tb_LocalInfo SET error_code=?1, op_type=op_type|?2&(~?3) WHERE ROWID=?4");
         beginLocked();
         for (const auto& failure : failures) {
-            db_.execDML(buf.format("UPDATE %s SET %s=%d, %s=%s|%d&(~%d) WHERE ROWID=%lld",
-                                   kLocalInfo, "error_code", failure.second, "op_type", "op_type",
-                                   OP_UPLOAD, OP_UPLOADING, (long long)failure.first));
+            failed.bind(1, static_cast<int>(failure.second));
+            failed.bind(2, static_cast<int>(OP_UPLOAD));
+            failed.bind(3, static_cast<int>(OP_UPLOADING));
+            failed.bind(4, static_cast<int64_t>(failure.first));
+            failed.execDML();
             --uploadingCnt_;
         }
         commitLocked();

@@ -1,7 +1,8 @@
 #pragma once
 // Compiled statements kept per connection and found again by their SQL text, so the cloud
 // compiles each statement once per connection instead of on every call. Only connections
-// that were added are served; a connection must be removed before it is closed.
+// that were added are served (up to 64 at once); a connection must be removed before it is
+// closed, and no statement of it may be taken or given back meanwhile.
 // Thread-safe; a statement taken out belongs to its taker until it is given back.
 struct sqlite3;
 struct sqlite3_stmt;
