@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 10000;
+// SQLite's default automatic checkpoint size, in pages.
+constexpr int kCheckpointPages = 1000;
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kTokenBytes = 32;
 
@@ -217,7 +219,9 @@ void CloudStore::openReaders(const std::string& file) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK ||
-        execScript(db, "PRAGMA query_only=1;") != kOk) {
+        execScript(db, "PRAGMA query_only=1;") != kOk ||
+        // A first read, so that the connection knows the database is in WAL mode.
+        execScript(db, "SELECT count(*) FROM sqlite_master;") != kOk) {
         // Reads then share the writers' connection, as they always could.
         sqlite3_close(db);
         return;
@@ -225,6 +229,28 @@ void CloudStore::openReaders(const std::string& file) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     StatementCache::addConnection(db);
     readDb_ = db;
+    // Replaces the writers' automatic checkpoint, which would sync under their lock.
+    sqlite3_wal_hook(db_, &CloudStore::onWalCommit, this);
+}
+
+int CloudStore::onWalCommit(void* store, sqlite3*, const char*, int pages) {
+    if (pages >= kCheckpointPages) {
+        static_cast<CloudStore*>(store)->checkpointDue_.store(true);
+    }
+    return SQLITE_OK;
+}
+
+void CloudStore::checkpoint() {
+    std::lock_guard<std::recursive_mutex> lock(readMutex_);
+    if (readDepth_ > 0) {
+        // This thread reads in a snapshot of its own: the next commit tries again.
+        checkpointDue_.store(true);
+        return;
+    }
+    // The readers' connection refuses writes at any other time.
+    SqlStatement(readDb_, "PRAGMA query_only=0").exec();
+    sqlite3_wal_checkpoint_v2(readDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    SqlStatement(readDb_, "PRAGMA query_only=1").exec();
 }
 
 CloudStore::Lock::Lock(CloudStore& store) : store_(store) {
@@ -235,10 +261,14 @@ CloudStore::Lock::Lock(CloudStore& store) : store_(store) {
 }
 
 CloudStore::Lock::~Lock() {
-    if (--store_.writerDepth_ == 0) {
+    const bool outermost = --store_.writerDepth_ == 0;
+    if (outermost) {
         store_.writerThread_.store(std::thread::id());
     }
     store_.mutex_.unlock();
+    if (outermost && store_.checkpointDue_.exchange(false)) {
+        store_.checkpoint();
+    }
 }
 
 CloudStore::ReadLock::ReadLock(CloudStore& store)

@@ -206,6 +206,10 @@ private:
     int readPasswordHash(const std::string& login, std::vector<unsigned char>& salt,
                          std::vector<unsigned char>& hash, int& iterations);
     void openReaders(const std::string& file);
+    // Copies the WAL into the database from the readers' connection, outside the writers'
+    // lock: a PASSIVE checkpoint at the same WAL size as SQLite's own automatic one.
+    void checkpoint();
+    static int onWalCommit(void* store, sqlite3* db, const char* name, int pages);
 
     std::string folder_;
     sqlite3* db_ = nullptr;
@@ -217,6 +221,7 @@ private:
     sqlite3* readDb_ = nullptr;  // null when it could not be opened: reads use db_
     std::recursive_mutex readMutex_;
     int readDepth_ = 0;  // guarded by readMutex_
+    std::atomic<bool> checkpointDue_{false};
     std::mutex blobMutex_;
     int64_t tempCounter_ = 0;
 };

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -359,6 +360,20 @@ TEST_F(CloudStoreTest, ReadersSeeCommittedRowsAndWritersTheirOwn) {
     SqlStatement after(read.db(), "SELECT value FROM settings WHERE key = 'k'");
     ASSERT_TRUE(after.step());
     EXPECT_EQ("new", after.textAt(0));
+}
+
+TEST_F(CloudStoreTest, TheWalIsCheckpointedOutsideTheWritersLock) {
+    auto store = openStore();
+    ASSERT_NE(nullptr, store);
+    const std::string value(8192, 'v');
+    for (int i = 0; i < 1500; ++i) {
+        ASSERT_EQ(kOk, store->setSetting("k" + std::to_string(i), value));
+    }
+    // 12 MB were committed; checkpoints let the log start over instead of growing.
+    EXPECT_LT(std::filesystem::file_size(dir_.file("cloud.db-wal")), 8u * 1024 * 1024);
+    std::string read;
+    ASSERT_EQ(kOk, store->getSetting("k1499", read));
+    EXPECT_EQ(value, read);
 }
 
 }  // namespace
