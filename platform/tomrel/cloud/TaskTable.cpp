@@ -353,10 +353,8 @@ int TaskTable::claimItems(int64_t limit, std::vector<ItemRow>& rows) {
                            "SELECT task_group FROM trans_tasks WHERE account_id = ?"
                            " AND expanded = 1 AND status IN (1, 2) ORDER BY seq");
         tasks.bind(1, account_);
-        while (tasks.step()) {
-            groups.push_back(tasks.wideAt(0));
-        }
-        if (tasks.endResult() != kOk) {
+        auto readGroup = [](const SqlStatement& s, std::wstring& group) { group = s.wideAt(0); };
+        if (readRows(tasks, groups, readGroup) != kOk) {
             return kDatabaseError;
         }
     }
