@@ -1,6 +1,6 @@
 // Scans of a simulated volume: the full scan of 1,000,000 files in 100,000 folders (items
-// per second, peak memory, node database size), then incremental scans of 10,000 and of
-// 100,000 mixed changes (writes, new files, renames, deletes) read from the change
+// per second, peak memory, node database size), then incremental scans of 1,000, 10,000
+// and 100,000 mixed changes (writes, new files, renames, deletes) read from the change
 // journal. Each runs once, in this order, on one database; build in Release.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -169,6 +169,7 @@ BENCHMARK(FullScan)
     ->UseRealTime();
 BENCHMARK(IncrementalScan)
     ->Name("Scan/Incremental")
+    ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)

@@ -2,6 +2,7 @@
 // transfer manager into the embedded cloud, beside `cp -r` of the same folder on the same
 // disk. Each runs once (Release build; numbers vary with the disk's cache).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -82,6 +83,8 @@ Scratch& scratch() {
 
 void BM_AsyncTaskMgrUploadFolder(benchmark::State& state) {
     UserContext* ctx = scratch().context();
+    // Both sides start with no dirty pages left behind by the one before.
+    ::sync();
     int run = 0;
     for (auto _ : state) {
         const std::wstring group = L"bench-" + std::to_wstring(run++);
@@ -103,6 +106,7 @@ void BM_AsyncTaskMgrUploadFolder(benchmark::State& state) {
 }
 
 void BM_CpRecursive(benchmark::State& state) {
+    ::sync();
     int run = 0;
     for (auto _ : state) {
         const fs::path target = scratch().root() / ("copy-" + std::to_string(run++));

@@ -286,9 +286,20 @@ void CLogAssist::UnInitFileLog() {
     state.category = nullptr;
 }
 
+#if defined(__clang__)
 int CLogAssist::WriteLog(const char* function, int line, const char* module, int level,
                          int code, const char* format, ...) {
     if (level > level_.load(std::memory_order_relaxed)) return 0;
+    va_list args;
+    va_start(args, format);
+    const std::string message = formatV(format, args);
+    va_end(args);
+    return writeEnabled(function, line, module, level, code, "%s", message.c_str());
+}
+#endif
+
+int CLogAssist::writeEnabled(const char* function, int line, const char* module, int level,
+                             int code, const char* format, ...) {
     try {
         char prefix[256];
         std::snprintf(prefix, sizeof prefix, "[%12s] [%7s] [%s,%d]: (%5lu) ", orEmpty(module),

@@ -38,9 +38,21 @@ public:
     // "[module] [level] [function,line]: (thread) "; the first one ends with "[code]".
     // The format follows the Windows dialect of formatString (foundation/StrUtil.h); the
     // thread is GetCurrentThreadId. Always returns 0.
+    // The level test is inlined at the call, so a call above the level costs one load and
+    // one compare, before any argument is passed on.
+#if defined(__clang__)
     static int WriteLog(const char* function, int line, const char* module, int level,
                         int code, const char* format, ...)
         __attribute__((format(printf, 6, 7)));
+#else
+    __attribute__((always_inline, format(printf, 6, 7))) static inline int WriteLog(
+        const char* function, int line, const char* module, int level, int code,
+        const char* format, ...) {
+        if (level > level_.load(std::memory_order_relaxed)) return 0;
+        return writeEnabled(function, line, module, level, code, format,
+                            __builtin_va_arg_pack());
+    }
+#endif
 
     static const char* getLevelName(int level);
     // "[yyyy/mm/dd hh:mm:ss] " in local time.
@@ -67,6 +79,11 @@ private:
     ~CLogAssist() = delete;
 
     static std::string banner(const char* title, bool finalNewline);
+
+    // WriteLog past its level test.
+    static int writeEnabled(const char* function, int line, const char* module, int level,
+                            int code, const char* format, ...)
+        __attribute__((format(printf, 6, 7)));
 
     static void writeLine(int level, const std::string& line);
 

@@ -39,6 +39,26 @@ bool isMailStore(const std::wstring& name) {
     return extension == L"pst" || extension == L"ost" || extension == L"nsf";
 }
 
+// One node database transaction for the changes of one journal answer; rolled back
+// unless committed (an error or an interruption on the way).
+class AnswerBatch {
+public:
+    explicit AnswerBatch(VaultineLocalDb& db) : db_(db) { db_.beginBatch(); }
+    ~AnswerBatch() {
+        if (open_) db_.endBatch(false);
+    }
+    AnswerBatch(const AnswerBatch&) = delete;
+    AnswerBatch& operator=(const AnswerBatch&) = delete;
+    int commit() {
+        open_ = false;
+        return db_.endBatch(true);
+    }
+
+private:
+    VaultineLocalDb& db_;
+    bool open_ = true;
+};
+
 void logTrace(int line, const std::string& text) {
     CLogAssist::WriteLog("VaultineIncScanImpl::addIncNodes", line, kModule, LOG_TRACE, 0, "%s",
                          text.c_str());
@@ -105,6 +125,9 @@ int VaultineIncScanImpl::addIncNodes(std::list<VaultineTaskBaseNode>& items,
     }
     logTrace(__LINE__,
              formatString("addIncNodes sortNodes size: %d", static_cast<int>(kept.size())));
+    // The stored journal position moves only once every answer is in, so an answer whose
+    // batch is rolled back is read again by the next scan.
+    AnswerBatch batch(*localDb_);
     if (!kept.empty()) localDb_->initIncInfo();
     for (VaultineTaskBaseNode& item : kept) {
         boost::this_thread::interruption_point();
@@ -115,6 +138,8 @@ int VaultineIncScanImpl::addIncNodes(std::list<VaultineTaskBaseNode>& items,
     collectUploadingPaths(deleted, uploading);
     std::list<std::wstring> uploadingNames;
     localDb_->deleteNodes(deleted, uploadingNames);
+    const int committed = batch.commit();
+    if (committed != 0) return committed;
     AsyncTaskMgr* transfers = userContext_ ? userContext_->getAsyncTaskMgr() : nullptr;
     if (transfers && !uploading.empty())
         transfers->deleteGroupTasks(Vaultine::kUploadGroup, uploading);

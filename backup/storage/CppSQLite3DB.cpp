@@ -32,6 +32,8 @@ void CppSQLite3DB::open(const char* file) {
 
 void CppSQLite3DB::close() {
     if (db_) {
+        // A connection with statements left does not close.
+        cached_.clear();
         if (sqlite3_close(db_) != SQLITE_OK) {
             throw CppSQLite3Exception(CPPSQLITE_ERROR, "Unable to close database");
         }
@@ -93,6 +95,19 @@ CppSQLite3Table CppSQLite3DB::getTable(const char* sql) {
         throw CppSQLite3Exception(result, error, true);
     }
     return CppSQLite3Table(results, rows, cols);
+}
+
+CppSQLite3Statement& CppSQLite3DB::cachedStatement(const char* sql) {
+    auto found = cached_.find(sql);
+    if (found == cached_.end()) {
+        found = cached_.emplace(sql, compileStatement(sql)).first;
+    }
+    try {
+        found->second.reset();
+    } catch (const CppSQLite3Exception&) {
+        // The error of its last run, already reported to that caller.
+    }
+    return found->second;
 }
 
 CppSQLite3Statement CppSQLite3DB::compileStatement(const char* sql) {

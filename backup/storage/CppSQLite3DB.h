@@ -6,6 +6,8 @@
 // never throw. The object holds no lock: SQLite is serialized, and the database owners
 // serialise their own statement sequences. One object owns its connection (no copies).
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "backup/storage/CppSQLite3Query.h"
 #include "backup/storage/CppSQLite3Statement.h"
@@ -32,6 +34,10 @@ public:
     int execScalar(const char* sql, int nullValue = 0);
     CppSQLite3Table getTable(const char* sql);
     CppSQLite3Statement compileStatement(const char* sql);
+    // The statement of this text compiled once for the connection and kept until close():
+    // rebind every parameter before running it, and finish its query before asking for the
+    // same text again (the one statement serves every caller of the text).
+    CppSQLite3Statement& cachedStatement(const char* sql);
 
     int64_t lastRowId() const;
     void interrupt();
@@ -57,4 +63,5 @@ private:
 
     sqlite3* db_;
     int busyTimeoutMs_;
+    std::unordered_map<std::string, CppSQLite3Statement> cached_;
 };

@@ -178,6 +178,12 @@ void CppSQLite3Query::nextRow() {
 }
 
 void CppSQLite3Query::finalize() {
+    if (stmt_ && !ownsStmt_) {
+        // A borrowed statement is only reset, so that it holds no read open and can run
+        // again.
+        sqlite3_reset(stmt_);
+        stmt_ = nullptr;
+    }
     if (stmt_ && ownsStmt_) {
         const int result = sqlite3_finalize(stmt_);
         stmt_ = nullptr;

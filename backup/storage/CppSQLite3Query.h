@@ -1,6 +1,7 @@
 #pragma once
 // A forward-only cursor over the rows of one statement. Copying moves the statement (the
-// source is left empty), so exactly one query finalizes it. Accessors throw
+// source is left empty), so exactly one query finalizes it (or, for a statement it
+// borrows from a CppSQLite3Statement, resets it). Accessors throw
 // CppSQLite3Exception (1000) without a statement or for a column out of range.
 #include <cstdint>
 

@@ -125,4 +125,11 @@ public:
     virtual int initIncInfo() = 0;
     virtual int addCheckPath(const std::list<std::wstring>& paths) = 0;
     virtual int getCheckPath(std::list<std::wstring>& out) = 0;
+
+    // --- batches ---
+    // The calls of this thread until endBatch run in one transaction, and other threads'
+    // calls wait for its end. endBatch(false), or a call inside that fails, rolls the whole
+    // batch back (the counters are then recounted). endBatch: 0 when committed.
+    virtual int beginBatch() = 0;
+    virtual int endBatch(bool commit) = 0;
 };

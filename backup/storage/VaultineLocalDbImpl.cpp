@@ -80,14 +80,14 @@ VaultineLocalDbImpl::VaultineLocalDbImpl(const std::wstring& dbPath, int mailSto
       incSize_(0),
       incCnt_(0),
       scanStatus_(0) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     createTable(dbPath);
     loadIncInfoLocked();
     scanStatus_ = getScanStatusLocked();
 }
 
 VaultineLocalDbImpl::~VaultineLocalDbImpl() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     updateIncInfoLocked();
     try {
         db_.close();
@@ -162,6 +162,49 @@ void VaultineLocalDbImpl::createMissingTable(const char* table) {
 }
 
 // ---------------------------------------------------------------- shared helpers
+
+void VaultineLocalDbImpl::beginLocked() {
+    if (batchDepth_ == 0) db_.execDML("begin transaction;");
+}
+
+void VaultineLocalDbImpl::commitLocked() {
+    if (batchDepth_ == 0) db_.execDML("commit transaction;");
+}
+
+int VaultineLocalDbImpl::beginBatch() {
+    lock_.lock();
+    if (batchDepth_++ > 0) return 0;
+    const int result = guarded(db_, "VaultineLocalDbImpl::beginBatch", int(VAULTINE_DB_FAILED), [&] {
+        db_.execDML("begin transaction;");
+        return 0;
+    });
+    // Still a batch (calls run in autocommit), so that endBatch stays paired.
+    return result;
+}
+
+int VaultineLocalDbImpl::endBatch(bool commit) {
+    int result = 0;
+    if (--batchDepth_ == 0) {
+        // A failed call inside has rolled the transaction back already.
+        const bool open = !db_.IsAutoCommitOn();
+        result = guarded(db_, "VaultineLocalDbImpl::endBatch", int(VAULTINE_DB_FAILED), [&] {
+            if (open && commit) {
+                db_.execDML("commit transaction;");
+                return 0;
+            }
+            if (open) db_.rollbackTransaction();
+            return int(VAULTINE_DB_FAILED);
+        });
+        if (result != 0) {
+            // The counters counted what was rolled back.
+            totalCnt_ = COUNTER_UNKNOWN;
+            uploadingCnt_ = COUNTER_UNKNOWN;
+            loadIncInfoLocked();
+        }
+    }
+    lock_.unlock();
+    return result;
+}
 
 void VaultineLocalDbImpl::trace(int changed, const char* sql) {
     Vaultine::logDbTrace(moduleName_.c_str(), "VaultineLocalDbImpl::trace", changed, sql);
@@ -284,10 +327,10 @@ void VaultineLocalDbImpl::countNewItem(const VaultineTaskBaseNode& node) {
 // ---------------------------------------------------------------- node storage
 
 int VaultineLocalDbImpl::addRootNode(const VaultineLocalNode& node) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::addRootNode", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
-        db_.execDML("begin transaction;");
+        beginLocked();
         // An item that failed again in the same scan (a resumed one) keeps one error row.
         const int replaced =
             node.local_id != -1
@@ -307,7 +350,7 @@ int VaultineLocalDbImpl::addRootNode(const VaultineLocalNode& node) {
             db_.execDML(buf.format("INSERT INTO %s(%s) VALUES(%lld)", kScanningInfo, "local_id",
                                    (long long)node.local_id));
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         if ((node.op_type & OP_FILTERED) == 0 && replaced == 0) {
             ++totalCnt_;
             ++incCnt_;
@@ -317,18 +360,23 @@ int VaultineLocalDbImpl::addRootNode(const VaultineLocalNode& node) {
     });
 }
 
-void VaultineLocalDbImpl::addNodeLocked(VaultineTaskBaseNode& node) {
-    CppSQLite3Buffer buf;
-    db_.execDML(buf.format("INSERT INTO %s(%s,%s,%s,%s,%s,%s,%s) "
-                           "VALUES(%lld,%lld,%d,%lld,%lld,'%s',%d)",
-                           kLocalInfo, "local_id", "local_parent", "type", "mtime", "size", "path",
-                           "op_type", (long long)node.local_id, (long long)node.local_parent,
-                           node.type, (long long)node.mtime, (long long)node.size,
-                           quoted(node.path).c_str(), node.op_type));
+void VaultineLocalDbImpl::addNodeLocked(VaultineTaskBaseNode& node, int64_t remoteId) {
+    CppSQLite3Statement& insert = db_.cachedStatement(
+        "INSERT INTO tb_LocalInfo(local_id,local_parent,type,mtime,size,path,op_type,remote_id)"
+        " VALUES(?1,?2,?3,?4,?5,?6,?7,?8)");
+    insert.bind(1, static_cast<int64_t>(node.local_id));
+    insert.bind(2, static_cast<int64_t>(node.local_parent));
+    insert.bind(3, static_cast<int>(node.type));
+    insert.bind(4, static_cast<int64_t>(node.mtime));
+    insert.bind(5, static_cast<int64_t>(node.size));
+    insert.bind(6, wideToUtf8(node.path).c_str());
+    insert.bind(7, static_cast<int>(node.op_type));
+    insert.bind(8, remoteId);
+    insert.execDML();
 }
 
 int VaultineLocalDbImpl::addNode(const VaultineTaskBaseNode& node) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::addNode", int(VAULTINE_DB_FAILED), [&] {
         VaultineTaskBaseNode copy = node;
         addNodeLocked(copy);
@@ -339,22 +387,24 @@ int VaultineLocalDbImpl::addNode(const VaultineTaskBaseNode& node) {
 
 bool VaultineLocalDbImpl::findStoredRow(const VaultineTaskBaseNode& node, bool marked,
                                         StoredRow& row) {
-    CppSQLite3Buffer buf;
-    const char* columns = "SELECT %s, %s, %s, %s, %s, %s, %s, rowid FROM %s WHERE %s=%lld";
-    std::string sql = buf.format(columns, "local_id", "local_parent", "type", "mtime", "path",
-                                 "remote_id", "op_type", kLocalInfo, "local_id",
-                                 (long long)node.local_id);
-    if (marked) {
-        sql += buf.format(" AND (%s&%d)=%d LIMIT 0,1", "op_type", OP_MARKED, OP_MARKED);
-    } else {
-        // The same item already written by this scan before it was interrupted. The unary
-        // "+" keeps the lookup on the local_id index: the parent and path indexes would
-        // walk every sibling or every file of that name.
-        sql += buf.format(" AND +%s=%lld AND +%s='%s' AND (%s&%d)=0 LIMIT 0,1", "local_parent",
-                          (long long)node.local_parent, "path", quoted(node.path).c_str(),
-                          "op_type", OP_MARKED);
+    CppSQLite3Statement& find =
+        marked ? db_.cachedStatement(
+                     "SELECT local_id, local_parent, type, mtime, path, remote_id, op_type, rowid"
+                     " FROM tb_LocalInfo WHERE local_id=?1 AND (op_type&?2)=?2 LIMIT 0,1")
+               // The same item already written by this scan before it was interrupted. The
+               // unary "+" keeps the lookup on the local_id index: the parent and path
+               // indexes would walk every sibling or every file of that name.
+               : db_.cachedStatement(
+                     "SELECT local_id, local_parent, type, mtime, path, remote_id, op_type, rowid"
+                     " FROM tb_LocalInfo WHERE local_id=?1 AND (op_type&?2)=0"
+                     " AND +local_parent=?3 AND +path=?4 LIMIT 0,1");
+    find.bind(1, static_cast<int64_t>(node.local_id));
+    find.bind(2, static_cast<int>(OP_MARKED));
+    if (!marked) {
+        find.bind(3, static_cast<int64_t>(node.local_parent));
+        find.bind(4, wideToUtf8(node.path).c_str());
     }
-    CppSQLite3Query q = db_.execQuery(sql.c_str());
+    CppSQLite3Query q = find.execQuery();
     if (q.eof()) return false;
     row.node.local_id = q.getInt64Field(0, 0);
     row.node.local_parent = q.getInt64Field(1, 0);
@@ -367,39 +417,35 @@ bool VaultineLocalDbImpl::findStoredRow(const VaultineTaskBaseNode& node, bool m
     return true;
 }
 
+void VaultineLocalDbImpl::execByRowId(const char* sql, int64_t rowId) {
+    CppSQLite3Statement& change = db_.cachedStatement(sql);
+    change.bind(1, rowId);
+    change.execDML();
+}
+
 int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
                                   const std::set<int64_t>& listedFolders) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::addNodes", int(VAULTINE_DB_FAILED), [&] {
-        CppSQLite3Buffer buf;
-        db_.execDML("begin transaction;");
+        static const std::string clearMark =
+            "UPDATE tb_LocalInfo SET op_type=op_type&" + std::to_string(~OP_MARKED) +
+            " WHERE rowid=?1";
+        beginLocked();
         for (VaultineTaskBaseNode& node : nodes) {
             StoredRow stored;
             if (findStoredRow(node, true, stored) && stored.node.type != node.type) {
                 // A file where a folder was, or the other way round: another item that
                 // took a freed id. The old one is gone (its children stay marked and go
                 // at the end of the scan) and this one is new.
-                db_.execDML(buf.format("DELETE FROM %s WHERE rowid=%lld", kLocalInfo,
-                                       (long long)stored.rowId));
+                execByRowId("DELETE FROM tb_LocalInfo WHERE rowid=?1", stored.rowId);
             } else if (stored.rowId != 0) {
                 if (setOpType(stored.node, node)) {
-                    db_.execDML(buf.format("INSERT INTO %s(%s,%s,%s,%s,%s,%s,%s,%s) "
-                                           "VALUES(%lld,%lld,%d,%lld,%lld,'%s',%d,%lld)",
-                                           kLocalInfo, "local_id", "local_parent", "type",
-                                           "mtime", "size", "path", "op_type", "remote_id",
-                                           (long long)node.local_id,
-                                           (long long)node.local_parent, node.type,
-                                           (long long)node.mtime, (long long)node.size,
-                                           quoted(node.path).c_str(), node.op_type,
-                                           (long long)stored.node.remote_id));
-                    db_.execDML(buf.format("DELETE FROM %s WHERE rowid=%lld", kLocalInfo,
-                                           (long long)stored.rowId));
+                    addNodeLocked(node, stored.node.remote_id);
+                    execByRowId("DELETE FROM tb_LocalInfo WHERE rowid=?1", stored.rowId);
                     countNewItem(node);
                     continue;
                 }
-                db_.execDML(buf.format("UPDATE %s SET %s=%s&%d WHERE rowid=%lld", kLocalInfo,
-                                       "op_type", "op_type", ~OP_MARKED,
-                                       (long long)stored.rowId));
+                execByRowId(clearMark.c_str(), stored.rowId);
                 if (scanStatus_ == kScanCountsEverything ||
                     (stored.node.op_type & OP_CHECK_REMOTE) != 0) {
                     ++totalCnt_;
@@ -416,11 +462,14 @@ int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
             if (findStoredRow(node, false, stored)) {
                 // Written and counted before an interruption: refresh it, never add it again.
                 if (setOpType(stored.node, node)) {
-                    db_.execDML(buf.format("UPDATE %s SET %s=%lld, %s=%lld, %s=%d, %s=0 "
-                                           "WHERE rowid=%lld",
-                                           kLocalInfo, "mtime", (long long)node.mtime, "size",
-                                           (long long)node.size, "op_type", node.op_type,
-                                           "error_code", (long long)stored.rowId));
+                    CppSQLite3Statement& refresh = db_.cachedStatement(
+                        "UPDATE tb_LocalInfo SET mtime=?1, size=?2, op_type=?3, error_code=0"
+                        " WHERE rowid=?4");
+                    refresh.bind(1, static_cast<int64_t>(node.mtime));
+                    refresh.bind(2, static_cast<int64_t>(node.size));
+                    refresh.bind(3, static_cast<int>(node.op_type));
+                    refresh.bind(4, static_cast<int64_t>(stored.rowId));
+                    refresh.execDML();
                     totalCnt_ = COUNTER_UNKNOWN;
                 }
                 continue;
@@ -431,12 +480,14 @@ int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
         }
         CLogAssist::WriteLog("VaultineLocalDbImpl::addNodes", __LINE__, moduleName_.c_str(),
                              LOG_TRACE, 0, "replaceNodes. size:%d", static_cast<int>(nodes.size()));
-        db_.execDML(buf.format("DELETE FROM %s", kScanningInfo));
+        db_.cachedStatement("DELETE FROM tb_ScanningInfo").execDML();
+        CppSQLite3Statement& listed =
+            db_.cachedStatement("INSERT INTO tb_ScanningInfo(local_id) VALUES(?1)");
         for (int64_t id : listedFolders) {
-            db_.execDML(buf.format("INSERT INTO %s(%s) VALUES(%lld)", kScanningInfo, "local_id",
-                                   (long long)id));
+            listed.bind(1, id);
+            listed.execDML();
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         return 0;
     });
 }
@@ -444,7 +495,7 @@ int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
 int VaultineLocalDbImpl::deleteNodes(std::list<int64_t>& ids,
                                      std::list<std::wstring>& uploadingPaths) {
     if (ids.empty()) return 0;
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     std::string idText = Vaultine::joinIds(ids);
     while (!ids.empty()) getChildren(ids, idText);
     return guarded(db_, "VaultineLocalDbImpl::deleteNodes", int(VAULTINE_DB_FAILED), [&] {
@@ -466,10 +517,10 @@ int VaultineLocalDbImpl::deleteNodes(std::list<int64_t>& ids,
 }
 
 int VaultineLocalDbImpl::setCheckNodes(const std::list<std::wstring>& folderPaths) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::setCheckNodes", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
-        db_.execDML("begin transaction;");
+        beginLocked();
         for (const std::wstring& path : folderPaths) {
             const char* sql = buf.format(
                 "UPDATE %s SET %s=%s|%d WHERE %s=%d AND %s||'\\' LIKE '%s\\%%' ESCAPE '/'",
@@ -489,14 +540,14 @@ int VaultineLocalDbImpl::setCheckNodes(const std::list<std::wstring>& folderPath
                                          1, "local_parent", Vaultine::joinIds(flagged).c_str());
             trace(db_.execDML(sql), sql);
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         totalCnt_ = COUNTER_UNKNOWN;
         return 0;
     });
 }
 
 int VaultineLocalDbImpl::setAllCheck() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::setAllCheck", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const int changed = db_.execDML(buf.format("UPDATE %s SET %s=%s|%d", kLocalInfo, "op_type",
@@ -508,7 +559,7 @@ int VaultineLocalDbImpl::setAllCheck() {
 }
 
 int VaultineLocalDbImpl::updateNode(const VaultineTaskBaseNode& node) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updateNode", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql = buf.format(
@@ -539,7 +590,7 @@ int VaultineLocalDbImpl::updatePathLocked(const std::wstring& oldPath, const std
 }
 
 int VaultineLocalDbImpl::updatePath(const std::wstring& oldPath, const std::wstring& newPath) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updatePath", int(VAULTINE_DB_FAILED), [&] {
         updatePathLocked(oldPath, newPath);
         return 0;
@@ -548,7 +599,7 @@ int VaultineLocalDbImpl::updatePath(const std::wstring& oldPath, const std::wstr
 
 int VaultineLocalDbImpl::updatePath() {
     TraceObject traceObject(moduleName_.c_str(), "updatePath");
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updatePath", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         // Error rows (local_id -1) are not folders of the tree and never take part.
@@ -579,7 +630,7 @@ int VaultineLocalDbImpl::updatePath() {
 // ---------------------------------------------------------------- tree queries
 
 int VaultineLocalDbImpl::getBrokenPoint(std::set<int64_t>& listed, std::set<int64_t>& pending) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     listed.clear();
     pending.clear();
     return guarded(db_, "VaultineLocalDbImpl::getBrokenPoint", int(VAULTINE_DB_FAILED), [&] {
@@ -630,7 +681,7 @@ void readLookupRow(const CppSQLite3Query& q, VaultineLocalNode& out) {
 }  // namespace
 
 int VaultineLocalDbImpl::getNextNode(VaultineLocalNode& out) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getNextNode", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         // Moves wait until nothing else is pending on the volume.
@@ -651,7 +702,7 @@ int VaultineLocalDbImpl::getNextNode(VaultineLocalNode& out) {
 }
 
 int VaultineLocalDbImpl::getNodeById(const int64_t& localId, VaultineLocalNode& out) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getNodeById", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(buf.format(
@@ -667,7 +718,7 @@ int VaultineLocalDbImpl::getNodeById(const int64_t& localId, VaultineLocalNode& 
 }
 
 int VaultineLocalDbImpl::getNodeByPath(const std::wstring& path, VaultineLocalNode& out) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getNodeByPath", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(buf.format(
@@ -683,7 +734,7 @@ int VaultineLocalDbImpl::getNodeByPath(const std::wstring& path, VaultineLocalNo
 }
 
 int VaultineLocalDbImpl::getNodeByNode(const VaultineTaskBaseNode& key, VaultineLocalNode& out) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getNodeByNode", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(
@@ -713,7 +764,7 @@ int VaultineLocalDbImpl::getNodeByNode(const VaultineTaskBaseNode& key, Vaultine
 int VaultineLocalDbImpl::getExistNodes(std::map<int64_t, VaultineExistFile>& files,
                                        std::map<int64_t, VaultineExistFolder>& folders) {
     TraceObject traceObject(moduleName_.c_str(), "getExistNodes");
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     files.clear();
     folders.clear();
     return guarded(db_, "VaultineLocalDbImpl::getExistNodes", int(VAULTINE_DB_FAILED), [&] {
@@ -745,7 +796,7 @@ int VaultineLocalDbImpl::getExistNodes(std::map<int64_t, VaultineExistFile>& fil
 }
 
 std::wstring VaultineLocalDbImpl::getPathById(const int64_t& localId) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getPathById", std::wstring(), [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(buf.format("SELECT %s FROM %s WHERE %s=%lld LIMIT 0,1",
@@ -756,7 +807,7 @@ std::wstring VaultineLocalDbImpl::getPathById(const int64_t& localId) {
 }
 
 int64_t VaultineLocalDbImpl::getRemoteIdById(const int64_t& localId) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getRemoteIdById", int64_t(-1), [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(buf.format("SELECT %s FROM %s WHERE %s=%lld LIMIT 0,1",
@@ -769,7 +820,7 @@ int64_t VaultineLocalDbImpl::getRemoteIdById(const int64_t& localId) {
 int VaultineLocalDbImpl::getSubNodes(const int64_t& parentId,
                                      std::list<VaultineTaskBaseNode>& children,
                                      bool& noSubFolders) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     noSubFolders = true;
     return guarded(db_, "VaultineLocalDbImpl::getSubNodes", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
@@ -791,7 +842,7 @@ int VaultineLocalDbImpl::getSubNodes(const int64_t& parentId,
 
 int VaultineLocalDbImpl::getSubFiles(const int64_t& parentId,
                                      std::map<std::wstring, int64_t>& files) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getSubFiles", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(
@@ -804,7 +855,7 @@ int VaultineLocalDbImpl::getSubFiles(const int64_t& parentId,
 }
 
 int VaultineLocalDbImpl::changeSubFilesOp(const int64_t& parentId) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::changeSubFilesOp", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         db_.execDML(buf.format("UPDATE %s SET %s=%d WHERE %s=%lld AND %s=%d AND (%s&%d)=%d",
@@ -826,7 +877,7 @@ bool countsAsFailure(int code) {
 }  // namespace
 
 int VaultineLocalDbImpl::getFailedNodes(std::list<VaultineLocalNode>& out, int offset, int limit) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getFailedNodes", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const std::string suffix =
@@ -872,7 +923,7 @@ int VaultineLocalDbImpl::getFailedNodes(std::list<VaultineLocalNode>& out, int o
 }
 
 int VaultineLocalDbImpl::updateParentError(const int64_t& folderLocalId, int errorCode) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updateParentError", int(VAULTINE_DB_FAILED), [&] {
         std::list<int64_t> folders{folderLocalId};
         std::string members;
@@ -888,7 +939,7 @@ int VaultineLocalDbImpl::updateParentError(const int64_t& folderLocalId, int err
 }
 
 int VaultineLocalDbImpl::resumeError(bool requeueFailed, bool clearAll) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::resumeError", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         if (requeueFailed) {
@@ -916,7 +967,7 @@ int VaultineLocalDbImpl::resumeError(bool requeueFailed, bool clearAll) {
 }
 
 int VaultineLocalDbImpl::reUploadErrorPath() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::reUploadErrorPath", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql =
@@ -931,7 +982,7 @@ int VaultineLocalDbImpl::reUploadErrorPath() {
 }
 
 int VaultineLocalDbImpl::ignoreError(const int64_t& rowId) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::ignoreError", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql = buf.format("UPDATE %s SET %s=%d, %s=%s|%d WHERE ROWID=%lld", kLocalInfo,
@@ -947,30 +998,30 @@ int VaultineLocalDbImpl::ignoreError(const int64_t& rowId) {
 // ---------------------------------------------------------------- upload state
 
 int VaultineLocalDbImpl::getUploadingCnt() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     if (uploadingCnt_ < 0) initUploadingCntLocked();
     return uploadingCnt_;
 }
 
 int VaultineLocalDbImpl::updateSubFilesOp(const int64_t& folderLocalId,
                                           const std::map<std::wstring, int64_t>& files) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updateSubFilesOp", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
-        db_.execDML("begin transaction;");
+        beginLocked();
         for (const auto& file : files) {
             db_.execDML(buf.format("UPDATE %s SET %s=%d WHERE %s=%lld AND %s='%s'", kLocalInfo,
                                    "op_type", OP_UPLOADING, "local_parent",
                                    (long long)folderLocalId, "path", quoted(file.first).c_str()));
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         uploadingCnt_ += static_cast<int>(files.size());
         return 0;
     });
 }
 
 int VaultineLocalDbImpl::updateExInfo(const VaultineLocalNode& node) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updateExInfo", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const int changed = db_.execDML(buf.format(
@@ -990,7 +1041,7 @@ int VaultineLocalDbImpl::updateExInfo(const VaultineLocalNode& node) {
 }
 
 int VaultineLocalDbImpl::resumeUpload() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::resumeUpload", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql = buf.format("UPDATE %s SET %s=%s|%d&(~%d) WHERE (%s&%d)=%d", kLocalInfo,
@@ -1006,7 +1057,7 @@ int VaultineLocalDbImpl::resumeUpload() {
 }
 
 int VaultineLocalDbImpl::getFilterUploading(std::list<std::wstring>& out) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getFilterUploading", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         auto appendPaths = [&](const char* sql) {
@@ -1038,31 +1089,33 @@ int VaultineLocalDbImpl::getFilterUploading(std::list<std::wstring>& out) {
 
 int64_t VaultineLocalDbImpl::getRowId(const int64_t& parentRemoteId, const std::wstring& name,
                                       bool success, int64_t& localId) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     int64_t taken = -1;
     const int64_t result = guarded(db_, "VaultineLocalDbImpl::getRowId", int64_t(-1), [&]() -> int64_t {
-        CppSQLite3Buffer buf;
-        CppSQLite3Query q = db_.execQuery(buf.format("SELECT %s FROM %s WHERE %s=%lld LIMIT 0,1",
-                                                     "local_id", kLocalInfo, "remote_id",
-                                                     (long long)parentRemoteId));
+        CppSQLite3Statement& folder = db_.cachedStatement(
+            "SELECT local_id FROM tb_LocalInfo WHERE remote_id=?1 LIMIT 0,1");
+        folder.bind(1, static_cast<int64_t>(parentRemoteId));
+        CppSQLite3Query q = folder.execQuery();
         if (q.eof()) return -1;
         const int64_t folderId = q.getInt64Field(0, 0);
         q.finalize();
-        const char* sql =
-            success ? buf.format("SELECT ROWID, %s FROM %s WHERE %s=%lld AND %s='%s'", "local_id",
-                                 kLocalInfo, "local_parent", (long long)folderId, "path",
-                                 quoted(name).c_str())
-                    : buf.format("SELECT ROWID, %s FROM %s WHERE %s=%lld AND (%s&%d)=0 AND %s='%s'",
-                                 "local_id", kLocalInfo, "local_parent", (long long)folderId,
-                                 "op_type", OP_FILTERED, "path", quoted(name).c_str());
+        CppSQLite3Statement& find =
+            success ? db_.cachedStatement("SELECT ROWID, local_id FROM tb_LocalInfo"
+                                          " WHERE local_parent=?1 AND path=?3")
+                    : db_.cachedStatement("SELECT ROWID, local_id FROM tb_LocalInfo"
+                                          " WHERE local_parent=?1 AND (op_type&?2)=0 AND path=?3");
+        find.bind(1, folderId);
+        if (!success) find.bind(2, static_cast<int>(OP_FILTERED));
+        find.bind(3, wideToUtf8(name).c_str());
         std::list<std::pair<int64_t, int64_t>> rows;
-        for (q = db_.execQuery(sql); !q.eof(); q.nextRow()) {
+        for (q = find.execQuery(); !q.eof(); q.nextRow()) {
             rows.emplace_back(q.getInt64Field(0, 0), q.getInt64Field(1, 0));
         }
         q.finalize();
         // Duplicates of one file are reduced to the last one.
         for (const auto& row : rows) {
             if (taken != -1) {
+                CppSQLite3Buffer buf;
                 const char* del = buf.format("DELETE FROM %s WHERE ROWID=%lld", kLocalInfo,
                                              (long long)taken);
                 trace(db_.execDML(del), del);
@@ -1078,42 +1131,47 @@ int64_t VaultineLocalDbImpl::getRowId(const int64_t& parentRemoteId, const std::
 int VaultineLocalDbImpl::updateUploadInfo(const std::map<int64_t, int64_t>& successes,
                                           int64_t bytes) {
     if (successes.empty()) return 0;
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     leftCnt_ -= static_cast<int>(successes.size());
     leftSize_ -= bytes;
     return guarded(db_, "VaultineLocalDbImpl::updateUploadInfo", int(VAULTINE_DB_FAILED), [&] {
-        CppSQLite3Buffer buf;
-        db_.execDML("begin transaction;");
+        CppSQLite3Statement& uploaded = db_.cachedStatement(
+            "UPDATE tb_LocalInfo SET remote_id=?1, error_code=0, op_type=op_type&(~?2)"
+            " WHERE ROWID=?3");
+        beginLocked();
         for (const auto& success : successes) {
-            db_.execDML(buf.format("UPDATE %s SET %s=%lld, %s=%d, %s=%s&(~%d) WHERE ROWID=%lld",
-                                   kLocalInfo, "remote_id", (long long)success.second,
-                                   "error_code", 0, "op_type", "op_type", OP_UPLOADING,
-                                   (long long)success.first));
+            uploaded.bind(1, static_cast<int64_t>(success.second));
+            uploaded.bind(2, static_cast<int>(OP_UPLOADING));
+            uploaded.bind(3, static_cast<int64_t>(success.first));
+            uploaded.execDML();
             --uploadingCnt_;
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         return 0;
     });
 }
 
 int VaultineLocalDbImpl::updateUploadFailed(const std::map<int64_t, int>& failures, int64_t bytes) {
     if (failures.empty()) return 0;
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     for (const auto& failure : failures) {
         if (countsAsFailure(failure.second)) ++failedCnt_;
     }
     leftCnt_ -= static_cast<int>(failures.size());
     leftSize_ -= bytes;
     return guarded(db_, "VaultineLocalDbImpl::updateUploadFailed", int(VAULTINE_DB_FAILED), [&] {
-        CppSQLite3Buffer buf;
-        db_.execDML("begin transaction;");
+        CppSQLite3Statement& failed = db_.cachedStatement(
+            "UPDATE tb_LocalInfo SET error_code=?1, op_type=op_type|?2&(~?3) WHERE ROWID=?4");
+        beginLocked();
         for (const auto& failure : failures) {
-            db_.execDML(buf.format("UPDATE %s SET %s=%d, %s=%s|%d&(~%d) WHERE ROWID=%lld",
-                                   kLocalInfo, "error_code", failure.second, "op_type", "op_type",
-                                   OP_UPLOAD, OP_UPLOADING, (long long)failure.first));
+            failed.bind(1, static_cast<int>(failure.second));
+            failed.bind(2, static_cast<int>(OP_UPLOAD));
+            failed.bind(3, static_cast<int>(OP_UPLOADING));
+            failed.bind(4, static_cast<int64_t>(failure.first));
+            failed.execDML();
             --uploadingCnt_;
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         return 0;
     });
 }
@@ -1121,10 +1179,10 @@ int VaultineLocalDbImpl::updateUploadFailed(const std::map<int64_t, int>& failur
 // ---------------------------------------------------------------- filter flags
 
 int VaultineLocalDbImpl::updateStatus(const std::map<std::wstring, int>& selection) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updateStatus", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
-        db_.execDML("begin transaction;");
+        beginLocked();
         for (const auto& entry : selection) {
             const bool excluded = entry.second == 1;
             const char* sql = buf.format(
@@ -1147,14 +1205,14 @@ int VaultineLocalDbImpl::updateStatus(const std::map<std::wstring, int>& selecti
                                    "op_type", "op_type", ~int(OP_FILTERED), "type", 1,
                                    "local_parent", Vaultine::joinIds(admitted).c_str()));
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         totalCnt_ = COUNTER_UNKNOWN;
         return 0;
     });
 }
 
 bool VaultineLocalDbImpl::isFilter(const int64_t& localId) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::isFilter", true, [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(buf.format("SELECT %s FROM %s WHERE %s=%lld", "op_type",
@@ -1164,7 +1222,7 @@ bool VaultineLocalDbImpl::isFilter(const int64_t& localId) {
 }
 
 int VaultineLocalDbImpl::markExist(bool mark) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::markExist", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql =
@@ -1180,7 +1238,7 @@ int VaultineLocalDbImpl::markExist(bool mark) {
 }
 
 int VaultineLocalDbImpl::deleteMarkNodes() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::deleteMarkNodes", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql = buf.format("DELETE FROM %s WHERE (%s&%d)=%d AND (%s&%d)=0", kLocalInfo,
@@ -1195,7 +1253,7 @@ int VaultineLocalDbImpl::deleteMarkNodes() {
 // ---------------------------------------------------------------- run counters
 
 int VaultineLocalDbImpl::getTaskInfo(VaultineTaskInfo& info, bool recount) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     const bool consistent = totalCnt_ > 0 && totalSize_ >= 0 && leftCnt_ > 0 && leftSize_ >= 0 &&
                             failedCnt_ >= 0 && totalCnt_ >= leftCnt_ && totalCnt_ >= failedCnt_ &&
                             leftSize_ <= totalSize_;
@@ -1215,7 +1273,7 @@ int VaultineLocalDbImpl::getTaskInfo(VaultineTaskInfo& info, bool recount) {
 }
 
 int VaultineLocalDbImpl::resetTotalInfo() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     initTotalInfoLocked();
     incCnt_ = totalCnt_;
     incSize_ = totalSize_;
@@ -1233,12 +1291,12 @@ int VaultineLocalDbImpl::updateIncInfoLocked() {
 }
 
 int VaultineLocalDbImpl::updateIncInfo() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return updateIncInfoLocked();
 }
 
 int VaultineLocalDbImpl::initIncInfo() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::initIncInfo", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql = buf.format("UPDATE %s SET %s=0, %s=0", kIncInfo, "cnt", "size");
@@ -1253,7 +1311,7 @@ int VaultineLocalDbImpl::initIncInfo() {
 // ---------------------------------------------------------------- scan state
 
 int VaultineLocalDbImpl::updateScanStatus(int status) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     const int result = guarded(db_, "VaultineLocalDbImpl::updateScanStatus", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql = buf.format("UPDATE %s SET %s=%d", kIncInfo, "status", status);
@@ -1284,7 +1342,7 @@ int VaultineLocalDbImpl::getScanStatusLocked() {
 }
 
 int VaultineLocalDbImpl::getScanStatus() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return getScanStatusLocked();
 }
 
@@ -1294,7 +1352,7 @@ namespace {
 }  // namespace
 
 int VaultineLocalDbImpl::updatePstTime(const int64_t& localId) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updatePstTime", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         const char* sql = buf.format("REPLACE INTO %s(%s,%s) VALUES(%lld,%lld)", kPstUploadInfo,
@@ -1317,30 +1375,30 @@ bool VaultineLocalDbImpl::isNeedSkipLocked(const VaultineTaskBaseNode& node) {
 }
 
 bool VaultineLocalDbImpl::isNeedSkip(const VaultineTaskBaseNode& node) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return isNeedSkipLocked(node);
 }
 
 // ---------------------------------------------------------------- check paths
 
 int VaultineLocalDbImpl::addCheckPath(const std::list<std::wstring>& paths) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::addCheckPath", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         // One unit, so a failed insert cannot leave the list emptied.
-        db_.execDML("begin transaction;");
+        beginLocked();
         db_.execDML(buf.format("DELETE FROM %s", kCheckExistInfo));
         for (const std::wstring& path : paths) {
             db_.execDML(buf.format("INSERT INTO %s(%s) VALUES('%s')", kCheckExistInfo, "path",
                                    quoted(path).c_str()));
         }
-        db_.execDML("commit transaction;");
+        commitLocked();
         return 0;
     });
 }
 
 int VaultineLocalDbImpl::getCheckPath(std::list<std::wstring>& out) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getCheckPath", int(VAULTINE_DB_FAILED), [&] {
         CppSQLite3Buffer buf;
         CppSQLite3Query q = db_.execQuery(buf.format("SELECT %s FROM %s", "path", kCheckExistInfo));

@@ -80,6 +80,8 @@ public:
     int initIncInfo() override;
     int addCheckPath(const std::list<std::wstring>& paths) override;
     int getCheckPath(std::list<std::wstring>& out) override;
+    int beginBatch() override;
+    int endBatch(bool commit) override;
 
     // The log module word of this volume ("VaultineLocalDb_C").
     const std::string& moduleName() const { return moduleName_; }
@@ -98,14 +100,22 @@ private:
     bool isNeedSkipLocked(const VaultineTaskBaseNode& node);
     void getChildren(std::list<int64_t>& folderIds, std::string& idText);
     bool setOpType(const VaultineLocalNode& stored, VaultineTaskBaseNode& scanned);
-    void addNodeLocked(VaultineTaskBaseNode& node);
+    // Inserts the scanned item; remoteId -1 is the column's default.
+    void addNodeLocked(VaultineTaskBaseNode& node, int64_t remoteId = -1);
+    // Runs a cached statement whose one parameter is a rowid.
+    void execByRowId(const char* sql, int64_t rowId);
     bool findStoredRow(const VaultineTaskBaseNode& node, bool marked, StoredRow& row);
     int updatePathLocked(const std::wstring& oldPath, const std::wstring& newPath);
     void countNewItem(const VaultineTaskBaseNode& node);
     void trace(int changed, const char* sql);
+    // An operation's own transaction, joined into the batch when one is open.
+    void beginLocked();
+    void commitLocked();
 
     int pstInterval_;
-    std::mutex lock_;
+    // Recursive: a batch holds it from beginBatch to endBatch around the calls it makes.
+    std::recursive_mutex lock_;
+    int batchDepth_ = 0;
     CppSQLite3DB db_;
     std::string moduleName_;
     int uploadingCnt_;

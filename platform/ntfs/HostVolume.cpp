@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 
@@ -30,7 +31,18 @@ constexpr DWORD kDataChange = USN_REASON_DATA_OVERWRITE | USN_REASON_DATA_EXTEND
 
 // A host name that a Windows name can hold, so that the path built from it finds it again.
 bool acceptedName(const std::string& name) {
-    if (name.empty() || name == "." || name == ".." || !win32::isValidUtf8(name)) return false;
+    if (name.empty() || name == "." || name == "..") return false;
+    // Most names are plain ASCII: checked byte by byte, without a conversion.
+    bool ascii = true;
+    for (unsigned char c : name) {
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (c < 32 || std::strchr("<>:\"/\\|?*", c) != nullptr) return false;
+    }
+    if (ascii) return true;
+    if (!win32::isValidUtf8(name)) return false;
     for (wchar_t c : win32::fromUtf8(name))
         if (c < 32 || std::wcschr(L"<>:\"/\\|?*", c) != nullptr) return false;
     return true;
@@ -263,6 +275,12 @@ DWORD HostVolume::describe(const std::string& hostPath, uint64_t parent, const s
                            EntryInfo& out) {
     win32::host::FileStat st;
     if (!win32::host::statPath(hostPath, st)) return errorOf(errno);
+    describeStat(st, parent, name, out);
+    return ERROR_SUCCESS;
+}
+
+void HostVolume::describeStat(const win32::host::FileStat& st, uint64_t parent,
+                              const std::string& name, EntryInfo& out) {
     out = EntryInfo{};
     out.fileId = toVolumeId(win32::host::fileIdOf(st));
     out.parentId = out.fileId == rootId() ? rootId() : parent;
@@ -270,12 +288,9 @@ DWORD HostVolume::describe(const std::string& hostPath, uint64_t parent, const s
     out.attributes = win32::host::attributesOf(st);
     if (st.isLink) {
         out.reparseTag = kSymlinkTag;
-    } else if (st.isDirectory) {
-        struct stat own {};
-        if (::lstat(hostPath.c_str(), &own) == 0 && own.st_dev != rootDevice_) {
-            out.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-            out.reparseTag = kMountPointTag;
-        }
+    } else if (st.isDirectory && st.device != rootDevice_) {
+        out.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+        out.reparseTag = kMountPointTag;
     }
     out.size = st.isDirectory || st.isLink ? 0 : st.size;
     out.creationTime = fileTimeOf(st.creationTime);
@@ -284,7 +299,6 @@ DWORD HostVolume::describe(const std::string& hostPath, uint64_t parent, const s
     out.changeTime = out.writeTime;
     out.links = st.links;
     if (out.fileId != rootId()) index_.set(out.fileId, parent, name);
-    return ERROR_SUCCESS;
 }
 
 DWORD HostVolume::describeKnown(uint64_t fileId, EntryInfo& out) {
@@ -388,13 +402,16 @@ DWORD HostVolume::readFolder(uint64_t folderId, const std::string& hostPath,
                              std::vector<EntryInfo>& out) {
     DIR* dir = ::opendir(hostPath.c_str());
     if (!dir) return errno == ENOTDIR ? ERROR_DIRECTORY : errorOf(errno);
+    // Each name is looked up inside the open folder, not through the whole path again.
+    const int dirFd = ::dirfd(dir);
+    win32::host::FileStat st;
     while (const dirent* raw = ::readdir(dir)) {
         std::string name = raw->d_name;
         if (!acceptedName(name)) continue;
-        EntryInfo entry;
         // Gone since the folder was read: left out, as a later listing would.
-        if (describe(win32::host::joinPath(hostPath, name), folderId, name, entry) == ERROR_SUCCESS)
-            out.push_back(std::move(entry));
+        if (!win32::host::statAt(dirFd, name, st)) continue;
+        out.emplace_back();
+        describeStat(st, folderId, name, out.back());
     }
     ::closedir(dir);
     std::vector<std::pair<std::wstring, size_t>> order;

@@ -26,6 +26,10 @@
 #include "platform/ntfs/UsnJournal.h"
 #include "platform/ntfs/Volume.h"
 
+namespace win32::host {
+struct FileStat;
+}
+
 namespace ntfs {
 
 class HostVolume : public Volume {
@@ -61,6 +65,9 @@ private:
     // All below run with mutex_ held.
     DWORD describe(const std::string& hostPath, uint64_t parent, const std::string& name,
                    EntryInfo& out);
+    // The entry for what a stat of the name inside parent found; records it in the index.
+    void describeStat(const win32::host::FileStat& st, uint64_t parent, const std::string& name,
+                      EntryInfo& out);
     // An entry known to the index, checked to be still the same file.
     DWORD describeKnown(uint64_t fileId, EntryInfo& out);
     DWORD describeIndexed(uint64_t fileId, EntryInfo& out);

@@ -591,7 +591,7 @@ private:
         int64_t size = 0;
         int64_t transed = 0;
         {
-            cloud::CloudStore::Lock db(pool->store());
+            cloud::CloudStore::ReadLock db(pool->store());
             TaskTable(db.db(), pool->accountId()).sumItems(row.node.group, size, transed);
         }
         record->size = size;

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/win32/Files.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/LastError.h"
 
 namespace tomrel {
@@ -78,6 +80,11 @@ public:
         got = read;
         return true;
     }
+    // The host descriptor behind the handle, for copies inside the kernel; -1 if none.
+    int fd() const {
+        std::shared_ptr<win32::FileObject> file = win32::findHandleAs<win32::FileObject>(handle_);
+        return file ? file->fd() : -1;
+    }
 
 private:
     HANDLE handle_;
@@ -113,13 +120,50 @@ size_t chunkOf(int64_t chunkSize) {
     return static_cast<size_t>(chunkSize < kMin ? kMin : (chunkSize > kMax ? kMax : chunkSize));
 }
 
+// The chunks copied inside the kernel, between the descriptors' current offsets, as `cp`
+// copies: the bytes never pass through a buffer of ours. False when the host cannot copy
+// between these two files (another file system, an old kernel) before anything was copied.
+bool copyInKernel(CopyOutcome& out, int64_t chunkSize, CopyControl& control, int fromFd,
+                  int toFd) {
+    if (fromFd < 0 || toFd < 0) {
+        return false;
+    }
+    bool first = true;
+    while (!control.shouldStop()) {
+        ssize_t n = ::copy_file_range(fromFd, nullptr, toFd, nullptr, chunkOf(chunkSize), 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && first &&
+            (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+            return false;
+        }
+        if (n < 0) {
+            out.result = errno == ENOSPC || errno == EFBIG ? kWriteFault : kReadFault;
+            return true;
+        }
+        if (n == 0) {
+            out.complete = true;
+            return true;
+        }
+        first = false;
+        out.copied += n;
+        control.advanced(n);
+    }
+    return true;
+}
+
 // Copies chunk after chunk from `offset` on until the source ends (out.complete), the
-// control stops it or a side fails. read(buffer, size, got, error) and write(data, size,
-// error) answer false on failure, with the code to report in error.
+// control stops it or a side fails: inside the kernel where it can, else through
+// read(buffer, size, got, error) and write(data, size, error), which answer false on
+// failure with the code to report in error.
 template <typename Read, typename Write>
 void copyChunks(CopyOutcome& out, int64_t offset, int64_t chunkSize, CopyControl& control,
-                Read read, Write write) {
+                int fromFd, int toFd, Read read, Write write) {
     out.copied = offset;
+    if (copyInKernel(out, chunkSize, control, fromFd, toFd)) {
+        return;
+    }
     std::vector<char> buffer(chunkOf(chunkSize));
     while (!control.shouldStop()) {
         int64_t got = 0;
@@ -194,7 +238,7 @@ CopyOutcome copyLocalToBlob(const std::wstring& localPath, const std::string& bl
     }
     control.starting(now, offset);
     copyChunks(
-        out, offset, chunkSize, control,
+        out, offset, chunkSize, control, source.fd(), target.fd(),
         [&](char* buffer, size_t size, int64_t& got, int& error) {
             if (!source.read(buffer, size, got)) {
                 error = static_cast<int>(GetLastError());
@@ -241,7 +285,7 @@ CopyOutcome copyBlobToLocal(const std::string& blobPath, const std::wstring& loc
         return out;
     }
     copyChunks(
-        out, offset, chunkSize, control,
+        out, offset, chunkSize, control, source.fd(), target.fd(),
         [&](char* buffer, size_t size, int64_t& got, int& error) {
             ssize_t read = 0;
             do {

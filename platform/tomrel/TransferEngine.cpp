@@ -1,5 +1,6 @@
 #include "platform/tomrel/internal/TransferEngine.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "foundation/PathUtil.h"
@@ -66,13 +67,6 @@ struct TransferEngine::Running {
     std::wstring group;
     int64_t start = 0;                // the row's transed when the run began
     std::atomic<int64_t> current{0};  // bytes of the item in its target now
-};
-
-struct TransferEngine::Work {
-    bool expand = false;
-    TaskRow task;
-    ItemRow item;
-    std::shared_ptr<Running> running;
 };
 
 TransferEngine::TransferEngine(const ManagerEnv& env, std::shared_ptr<cloud::CloudStore> store,
@@ -229,7 +223,7 @@ bool TransferEngine::takeWork(Work& work) {
     bool wasBusy = false;
     while (!stopping_) {
         {
-            cloud::CloudStore::Lock db(*store_);
+            cloud::CloudStore::ReadLock db(*store_);
             TaskTable table(db.db(), accountId_);
             std::vector<TaskRow> pending;
             table.unexpandedTasks(static_cast<int64_t>(expanding_.size()) + 1, pending);
@@ -241,18 +235,12 @@ bool TransferEngine::takeWork(Work& work) {
                 }
             }
         }
-        ItemRow item;
-        TaskRow task;
-        if (claimItem(item, task)) {
-            auto running = std::make_shared<Running>();
-            running->itemId = item.id;
-            running->group = item.group;
-            running->start = item.transed;
-            running->current = item.transed;
-            running_[item.id] = running;
-            work.task = std::move(task);
-            work.item = std::move(item);
-            work.running = running;
+        if (!claimed_.empty() || claimItems()) {
+            work = std::move(claimed_.front());
+            claimed_.pop_front();
+            if (!claimed_.empty()) {
+                workCv_.notify_all();
+            }
             return true;
         }
         if (!wasBusy && running_.empty()) {
@@ -268,25 +256,55 @@ bool TransferEngine::takeWork(Work& work) {
     return false;
 }
 
-bool TransferEngine::claimItem(ItemRow& item, TaskRow& task) {
-    // One commit per claim: the item is marked running and an upload gets its blob.
+bool TransferEngine::claimItems() {
+    std::vector<ItemRow> items;
+    std::map<std::wstring, TaskRow> tasks;
+    // One commit for the batch: the items are marked running and uploads get their blobs.
     int claimed = store_->transaction([&](sqlite3* db) -> int {
         TaskTable table(db, accountId_);
-        int found = table.claimNextItem(item);
-        if (found != cloud::kOk || table.getTask(item.group, task) != cloud::kOk) {
-            return found != cloud::kOk ? found : cloud::kNoSuchRow;
+        int found = table.claimItems(std::max<int64_t>(1, workers_.size()), items);
+        if (found != cloud::kOk) {
+            return found;
         }
-        if (task.node.status == cloud::kStatusWaiting) {
-            table.setTaskStatus(item.group, cloud::kStatusRunning, 0);
-            task.node.status = cloud::kStatusRunning;
-        }
-        if (isUpload(task) && (item.tempPath.empty() || store_->blobExists(item.blobId))) {
-            giveFreshBlob(db, item);
-            return table.updateItem(item);
+        for (ItemRow& item : items) {
+            auto known = tasks.find(item.group);
+            if (known == tasks.end()) {
+                TaskRow task;
+                if (table.getTask(item.group, task) != cloud::kOk) {
+                    return cloud::kNoSuchRow;
+                }
+                if (task.node.status == cloud::kStatusWaiting) {
+                    table.setTaskStatus(item.group, cloud::kStatusRunning, 0);
+                    task.node.status = cloud::kStatusRunning;
+                }
+                known = tasks.emplace(item.group, std::move(task)).first;
+            }
+            if (isUpload(known->second) &&
+                (item.tempPath.empty() || store_->blobExists(item.blobId))) {
+                giveFreshBlob(db, item);
+                if (table.updateItem(item) != cloud::kOk) {
+                    return cloud::kDatabaseError;
+                }
+            }
         }
         return cloud::kOk;
     });
-    return claimed == cloud::kOk;
+    if (claimed != cloud::kOk) {
+        return false;
+    }
+    for (ItemRow& item : items) {
+        Work work;
+        work.running = std::make_shared<Running>();
+        work.running->itemId = item.id;
+        work.running->group = item.group;
+        work.running->start = item.transed;
+        work.running->current = item.transed;
+        running_[item.id] = work.running;
+        work.task = tasks[item.group];
+        work.item = std::move(item);
+        claimed_.push_back(std::move(work));
+    }
+    return true;
 }
 
 // A blob that an earlier run finished but whose version it never stored is named by nobody:
@@ -347,7 +365,7 @@ private:
 void TransferEngine::runItem(ItemRow item, const std::shared_ptr<Running>& running) {
     TaskRow task;
     {
-        cloud::CloudStore::Lock db(*store_);
+        cloud::CloudStore::ReadLock db(*store_);
         TaskTable(db.db(), accountId_).getTask(item.group, task);
     }
     FILE_DIR_INFO remote;
@@ -705,7 +723,7 @@ void TransferEngine::reportProgress(const std::wstring& group, bool force) {
     int64_t size = 0;
     int64_t transed = 0;
     {
-        cloud::CloudStore::Lock db(*store_);
+        cloud::CloudStore::ReadLock db(*store_);
         TaskTable table(db.db(), accountId_);
         if (table.getTask(group, task) != cloud::kOk || table.sumItems(group, size, transed) != 0) {
             return;

@@ -52,11 +52,13 @@ bool statxAt(int dirFd, const char* path, int flags, FileStat& out) {
 
 }  // namespace
 
-bool statPath(const std::string& path, FileStat& out) {
-    if (!statxAt(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, out)) return false;
+bool statPath(const std::string& path, FileStat& out) { return statAt(AT_FDCWD, path, out); }
+
+bool statAt(int dirFd, const std::string& name, FileStat& out) {
+    if (!statxAt(dirFd, name.c_str(), AT_SYMLINK_NOFOLLOW, out)) return false;
     if (out.isLink) {
         FileStat target;
-        out.isDirectory = statxAt(AT_FDCWD, path.c_str(), 0, target) && target.isDirectory &&
+        out.isDirectory = statxAt(dirFd, name.c_str(), 0, target) && target.isDirectory &&
                           !target.isLink;
     }
     return true;

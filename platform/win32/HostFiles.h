@@ -28,6 +28,8 @@ struct FileStat {
 // lstat-like: a link is described itself (size 0), with isDirectory from its target.
 // Returns false with errno set when the path cannot be read.
 bool statPath(const std::string& path, FileStat& out);
+// The same for a name inside the open folder dirFd, without resolving the folder's path.
+bool statAt(int dirFd, const std::string& name, FileStat& out);
 bool statHandle(int fd, FileStat& out);
 
 // Translates a Windows path of a call; on failure sets the last error and returns false.

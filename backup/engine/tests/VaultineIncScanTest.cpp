@@ -119,6 +119,19 @@ TEST_F(IncScanTest, AFolderMovedInFromOutsideFailsTheScan) {
     EXPECT_EQ(usn, storedUsn());  // read again by the next scan
 }
 
+TEST_F(IncScanTest, AFailedAnswerStoresNoneOfItsChanges) {
+    volume_->createFolder(L"out\\came");
+    ASSERT_EQ(0, incScan());
+    const std::set<Row> before = rows();
+    const int64_t usn = storedUsn();
+    volume_->writeFile(L"top.txt", 9, kTime + 3);
+    volume_->move(L"out\\came", L"docs\\came");
+    EXPECT_EQ(-1, incScan());
+    // The change read before the failing one is rolled back with it: both come again.
+    EXPECT_EQ(before, rows());
+    EXPECT_EQ(usn, storedUsn());
+}
+
 TEST_F(IncScanTest, ARecordOfTheRootEndsAndChangesNothing) {
     const std::set<Row> before = rows();
     ntfs::UsnChange change;

@@ -191,6 +191,27 @@ TEST_F(SqliteLayer, StatementsBindAndTablesHoldTheWholeResult) {
     EXPECT_THROW(empty.fieldValue(0), CppSQLite3Exception) << "no row to read";
 }
 
+TEST_F(SqliteLayer, CachedStatementsRunAgainAfterAQueryLeftHalfRead) {
+    const char* const sql = "select id from t where id >= ? order by id;";
+    CppSQLite3Statement& first = db_.cachedStatement(sql);
+    first.bind(1, 0);
+    {
+        CppSQLite3Query rows = first.execQuery();
+        ASSERT_FALSE(rows.eof());
+        EXPECT_EQ(1, rows.getIntField(0));  // the second row is never read
+    }
+    CppSQLite3Statement& again = db_.cachedStatement(sql);
+    EXPECT_EQ(&first, &again);
+    again.bind(1, 2);
+    CppSQLite3Query rows = again.execQuery();
+    ASSERT_FALSE(rows.eof());
+    EXPECT_EQ(2, rows.getIntField(0));
+    rows.finalize();
+    // A write on the same connection and the close are not held up by it.
+    EXPECT_EQ(1, db_.execDML("insert into t values(3, 'c', 0);"));
+    db_.close();
+}
+
 TEST_F(SqliteLayer, TableExistsQuotesTheName) {
     EXPECT_TRUE(db_.tableExists("t"));
     EXPECT_FALSE(db_.tableExists("u"));

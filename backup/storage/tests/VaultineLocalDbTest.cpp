@@ -170,6 +170,26 @@ TEST_F(ScannedVolume, FailedBatchLeavesNothingBehind) {
     EXPECT_EQ(0, db_->addNodes(next, {}));
 }
 
+TEST_F(ScannedVolume, ABatchCommitsOrRollsBackAsOne) {
+    const std::vector<Row> before = rows();
+    ASSERT_EQ(0, db_->beginBatch());
+    ASSERT_EQ(0, db_->addNode(item(40, 10, 1, L"a.txt", 1, 1)));
+    ASSERT_EQ(0, db_->updateNode(item(21, 10, 1, L"edit.txt", 2000, 6)));
+    std::list<int64_t> gone = {22};
+    std::list<std::wstring> uploading;
+    ASSERT_EQ(0, db_->deleteNodes(gone, uploading));
+    EXPECT_NE(0, db_->endBatch(false));
+    EXPECT_EQ(before, rows());
+
+    ASSERT_EQ(0, db_->beginBatch());
+    ASSERT_EQ(0, db_->addNode(item(40, 10, 1, L"a.txt", 1, 1)));
+    // An operation with a transaction of its own joins the batch.
+    std::list<VaultineTaskBaseNode> scanned = {item(41, 10, 1, L"b.txt", 1, 1)};
+    ASSERT_EQ(0, db_->addNodes(scanned, {}));
+    EXPECT_EQ(0, db_->endBatch(true));
+    EXPECT_EQ(2, scalar("SELECT count(*) FROM tb_LocalInfo WHERE local_id IN (40, 41)"));
+}
+
 TEST_F(ScannedVolume, DeleteSubtreeReportsUploadingFiles) {
     ASSERT_EQ(0, db_->updateSubFilesOp(11, {{L"new.txt", 5}}));
     EXPECT_EQ(1, db_->getUploadingCnt());

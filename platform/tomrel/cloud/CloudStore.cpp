@@ -15,6 +15,7 @@
 
 #include "foundation/PathUtil.h"
 #include "platform/tomrel/cloud/PasswordHash.h"
+#include "platform/tomrel/cloud/StatementCache.h"
 #include "platform/tomrel/internal/DataFolder.h"
 #include "platform/win32/DriveTable.h"
 #include "platform/win32/Unicode.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 10000;
+// SQLite's default automatic checkpoint size, in pages.
+constexpr int kCheckpointPages = 1000;
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kTokenBytes = 32;
 
@@ -195,15 +198,107 @@ std::shared_ptr<CloudStore> CloudStore::open(const std::string& folder, int& res
         result = kCannotOpen;
         return nullptr;
     }
+    store->openReaders(file);
     return store;
 }
 
-CloudStore::CloudStore(std::string folder, sqlite3* db) : folder_(std::move(folder)), db_(db) {}
+CloudStore::CloudStore(std::string folder, sqlite3* db) : folder_(std::move(folder)), db_(db) {
+    StatementCache::addConnection(db_);
+}
 
-CloudStore::~CloudStore() { sqlite3_close(db_); }
+CloudStore::~CloudStore() {
+    for (sqlite3* db : {readDb_, db_}) {
+        if (db != nullptr) {
+            StatementCache::removeConnection(db);
+            sqlite3_close(db);
+        }
+    }
+}
+
+void CloudStore::openReaders(const std::string& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK ||
+        execScript(db, "PRAGMA query_only=1;") != kOk ||
+        // A first read, so that the connection knows the database is in WAL mode.
+        execScript(db, "SELECT count(*) FROM sqlite_master;") != kOk) {
+        // Reads then share the writers' connection, as they always could.
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    StatementCache::addConnection(db);
+    readDb_ = db;
+    // Replaces the writers' automatic checkpoint, which would sync under their lock.
+    sqlite3_wal_hook(db_, &CloudStore::onWalCommit, this);
+}
+
+int CloudStore::onWalCommit(void* store, sqlite3*, const char*, int pages) {
+    if (pages >= kCheckpointPages) {
+        static_cast<CloudStore*>(store)->checkpointDue_.store(true);
+    }
+    return SQLITE_OK;
+}
+
+void CloudStore::checkpoint() {
+    std::lock_guard<std::recursive_mutex> lock(readMutex_);
+    if (readDepth_ > 0) {
+        // This thread reads in a snapshot of its own: the next commit tries again.
+        checkpointDue_.store(true);
+        return;
+    }
+    // The readers' connection refuses writes at any other time.
+    SqlStatement(readDb_, "PRAGMA query_only=0").exec();
+    sqlite3_wal_checkpoint_v2(readDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    SqlStatement(readDb_, "PRAGMA query_only=1").exec();
+}
+
+CloudStore::Lock::Lock(CloudStore& store) : store_(store) {
+    store_.mutex_.lock();
+    if (store_.writerDepth_++ == 0) {
+        store_.writerThread_.store(std::this_thread::get_id());
+    }
+}
+
+CloudStore::Lock::~Lock() {
+    const bool outermost = --store_.writerDepth_ == 0;
+    if (outermost) {
+        store_.writerThread_.store(std::thread::id());
+    }
+    store_.mutex_.unlock();
+    if (outermost && store_.checkpointDue_.exchange(false)) {
+        store_.checkpoint();
+    }
+}
+
+CloudStore::ReadLock::ReadLock(CloudStore& store)
+    : store_(store),
+      onWriters_(store.readDb_ == nullptr ||
+                 store.writerThread_.load() == std::this_thread::get_id()),
+      db_(onWriters_ ? store.db_ : store.readDb_) {
+    if (onWriters_) {
+        store_.mutex_.lock();
+        return;
+    }
+    store_.readMutex_.lock();
+    if (store_.readDepth_++ == 0) {
+        SqlStatement(db_, "BEGIN").exec();
+    }
+}
+
+CloudStore::ReadLock::~ReadLock() {
+    if (onWriters_) {
+        store_.mutex_.unlock();
+        return;
+    }
+    if (--store_.readDepth_ == 0) {
+        SqlStatement(db_, "COMMIT").exec();
+    }
+    store_.readMutex_.unlock();
+}
 
 int CloudStore::createSchema() {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Lock lock(*this);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // In WAL mode "NORMAL" syncs at checkpoints only, not at every commit: the store stays
     // consistent after a crash and a power cut may lose only the last commits, which for
@@ -235,17 +330,17 @@ int CloudStore::createSchema() {
 
 int CloudStore::transaction(const std::function<int(sqlite3* db)>& body) {
     Lock lock(*this);
-    if (execScript(db_, "BEGIN IMMEDIATE;") != kOk) {
+    if (SqlStatement(db_, "BEGIN IMMEDIATE").exec() != kOk) {
         return kDatabaseError;
     }
     int result = body(db_);
     if (result == kOk) {
-        if (execScript(db_, "COMMIT;") == kOk) {
+        if (SqlStatement(db_, "COMMIT").exec() == kOk) {
             return kOk;
         }
         result = kDatabaseError;
     }
-    execScript(db_, "ROLLBACK;");
+    SqlStatement(db_, "ROLLBACK").exec();
     return result;
 }
 

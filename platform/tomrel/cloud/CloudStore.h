@@ -1,8 +1,10 @@
 #pragma once
 // The embedded cloud: one SQLite database "cloud.db" (WAL, busy timeout 10 s) and a content
-// store of blobs, both in the cloud folder (a host path). Thread-safe: one connection,
-// serialised by the store's lock; hold a Lock for every statement and for every multi-step
-// change (transaction() takes it itself).
+// store of blobs, both in the cloud folder (a host path). Thread-safe: one writers'
+// connection, serialised by the store's lock; hold a Lock for every change and every
+// multi-step change (transaction() takes it itself). Plain reads may take a ReadLock
+// instead: a second connection with a lock of its own, so they do not queue behind the
+// writers. Both connections compile each statement once (StatementCache).
 //
 // Schema (version 1, kept in PRAGMA user_version). Tables of other parts of the cloud are
 // created by their own files through registerSchema before the first open.
@@ -25,11 +27,13 @@
 //            PRIMARY KEY(account_id, declaration_id))
 // Blobs: "<folder>/blobs/<id>", written as "<folder>/blobs/tmp-<id>-<n>" and renamed; a
 // finished blob never changes.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/tomrel/cloud/SqlStatement.h"
@@ -100,11 +104,31 @@ public:
     // Holds the store's lock; statements are made from db().
     class Lock {
     public:
-        explicit Lock(CloudStore& store) : guard_(store.mutex_), db_(store.db_) {}
+        explicit Lock(CloudStore& store);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+        sqlite3* db() const { return store_.db_; }
+
+    private:
+        CloudStore& store_;
+    };
+
+    // Holds the readers' lock with one read transaction open: every statement made from
+    // db() sees the same committed state. A thread that holds a Lock reads on the writers'
+    // connection instead, so it sees its own changes. Never take a Lock while holding a
+    // ReadLock of the readers' connection (make the whole change under the Lock).
+    class ReadLock {
+    public:
+        explicit ReadLock(CloudStore& store);
+        ~ReadLock();
+        ReadLock(const ReadLock&) = delete;
+        ReadLock& operator=(const ReadLock&) = delete;
         sqlite3* db() const { return db_; }
 
     private:
-        std::unique_lock<std::recursive_mutex> guard_;
+        CloudStore& store_;
+        bool onWriters_;
         sqlite3* db_;
     };
 
@@ -181,10 +205,23 @@ private:
                      int& failures);
     int readPasswordHash(const std::string& login, std::vector<unsigned char>& salt,
                          std::vector<unsigned char>& hash, int& iterations);
+    void openReaders(const std::string& file);
+    // Copies the WAL into the database from the readers' connection, outside the writers'
+    // lock: a PASSIVE checkpoint at the same WAL size as SQLite's own automatic one.
+    void checkpoint();
+    static int onWalCommit(void* store, sqlite3* db, const char* name, int pages);
 
     std::string folder_;
     sqlite3* db_ = nullptr;
     std::recursive_mutex mutex_;
+    // The thread holding mutex_ and how often; guarded by mutex_ but read by every
+    // ReadLock to see whether its own thread holds it.
+    std::atomic<std::thread::id> writerThread_{};
+    int writerDepth_ = 0;
+    sqlite3* readDb_ = nullptr;  // null when it could not be opened: reads use db_
+    std::recursive_mutex readMutex_;
+    int readDepth_ = 0;  // guarded by readMutex_
+    std::atomic<bool> checkpointDue_{false};
     std::mutex blobMutex_;
     int64_t tempCounter_ = 0;
 };

@@ -467,13 +467,13 @@ FILE_DIR_INFO toFileDirInfo(const NodeRow& row) {
 }
 
 int NodeTable::getNode(int64_t id, NodeRow& row) {
-    CloudStore::Lock lock(*store_);
+    CloudStore::ReadLock lock(*store_);
     return selectNode(lock.db(), id, row);
 }
 
 int NodeTable::findChild(int64_t ownerId, int64_t parentId, const std::wstring& name,
                          NodeRow& row) {
-    CloudStore::Lock lock(*store_);
+    CloudStore::ReadLock lock(*store_);
     return selectChild(lock.db(), ownerId, parentId, name, row);
 }
 
@@ -488,7 +488,7 @@ int NodeTable::freeName(int64_t ownerId, int64_t parentId, std::wstring& name) {
 
 int NodeTable::listChildren(int64_t ownerId, int64_t parentId, const PageParam& page,
                             std::list<NodeRow>& rows, int64_t& total) {
-    CloudStore::Lock lock(*store_);
+    CloudStore::ReadLock lock(*store_);
     return pageRows(
         lock.db(), "owner_id=?1 AND parent_id=?2", page,
         [&](SqlStatement& s) { s.bind(1, ownerId).bind(2, parentId); }, rows, total);
@@ -497,14 +497,14 @@ int NodeTable::listChildren(int64_t ownerId, int64_t parentId, const PageParam& 
 int NodeTable::search(int64_t ownerId, const std::wstring& keyword, const PageParam& page,
                       std::list<NodeRow>& rows, int64_t& total) {
     std::wstring pattern = likePattern(keyword);
-    CloudStore::Lock lock(*store_);
+    CloudStore::ReadLock lock(*store_);
     return pageRows(
         lock.db(), "owner_id=?1 AND name LIKE ?2 ESCAPE '\\'", page,
         [&](SqlStatement& s) { s.bind(1, ownerId).bind(2, pattern); }, rows, total);
 }
 
 int NodeTable::ancestors(int64_t id, std::vector<NodeRow>& rows) {
-    CloudStore::Lock lock(*store_);
+    CloudStore::ReadLock lock(*store_);
     NodeRow row;
     int result = selectNode(lock.db(), id, row);
     for (int depth = 0; result == kOk && row.parentId > 0; ++depth) {
@@ -523,7 +523,7 @@ int NodeTable::ancestors(int64_t id, std::vector<NodeRow>& rows) {
 }
 
 int NodeTable::isInSubtree(int64_t id, int64_t ancestorId, bool& inside) {
-    CloudStore::Lock lock(*store_);
+    CloudStore::ReadLock lock(*store_);
     return subtreeInside(lock.db(), id, ancestorId, inside);
 }
 
@@ -736,7 +736,7 @@ bool NodeTable::isBlobNamed(sqlite3* db, int64_t blobId) {
 }
 
 int NodeTable::listVersions(int64_t fileId, std::vector<VersionRow>& versions) {
-    CloudStore::Lock lock(*store_);
+    CloudStore::ReadLock lock(*store_);
     SqlStatement statement(lock.db(),
                            "SELECT id, node_id, size, time, blob_id FROM node_versions WHERE"
                            " node_id=?1 ORDER BY id DESC");
@@ -749,7 +749,7 @@ int NodeTable::listVersions(int64_t fileId, std::vector<VersionRow>& versions) {
 }
 
 int NodeTable::getVersion(int64_t versionId, VersionRow& version) {
-    CloudStore::Lock lock(*store_);
+    CloudStore::ReadLock lock(*store_);
     SqlStatement statement(lock.db(),
                            "SELECT id, node_id, size, time, blob_id FROM node_versions WHERE"
                            " id=?1");
@@ -795,7 +795,7 @@ int NodeTable::removeVersion(int64_t versionId) {
 }
 
 int NodeTable::resolveContent(int64_t id, ContentRef& content) {
-    CloudStore::Lock lock(*store_);
+    CloudStore::ReadLock lock(*store_);
     sqlite3* db = lock.db();
     NodeRow node;
     VersionRow version;

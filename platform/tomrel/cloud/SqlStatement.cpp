@@ -3,12 +3,17 @@
 #include <sqlite3.h>
 
 #include "foundation/StrUtil.h"
+#include "platform/tomrel/cloud/StatementCache.h"
 
 namespace tomrel::cloud {
 
-SqlStatement::SqlStatement(sqlite3* db, const char* sql) {
+SqlStatement::SqlStatement(sqlite3* db, const char* sql) : db_(db) {
     if (db == nullptr) {
         result_ = SQLITE_MISUSE;
+        return;
+    }
+    stmt_ = StatementCache::take(db, sql);
+    if (stmt_ != nullptr) {
         return;
     }
     result_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
@@ -18,7 +23,11 @@ SqlStatement::SqlStatement(sqlite3* db, const char* sql) {
     }
 }
 
-SqlStatement::~SqlStatement() { sqlite3_finalize(stmt_); }
+SqlStatement::~SqlStatement() {
+    if (stmt_ != nullptr && !StatementCache::giveBack(db_, stmt_)) {
+        sqlite3_finalize(stmt_);
+    }
+}
 
 SqlStatement& SqlStatement::bind(int index, int64_t value) {
     if (stmt_ != nullptr) {

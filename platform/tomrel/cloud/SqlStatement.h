@@ -1,7 +1,8 @@
 #pragma once
 // A prepared SQLite statement with bound parameters: the only way the cloud runs SQL, so no
 // outside text ever becomes part of a statement. Used by one thread at a time, under the
-// CloudStore's lock (see CloudStore::Lock).
+// CloudStore's lock (see CloudStore::Lock). On a connection of the StatementCache the
+// compiled statement is taken from and given back to the cache.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ public:
     bool isNullAt(int column) const;
 
 private:
+    sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     int result_ = 0;
 };

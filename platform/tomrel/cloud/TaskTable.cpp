@@ -344,22 +344,45 @@ int TaskTable::deleteDoneItem(const std::wstring& group, int64_t id) {
     return changedOrMissing(db_, stepDone(s));
 }
 
-int TaskTable::claimNextItem(ItemRow& row) {
-    SqlStatement s(db_,
-                   "SELECT i.id, i.task_group, i.local_path, i.node_id, i.remote_parent, i.name,"
-                   " i.file_type, i.size, i.transed, i.status, i.error_code, i.temp_path, i.blob_id,"
-                   " i.source_size, i.source_time"
-                   " FROM trans_items i JOIN trans_tasks t"
-                   " ON t.account_id = i.account_id AND t.task_group = i.task_group"
-                   " WHERE i.account_id = ? AND i.status = 1 AND t.expanded = 1"
-                   " AND t.status IN (1, 2) ORDER BY t.seq, i.id LIMIT 1");
-    s.bind(1, account_);
-    if (!s.step()) {
-        return s.result() == SQLITE_DONE ? kNoSuchRow : kDatabaseError;
+int TaskTable::claimItems(int64_t limit, std::vector<ItemRow>& rows) {
+    // Task by task, so each lookup is a range of the (group, status) index in id order,
+    // never a sort of every item of the account.
+    std::vector<std::wstring> groups;
+    {
+        SqlStatement tasks(db_,
+                           "SELECT task_group FROM trans_tasks WHERE account_id = ?"
+                           " AND expanded = 1 AND status IN (1, 2) ORDER BY seq");
+        tasks.bind(1, account_);
+        auto readGroup = [](const SqlStatement& s, std::wstring& group) { group = s.wideAt(0); };
+        if (readRows(tasks, groups, readGroup) != kOk) {
+            return kDatabaseError;
+        }
     }
-    readItem(s, row);
-    row.status = kStatusRunning;
-    return updateItem(row);
+    const size_t first = rows.size();
+    std::string text = sql("SELECT ", kItemColumns,
+                           " FROM trans_items WHERE account_id = ? AND task_group = ?"
+                           " AND status = 1 ORDER BY id LIMIT ?");
+    for (const std::wstring& group : groups) {
+        const int64_t wanted = limit - static_cast<int64_t>(rows.size() - first);
+        if (wanted <= 0) {
+            break;
+        }
+        SqlStatement items(db_, text.c_str());
+        items.bind(1, account_).bind(2, group).bind(3, wanted);
+        if (readRows(items, rows, readItem) != kOk) {
+            return kDatabaseError;
+        }
+    }
+    if (rows.size() == first) {
+        return kNoSuchRow;
+    }
+    for (size_t i = first; i < rows.size(); ++i) {
+        rows[i].status = kStatusRunning;
+        if (updateItem(rows[i]) != kOk) {
+            return kDatabaseError;
+        }
+    }
+    return kOk;
 }
 
 int TaskTable::countItems(const std::wstring& group, int32_t status, int64_t& count) {

@@ -104,8 +104,10 @@ public:
     int deleteItem(int64_t id);
     // Removes the item when it is in the group and done; kNoSuchRow otherwise.
     int deleteDoneItem(const std::wstring& group, int64_t id);
-    // The oldest waiting item of an expanded task that is waiting or running, marked running.
-    int claimNextItem(ItemRow& row);
+    // Up to `limit` of the oldest waiting items of expanded tasks that are waiting or
+    // running (oldest task first, then by id), marked running and appended to rows;
+    // kNoSuchRow when there is none. Run it inside a transaction.
+    int claimItems(int64_t limit, std::vector<ItemRow>& rows);
     int countItems(const std::wstring& group, int32_t status, int64_t& count);
     int listItems(const std::wstring& group, int32_t status, int64_t offset, int64_t limit,
                   std::vector<ItemRow>& rows);

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <list>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -96,10 +97,18 @@ public:
 
 private:
     struct Running;
-    struct Work;
+    struct Work {
+        bool expand = false;
+        cloud::TaskRow task;
+        cloud::ItemRow item;
+        std::shared_ptr<Running> running;
+    };
 
     void workerLoop();
     bool takeWork(Work& work);
+    // Claims up to one item per worker in one transaction into claimed_; false when none
+    // waits. Under mutex_.
+    bool claimItems();
     void expandTask(const cloud::TaskRow& task);
     void runItem(cloud::ItemRow item, const std::shared_ptr<Running>& running);
     int copyItem(const cloud::TaskRow& task, cloud::ItemRow& item, Running& running,
@@ -115,7 +124,7 @@ private:
     std::vector<ITransmitNotify*> receiversOf(int taskType);
     bool isStopped(const std::wstring& group, int64_t itemId);
     bool isRunningLocked(const std::wstring& group) const;
-    bool claimItem(cloud::ItemRow& item, cloud::TaskRow& task);
+    // A new blob id and temporary file for an upload item (inside the claim's transaction).
     void giveFreshBlob(sqlite3* db, cloud::ItemRow& item);
     int storeUpload(const cloud::TaskRow& task, cloud::ItemRow& item, FILE_DIR_INFO& remote);
 
@@ -132,7 +141,8 @@ private:
     std::set<std::wstring> paused_;
     std::set<std::wstring> cancelled_;
     std::set<int64_t> cancelledItems_;
-    std::map<int64_t, std::shared_ptr<Running>> running_;  // by item id
+    std::map<int64_t, std::shared_ptr<Running>> running_;  // by item id, claimed ones too
+    std::deque<Work> claimed_;  // claimed items no worker has taken yet
     std::multimap<int, ITransmitNotify*> receivers_;
     std::map<std::wstring, int64_t> lastProgressMs_;
     std::set<int64_t> toldUnconfirmed_;  // finished group items told and not yet confirmed

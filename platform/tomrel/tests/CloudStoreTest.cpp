@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -303,6 +304,76 @@ TEST_F(CloudStoreTest, TwoConnectionsWriteAtOnce) {
         thread.join();
     }
     EXPECT_EQ(0, failures.load());
+}
+
+TEST_F(CloudStoreTest, CachedStatementsStartUnboundAndServeNestedUse) {
+    auto store = openStore();
+    ASSERT_NE(nullptr, store);
+    ASSERT_EQ(kOk, store->setSetting("a", "1"));
+    ASSERT_EQ(kOk, store->setSetting("b", "2"));
+    CloudStore::Lock lock(*store);
+    const char* const select = "SELECT value FROM settings WHERE key = ?";
+    {
+        SqlStatement first(lock.db(), select);
+        ASSERT_TRUE(first.bind(1, std::string("a")).step());
+        // The same text while the first is still stepping gets a statement of its own.
+        SqlStatement nested(lock.db(), select);
+        ASSERT_TRUE(nested.bind(1, std::string("b")).step());
+        EXPECT_EQ("2", nested.textAt(0));
+        EXPECT_EQ("1", first.textAt(0));
+    }
+    // Given back reset and unbound: an unbound key matches nothing.
+    SqlStatement again(lock.db(), select);
+    EXPECT_FALSE(again.step());
+    EXPECT_EQ(kOk, again.endResult());
+}
+
+TEST_F(CloudStoreTest, ReadersSeeCommittedRowsAndWritersTheirOwn) {
+    auto store = openStore();
+    ASSERT_NE(nullptr, store);
+    ASSERT_EQ(kOk, store->setSetting("k", "old"));
+    auto readValue = [&] {
+        CloudStore::ReadLock read(*store);
+        SqlStatement s(read.db(), "SELECT value FROM settings WHERE key = 'k'");
+        return s.step() ? s.textAt(0) : std::string();
+    };
+    std::string seenByOther;
+    std::string seenInside;
+    ASSERT_EQ(kOk, store->transaction([&](sqlite3* db) {
+        SqlStatement(db, "UPDATE settings SET value = 'new' WHERE key = 'k'").exec();
+        // Another thread reads outside the writers' lock, and sees what was committed.
+        std::thread other([&] { seenByOther = readValue(); });
+        other.join();
+        seenInside = readValue();
+        return kOk;
+    }));
+    EXPECT_EQ("old", seenByOther);
+    EXPECT_EQ("new", seenInside);
+    EXPECT_EQ("new", readValue());
+    // One read lock is one snapshot, even when a write commits in between.
+    CloudStore::ReadLock read(*store);
+    SqlStatement before(read.db(), "SELECT value FROM settings WHERE key = 'k'");
+    ASSERT_TRUE(before.step());
+    before.reset();
+    std::thread writer([&] { EXPECT_EQ(kOk, store->setSetting("k", "newer")); });
+    writer.join();
+    SqlStatement after(read.db(), "SELECT value FROM settings WHERE key = 'k'");
+    ASSERT_TRUE(after.step());
+    EXPECT_EQ("new", after.textAt(0));
+}
+
+TEST_F(CloudStoreTest, TheWalIsCheckpointedOutsideTheWritersLock) {
+    auto store = openStore();
+    ASSERT_NE(nullptr, store);
+    const std::string value(8192, 'v');
+    for (int i = 0; i < 1500; ++i) {
+        ASSERT_EQ(kOk, store->setSetting("k" + std::to_string(i), value));
+    }
+    // 12 MB were committed; checkpoints let the log start over instead of growing.
+    EXPECT_LT(std::filesystem::file_size(dir_.file("cloud.db-wal")), 8u * 1024 * 1024);
+    std::string read;
+    ASSERT_EQ(kOk, store->getSetting("k1499", read));
+    EXPECT_EQ(value, read);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// The transfer tables over a cloud database written by an earlier release.
+// The transfer tables over a cloud database written by an earlier release, and which
+// waiting items a claim takes, in which order.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/tomrel/cloud/CloudStore.h"
 #include "platform/tomrel/cloud/TaskTable.h"
@@ -45,6 +47,72 @@ TEST(TaskTableTest, AnItemTableOfAnEarlierReleaseGainsTheSourceColumnsAndKeepsIt
     ASSERT_EQ(kOk, table.getItem(item.id, again));
     EXPECT_EQ(100, again.sourceSize);
     EXPECT_EQ(1234, again.sourceTime);
+}
+
+class TaskClaimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerTaskSchema();
+        int result = -1;
+        store_ = CloudStore::open(dir_.path(), result);
+        ASSERT_EQ(kOk, result);
+    }
+
+    void addTask(const std::wstring& group, int32_t status, bool expanded,
+                 const std::vector<int32_t>& itemStatuses, int64_t account = 1) {
+        CloudStore::Lock lock(*store_);
+        TaskTable table(lock.db(), account);
+        TaskRow task;
+        task.node.group = group;
+        task.node.status = status;
+        task.expanded = expanded;
+        ASSERT_EQ(kOk, table.insertTask(task));
+        for (size_t i = 0; i < itemStatuses.size(); ++i) {
+            ItemRow item;
+            item.group = group;
+            item.localPath = group + L"\\" + std::to_wstring(i);
+            item.status = itemStatuses[i];
+            ASSERT_EQ(kOk, table.insertItem(item));
+        }
+    }
+
+    int claim(int64_t limit, std::vector<std::wstring>& paths) {
+        std::vector<ItemRow> rows;
+        int result = store_->transaction(
+            [&](sqlite3* db) { return TaskTable(db, 1).claimItems(limit, rows); });
+        for (const ItemRow& row : rows) {
+            EXPECT_EQ(kStatusRunning, row.status);
+            paths.push_back(row.localPath);
+        }
+        return result;
+    }
+
+    orvane::testing::TempDir dir_{"tasks"};
+    std::shared_ptr<CloudStore> store_;
+};
+
+TEST_F(TaskClaimTest, ClaimsTakeTheOldestRunnableTasksItemsInOrder) {
+    addTask(L"first", kStatusWaiting, true, {kStatusWaiting, kStatusDone, kStatusWaiting});
+    addTask(L"unlisted", kStatusWaiting, false, {kStatusWaiting});
+    addTask(L"paused", kStatusPaused, true, {kStatusWaiting});
+    addTask(L"other-account", kStatusWaiting, true, {kStatusWaiting}, 2);
+    addTask(L"running", kStatusRunning, true, {kStatusFailed, kStatusWaiting, kStatusWaiting});
+
+    std::vector<std::wstring> paths;
+    ASSERT_EQ(kOk, claim(3, paths));
+    EXPECT_EQ((std::vector<std::wstring>{L"first\\0", L"first\\2", L"running\\1"}), paths);
+    paths.clear();
+    // Claimed items are running now: the next batch goes on after them.
+    ASSERT_EQ(kOk, claim(3, paths));
+    EXPECT_EQ(std::vector<std::wstring>{L"running\\2"}, paths);
+    paths.clear();
+    EXPECT_EQ(kNoSuchRow, claim(3, paths));
+    EXPECT_TRUE(paths.empty());
+
+    CloudStore::Lock lock(*store_);
+    int64_t running = 0;
+    TaskTable(lock.db(), 1).countItems(L"first", kStatusRunning, running);
+    EXPECT_EQ(2, running);
 }
 
 }  // namespace
