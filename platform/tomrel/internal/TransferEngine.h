@@ -112,7 +112,6 @@ private:
                        int64_t second);
     void reportProgress(const std::wstring& group, bool force);
     void reportSpeed(bool force);
-    std::vector<ITransmitNotify*> receiversOf(int taskType);
     bool isStopped(const std::wstring& group, int64_t itemId);
     bool isRunningLocked(const std::wstring& group) const;
     bool claimItem(cloud::ItemRow& item, cloud::TaskRow& task);
