@@ -111,16 +111,6 @@ void TransferEngine::addReceiver(int taskType, ITransmitNotify* receiver) {
     receivers_.emplace(taskType, receiver);
 }
 
-std::vector<ITransmitNotify*> TransferEngine::receiversOf(int taskType) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<ITransmitNotify*> out;
-    auto range = receivers_.equal_range(taskType);
-    for (auto it = range.first; it != range.second; ++it) {
-        out.push_back(it->second);
-    }
-    return out;
-}
-
 void TransferEngine::pauseTask(const std::wstring& group) {
     std::lock_guard<std::mutex> lock(mutex_);
     paused_.insert(group);
@@ -555,6 +545,7 @@ void TransferEngine::finishItem(const TaskRow& task, ItemRow& item, int result,
     if (taskCancelled || (!itemDropped && result != kStoppedEarly)) {
         tellReceivers(task, item, cancelled ? CKAPTTask::kCancelledByUser : result, remote, false,
                       0, 0);
+        transferSteps().reach("result told");
     }
     if (!cancelled) {
         finishTaskIfDone(item.group);
@@ -679,7 +670,20 @@ void TransferEngine::finishTaskIfDone(const std::wstring& group) {
 void TransferEngine::tellReceivers(const TaskRow& task, const ItemRow& item, int result,
                                    const FILE_DIR_INFO& remote, bool progressOnly, int64_t first,
                                    int64_t second) {
-    std::vector<ITransmitNotify*> receivers = receiversOf(task.node.type);
+    std::vector<ITransmitNotify*> receivers;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto range = receivers_.equal_range(task.node.type);
+        for (auto it = range.first; it != range.second; ++it) {
+            receivers.push_back(it->second);
+        }
+        // A result nobody heard (the workers start before the receivers register) is not
+        // told: the resume after the registration tells it again. Under the lock, so that
+        // resume either sees this unmarked or a receiver here.
+        if (receivers.empty() && !progressOnly) {
+            toldUnconfirmed_.erase(item.id);
+        }
+    }
     if (receivers.empty()) {
         return;
     }

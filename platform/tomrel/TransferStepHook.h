@@ -3,6 +3,7 @@
 // kill the process exactly there and check what a restart makes of it.
 //   "blob written"    the content is in the store under its blob id, no version names it yet
 //   "version stored"  the version and the item's done mark are committed, nobody told yet
+//   "result told"     the item's end went to the receivers registered then
 #include "foundation/StepHook.h"
 
 namespace tomrel {

@@ -121,7 +121,6 @@ private:
                        int64_t second);
     void reportProgress(const std::wstring& group, bool force);
     void reportSpeed(bool force);
-    std::vector<ITransmitNotify*> receiversOf(int taskType);
     bool isStopped(const std::wstring& group, int64_t itemId);
     bool isRunningLocked(const std::wstring& group) const;
     // A new blob id and temporary file for an upload item (inside the claim's transaction).

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/tomrel/AsyncTaskMgr.h"
 #include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/TransTask.h"
+#include "platform/tomrel/TransferStepHook.h"
 #include "platform/tomrel/cloud/NodeTable.h"
 #include "platform/tomrel/tests/CloudFixture.h"
 #include "platform/win32/DriveTable.h"
@@ -566,6 +568,49 @@ TEST_F(AsyncTaskMgrTest, AGroupKeepsAFinishedFileUntilItsResultIsConfirmed) {
     attach(again);
     ASSERT_EQ(0, mgr_->resumeTask(L"vaultine_group"));
     EXPECT_EQ(2u, recorder_.ended().size());
+}
+
+// The workers start before the backup registers its receiver: a file they finish in between
+// is told at the resume that follows the registration.
+TEST_F(AsyncTaskMgrTest, AGroupResultNobodyHeardIsToldAtTheNextResume) {
+    writeFile(local_->file("early.txt"), "done before anyone listened");
+    auto param = std::make_shared<st_AsyncUploadTaskParam>();
+    param->localPath = windowsPath(local_->file("early.txt"));
+    param->size = 27;
+    detach();
+    UserContext* unheard = rootContext();
+    ASSERT_EQ(0, unheard->getUserInfoMgr()->login(kUserLoginWide, kUserPasswordWide));
+    AsyncTaskMgr* mgr = unheard->getAsyncTaskMgr();
+    // Shared with the worker, which may still be in the hook when a failed wait returns.
+    struct Told {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool ended = false;
+    };
+    auto told = std::make_shared<Told>();
+    tomrel::transferSteps().set([told](const std::string& step) {
+        if (step != "result told") return;
+        std::lock_guard<std::mutex> lock(told->mutex);
+        told->ended = true;
+        told->cv.notify_all();
+    });
+    ASSERT_EQ(0, mgr->init());
+    ASSERT_EQ(0, mgr->addGroupUploads(L"vaultine_group", {param}));
+    bool ended = false;
+    {
+        std::unique_lock<std::mutex> lock(told->mutex);
+        ended = told->cv.wait_for(lock, kTimeout, [&] { return told->ended; });
+    }
+    tomrel::transferSteps().set(nullptr);
+    ASSERT_TRUE(ended);
+
+    attach(unheard);
+    ASSERT_EQ(0, mgr_->resumeTask(L"vaultine_group"));
+    ASSERT_EQ(1u, recorder_.endedCount());
+    EXPECT_EQ(param->localPath, recorder_.ended().front().localPath);
+    EXPECT_EQ(0, recorder_.ended().front().errorCode);
+    ASSERT_EQ(0, mgr_->resumeTask(L"vaultine_group"));
+    EXPECT_EQ(1u, recorder_.endedCount());
 }
 
 TEST_F(AsyncTaskMgrTest, MissingTasksAnswerNoSuchTask) {
