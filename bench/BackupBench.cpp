@@ -218,11 +218,4 @@ BENCHMARK(BM_SecondRun)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    scratchInstance.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runThenEnd(argc, argv, scratchInstance); }

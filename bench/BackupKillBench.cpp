@@ -169,11 +169,4 @@ BENCHMARK(BM_Restart)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    restartScratch.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runThenEnd(argc, argv, restartScratch); }

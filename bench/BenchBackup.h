@@ -1,5 +1,7 @@
 #pragma once
 // What the benchmarks of the whole backup engine share.
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -19,6 +21,18 @@ inline VaultineTaskInfo waitForFinishedRun(VaultineMgrImpl& engine, int64_t star
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+// The main of a backup benchmark: runs the benchmarks, then ends the scratch engine before
+// the process-wide statics its end still uses are destroyed.
+template <typename Scratch>
+int runThenEnd(int argc, char** argv, Scratch& scratch) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    scratch.reset();
+    return 0;
 }
 
 }  // namespace bench

@@ -35,7 +35,9 @@ struct FileVersionRowData {
     int64_t reserved8 = -1;
 };
 
-class TeamSpaceManageListContainerElement : public BaseContainerElement {
+// What a team space's row or tile holds, whichever kit row it is built on.
+template <typename Row>
+class TeamSpaceRow : public Row {
 public:
     UserTeamSpaceNodeInfo& space() { return m_space; }
     int& value() { return m_value; }
@@ -44,18 +46,13 @@ private:
     UserTeamSpaceNodeInfo m_space;
     int m_value = 0;
 };
+
+class TeamSpaceManageListContainerElement : public TeamSpaceRow<BaseContainerElement> {};
 
 // A team space's tile on the team-spaces page: a plain kit row (its click raises
 // "itemclick"), not a BaseContainerElement.
-class TeamSpaceTileLayoutListContainerElement : public DuiLib::CListContainerElementUI {
-public:
-    UserTeamSpaceNodeInfo& space() { return m_space; }
-    int& value() { return m_value; }
-
-private:
-    UserTeamSpaceNodeInfo m_space;
-    int m_value = 0;
-};
+class TeamSpaceTileLayoutListContainerElement
+    : public TeamSpaceRow<DuiLib::CListContainerElementUI> {};
 
 class TeamSpaceMemberElement : public BaseContainerElement {
 public:
