@@ -246,6 +246,29 @@ BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
     return failWithErrno();
 }
 
+namespace win32 {
+
+BOOL createUniqueOwnerOnlyFolder(const std::wstring& prefix, std::wstring& path) {
+    PathTarget target;
+    if (!resolve(prefix.c_str(), target)) return FALSE;
+    std::vector<char> pattern(target.hostPath.begin(), target.hostPath.end());
+    const char kRandomPart[] = "XXXXXX";
+    pattern.insert(pattern.end(), kRandomPart, kRandomPart + sizeof(kRandomPart));
+    HostFolderStamp folderBefore;
+    const bool stamped = hostFolderStamp(host::parentOf(target.hostPath), folderBefore);
+    // mkdtemp picks a name nobody holds and makes it with mode 0700 in one step.
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        if (errno == ENOENT || errno == ENOTDIR) return failWith(ERROR_PATH_NOT_FOUND);
+        return failWithErrno();
+    }
+    const std::string made(pattern.data());
+    if (stamped) noteCreatedHostEntry(made, folderBefore);
+    path = target.full + fromUtf8(made.substr(made.size() - (sizeof(kRandomPart) - 1)));
+    return TRUE;
+}
+
+}  // namespace win32
+
 BOOL CopyFileW(LPCWSTR existingFile, LPCWSTR newFile, BOOL failIfExists) {
     PathTarget source;
     PathTarget target;

@@ -172,6 +172,11 @@ private:
 BOOL makeOwnerOnly(LPCWSTR path);
 BOOL makeHostPathOwnerOnly(const std::string& hostPath);
 
+// Makes a new folder named prefix (a Windows path) followed by six random letters and
+// digits, which no other call can have made and only its owner may enter (0700); path
+// receives its Windows path. FALSE with the last error (3 when prefix's folder is missing).
+BOOL createUniqueOwnerOnlyFolder(const std::wstring& prefix, std::wstring& path);
+
 }  // namespace win32
 
 // CREATE_ALWAYS and OPEN_ALWAYS succeed on an existing file with last error 183; CREATE_NEW

@@ -428,6 +428,11 @@ def tool_symbol(kind, dy):
         return union(circle(4, 10 + dy, 1.8), circle(10, 10 + dy, 1.8), circle(16, 10 + dy, 1.8))
     if kind == "delete":
         return union(rect(5, 6 + dy, 15, 17 + dy), rect(3, 4 + dy, 17, 5 + dy), rect(8, 2 + dy, 12, 4 + dy))
+    if kind == "download":
+        return union(segment(10, 3 + dy, 10, 12 + dy, 2), polygon([(5, 10 + dy), (15, 10 + dy), (10, 15 + dy)]),
+                     rect(4, 16 + dy, 16, 17.5 + dy))
+    if kind == "restore":
+        return union(arc(10, 11 + dy, 6, 2, 270, 180), polygon([(1, 9 + dy), (8, 9 + dy), (4, 14 + dy)]))
     if kind == "message":
         return union(round_rect(2, 4 + dy, 18, 16 + dy, 2))
     return union(polygon([(3, 8 + dy), (12, 3 + dy), (12, 17 + dy), (3, 12 + dy)]), rect(13, 7 + dy, 17, 13 + dy))
@@ -443,13 +448,32 @@ def version_badge():
     return (26, 42), [(round_rect(1, 2, 25, 22, 4), BLUE), (round_rect(1, 27, 25, 41, 3), BLUE)]
 
 
+def version_tag():
+    """The version label of an older row: plain at the top (0-20), a light tag below (30-50)."""
+    return (40, 50), [(round_rect(1, 31, 39, 49, 4), (227, 238, 253, 255))]
+
+
+def space_icon(kind):
+    """The picker's root icons: my files (one person) and team spaces (two people)."""
+    colour = BLUE if kind == "myfiles" else (40, 160, 150, 255)
+    people = [(10, 0)] if kind == "myfiles" else [(7, 0), (13, 0)]
+    layers = [(round_rect(1, 1, 19, 19, 4), colour)]
+    for cx, _ in people:
+        layers.append((union(circle(cx, 7.5, 2.6), round_rect(cx - 4, 11, cx + 4, 16, 2.5)), WHITE))
+    return (20, 20), layers
+
+
 def pictures():
-    for kind, rows in (("sync", 3), ("share", 3), ("link", 3), ("view", 3), ("more", 3), ("delete", 3)):
+    for kind, rows in (("sync", 3), ("share", 3), ("link", 3), ("view", 3), ("more", 3), ("delete", 3),
+                       ("download", 3), ("restore", 3)):
         yield "ic_toolmenu_%s.png" % kind, tool_strip(kind, rows)
     yield "ic_toolmenu_more_cancelsync.png", tool_strip("cancelsync", 2)
     yield "ic_top_sys_messege_new.png", tool_strip("message", 2)
     yield "ic_top_sys_messege_notice.png", tool_strip("notice", 2)
     yield "ic_popup_view_version - small.png", version_badge()
+    yield "ic_popup_view_version.png", version_tag()
+    yield "ic_pop_myfiles.png", space_icon("myfiles")
+    yield "ic_pop_transto_teamspace.png", space_icon("teamspace")
     yield "ic_close.png", close_button(False)
     yield "ic_close_hover.png", close_button(True)
     for kind in ("primary", "plain"):

@@ -7,6 +7,7 @@
 #include "foundation/LangText.h"
 #include "foundation/RegistryValues.h"
 #include "platform/duilib/UILabel.h"
+#include "ui/toolkit/CaptionHitTest.h"
 #include "ui/toolkit/NoticeFitting.h"
 #include "ui/toolkit/NoticeFrame.h"
 
@@ -21,16 +22,6 @@ constexpr int kTextFont = 14;
 const std::vector<NoticeFitRow> kFitRows = {
     {800, 90, 0}, {1100, 90, 2}, {1300, 95, 3}, {INT_MAX, 100, 4},
 };
-
-const wchar_t* const kPlainKinds[] = {
-    L"controlui",          L"textui",          L"labelui",       L"containerui",    L"horizontallayoutui",
-    L"verticallayoutui",   L"tablayoutui",     L"childlayoutui", L"dialoglayoutui",
-};
-
-std::wstring lowerCase(std::wstring text) {
-    for (auto& ch : text) ch = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
-    return text;
-}
 
 }  // namespace
 
@@ -147,28 +138,11 @@ LRESULT AddinNoticeFrame::OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, B
     return WindowImplBase::OnSysCommand(msg, wParam, lParam, handled);
 }
 
-bool AddinNoticeFrame::isPlainChain(DuiLib::CControlUI* control) {
-    if (!control) return false;
-    for (; control; control = control->GetParent()) {
-        std::wstring kind = lowerCase(control->GetClass());
-        bool plain = false;
-        for (const wchar_t* name : kPlainKinds) plain = plain || kind == name;
-        if (!plain) return false;
-    }
-    return true;
-}
+bool AddinNoticeFrame::isPlainChain(DuiLib::CControlUI* control) { return isCaptionChain(control); }
 
 LRESULT AddinNoticeFrame::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
     handled = TRUE;
-    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    ScreenToClient(m_hWnd, &pt);
-    RECT client{0, 0, 0, 0};
-    GetClientRect(m_hWnd, &client);
-    RECT caption = m_PaintManager.GetCaptionRect();
-    bool inCaption = pt.x >= client.left + caption.left && pt.x < client.right - caption.right &&
-                     pt.y >= client.top + caption.top && pt.y < client.top + caption.bottom;
-    if (inCaption && isPlainChain(m_PaintManager.FindControl(pt))) return HTCAPTION;
-    return HTCLIENT;
+    return captionHitTest(m_hWnd, m_PaintManager, lParam);
 }
 
 }  // namespace Orvane

@@ -8,6 +8,7 @@
 #include "foundation/TeamSpaceRecords.h"
 #include "foundation/UserRecords.h"
 #include "platform/duilib/UIListContainerElement.h"
+#include "platform/tomrel/TomrelRecords.h"
 #include "ui/toolkit/BaseContainerElement.h"
 
 namespace Orvane {
@@ -65,14 +66,17 @@ private:
 class TeamSpaceManageTileLayoutListContainerElement : public TeamSpaceMemberElement {};
 class TeamSpaceManageListUserContainerElement : public TeamSpaceMemberElement {};
 
+// A row of the versions dialog; it keeps its version and the file's context (userContext).
 class FileVersionListContainerElement : public BaseContainerElement {
 public:
     FileVersionRowData& data() { return m_data; }
     int& value() { return m_value; }
+    VersionRecord& version() { return m_version; }
 
 private:
     FileVersionRowData m_data;
     int m_value = 0;
+    VersionRecord m_version;
 };
 
 }  // namespace Orvane
