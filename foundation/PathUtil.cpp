@@ -1,6 +1,7 @@
 #include "foundation/PathUtil.h"
 
 #include <cwchar>
+#include <cwctype>
 #include <vector>
 
 #include "foundation/StrUtil.h"
@@ -139,7 +140,8 @@ bool isDriveSpec(const std::wstring& path) {
 }
 
 bool isNotOnFixedDrive(const std::wstring& path) {
-    if (path.find(L'\\') != 2) return true;
+    // Only "X:\..." names a drive; anything else is not on a fixed local drive.
+    if (path.size() < 3 || path[1] != L':' || path[2] != L'\\' || !std::iswalpha(path[0])) return true;
     std::vector<wchar_t> drives(kDriveListBuffer, L'\0');
     DWORD length = GetLogicalDriveStringsW(kDriveListBuffer, drives.data());
     if (length == 0 || length > kDriveListBuffer) return true;

@@ -81,6 +81,8 @@ TEST(PathUtil, TellsPathsOnFixedDrivesFromOthers) {
         {L"data\\file", true},
         {L"D:", true},
         {L"D:/data", true},
+        {L"D;\\data", true},  // a drive needs its colon
+        {L"1:\\data", true},
         {L"", true},
     };
     for (const auto& [path, expected] : cases)

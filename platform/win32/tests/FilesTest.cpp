@@ -101,6 +101,25 @@ TEST_F(Files, CreateDirectoryNeedsItsParentAndANewName) {
     EXPECT_EQ(GetFileAttributesW(win(L"NEW").c_str()), FILE_ATTRIBUTE_DIRECTORY);
 }
 
+TEST_F(Files, UniqueOwnerOnlyFoldersNeverMeet) {
+    std::wstring first, second;
+    ASSERT_TRUE(win32::createUniqueOwnerOnlyFolder(win(L"cache_1_"), first));
+    ASSERT_TRUE(win32::createUniqueOwnerOnlyFolder(win(L"cache_1_"), second));
+    EXPECT_NE(first, second);
+    for (const std::wstring& made : {first, second}) {
+        EXPECT_EQ(0u, made.find(win(L"cache_1_")));
+        EXPECT_EQ(win(L"cache_1_").size() + 6, made.size());
+        EXPECT_EQ(GetFileAttributesW(made.c_str()), FILE_ATTRIBUTE_DIRECTORY);
+        struct stat st {};
+        ASSERT_EQ(0, ::stat(host("cache_1_" + std::string(made.end() - 6, made.end())).c_str(), &st));
+        EXPECT_EQ(0700u, st.st_mode & 0777u);
+    }
+    std::wstring untouched = L"kept";
+    EXPECT_FAILS_WITH(win32::createUniqueOwnerOnlyFolder(win(L"missing\\cache_"), untouched), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(L"kept", untouched);
+    EXPECT_FAILS_WITH(win32::createUniqueOwnerOnlyFolder(L"Q:\\cache_", untouched), ERROR_PATH_NOT_FOUND);
+}
+
 TEST_F(Files, LinksAreRemovedNeverFollowed) {
     orvane::testing::TempDir outside("outside");
     writeFile(outside.file("precious.txt"), "keep");
