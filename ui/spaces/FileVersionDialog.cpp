@@ -17,8 +17,6 @@
 #include "platform/tomrel/UserContextMgr.h"
 #include "platform/tomrel/UserInfoMgr.h"
 #include "ui/spaces/SpaceTransfers.h"
-#include "ui/toolkit/CaptionHitTest.h"
-#include "ui/toolkit/DialogBuilderCallbackImpl.h"
 #include "ui/toolkit/NoticeFrame.h"
 #include "ui/toolkit/ShellCommonFileDialog.h"
 #include "ui/toolkit/TeamSpaceManageElements.h"
@@ -26,7 +24,6 @@
 namespace Orvane {
 namespace {
 
-constexpr DWORD kStyle = 0x96C80000;  // popup, visible, caption, system menu, clipping
 constexpr int kFileKind = 1;
 constexpr int kRowTimeStyle = 1;
 const wchar_t kOlderVersionImage[] = L"file='..\\Image\\ic_popup_view_version.png' source='0,30,40,50'";
@@ -51,16 +48,9 @@ FileVersionDialog::FileVersionDialog(UserContext* context, const UIFileNode& nod
     m_path.id = m_node.fileData.id;
 }
 
-DuiLib::CDuiString FileVersionDialog::GetSkinFolder() { return globalLangText().getSkinFolder().c_str(); }
-
-DuiLib::CControlUI* FileVersionDialog::CreateControl(LPCTSTR className) {
-    return DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
-}
-
 int FileVersionDialog::showModal(HWND owner) {
-    if (Create(owner, kClassName, kStyle, WS_EX_WINDOWEDGE) == nullptr) return 0;
-    CenterWindow();
-    return static_cast<int>(ShowModal());
+    const UINT result = runModal(owner, kClassName);
+    return result == static_cast<UINT>(-1) ? 0 : static_cast<int>(result);
 }
 
 void FileVersionDialog::InitWindow() {
@@ -164,11 +154,6 @@ void FileVersionDialog::deleteVersion(FileVersionListContainerElement* row) {
         return;
     }
     m_list->Remove(row);
-}
-
-LRESULT FileVersionDialog::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
-    handled = TRUE;
-    return captionHitTest(m_hWnd, m_PaintManager, lParam);
 }
 
 void FileVersionDialog::OnFinalMessage(HWND hwnd) {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "foundation/FileRecords.h"
-#include "platform/duilib/WindowImplBase.h"
 #include "platform/tomrel/TomrelRecords.h"
+#include "ui/toolkit/CaptionDialog.h"
 
 class UserContext;
 
@@ -19,7 +19,7 @@ namespace Orvane {
 
 class FileVersionListContainerElement;
 
-class FileVersionDialog : public DuiLib::WindowImplBase {
+class FileVersionDialog : public CaptionDialog {
 public:
     static constexpr const wchar_t* kClassName = L"FileVersionDialog";
     static constexpr const wchar_t* kSkinFile = L"fileVersion.xml";
@@ -42,10 +42,7 @@ public:
 
 protected:
     LPCTSTR GetWindowClassName() const override { return kClassName; }
-    DuiLib::CDuiString GetSkinFolder() override;
     DuiLib::CDuiString GetSkinFile() override { return kSkinFile; }
-    DuiLib::CControlUI* CreateControl(LPCTSTR className) override;
-    LRESULT OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
     void OnFinalMessage(HWND hwnd) override;
 
 private:

@@ -1,18 +1,13 @@
 #include "ui/spaces/OpenFileDbClickDialog.h"
 
 #include "foundation/ExtensionLists.h"
-#include "foundation/LangText.h"
 #include "foundation/SkinConfMgr.h"
 #include "platform/stashwell/ThumbMgr.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
-#include "ui/toolkit/CaptionHitTest.h"
-#include "ui/toolkit/DialogBuilderCallbackImpl.h"
 
 namespace Orvane {
 namespace {
-
-constexpr DWORD kStyle = 0x96C80000;  // popup, visible, caption, system menu, clipping
 
 void setVisible(DuiLib::CPaintManagerUI& manager, const wchar_t* name, bool visible) {
     if (DuiLib::CControlUI* control = manager.FindControl(name)) control->SetVisible(visible);
@@ -23,16 +18,8 @@ void setVisible(DuiLib::CPaintManagerUI& manager, const wchar_t* name, bool visi
 OpenFileDbClickDialog::OpenFileDbClickDialog(UserContext* context, const UIFileNode& node, bool openable)
     : m_context(context), m_node(node), m_openable(openable) {}
 
-DuiLib::CDuiString OpenFileDbClickDialog::GetSkinFolder() { return globalLangText().getSkinFolder().c_str(); }
-
-DuiLib::CControlUI* OpenFileDbClickDialog::CreateControl(LPCTSTR className) {
-    return DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
-}
-
 int OpenFileDbClickDialog::showModal(HWND owner) {
-    if (Create(owner, m_node.fileData.name.c_str(), kStyle, WS_EX_WINDOWEDGE) == nullptr) return kClosed;
-    CenterWindow();
-    const UINT result = ShowModal();
+    const UINT result = runModal(owner, m_node.fileData.name);
     return result == static_cast<UINT>(kOpen) || result == static_cast<UINT>(kSave) ? static_cast<int>(result) : kClosed;
 }
 
@@ -71,11 +58,6 @@ void OpenFileDbClickDialog::Notify(DuiLib::TNotifyUI& msg) {
         }
     }
     WindowImplBase::Notify(msg);
-}
-
-LRESULT OpenFileDbClickDialog::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
-    handled = TRUE;
-    return captionHitTest(m_hWnd, m_PaintManager, lParam);
 }
 
 }  // namespace Orvane

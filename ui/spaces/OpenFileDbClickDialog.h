@@ -4,13 +4,13 @@
 // open it (only for a type that can be opened) or to save it; the caller decides what the
 // answer does. Interface thread only; the object outlives its window.
 #include "foundation/FileRecords.h"
-#include "platform/duilib/WindowImplBase.h"
+#include "ui/toolkit/CaptionDialog.h"
 
 class UserContext;
 
 namespace Orvane {
 
-class OpenFileDbClickDialog : public DuiLib::WindowImplBase {
+class OpenFileDbClickDialog : public CaptionDialog {
 public:
     static constexpr const wchar_t* kClassName = L"OpenFileDbClickDialog";
     static constexpr const wchar_t* kSkinFile = L"OpenFileDbClick.xml";
@@ -29,10 +29,7 @@ public:
 
 protected:
     LPCTSTR GetWindowClassName() const override { return kClassName; }
-    DuiLib::CDuiString GetSkinFolder() override;
     DuiLib::CDuiString GetSkinFile() override { return kSkinFile; }
-    DuiLib::CControlUI* CreateControl(LPCTSTR className) override;
-    LRESULT OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
 
 private:
     std::wstring iconOf() const;
