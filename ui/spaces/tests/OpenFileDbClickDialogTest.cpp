@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "foundation/SkinConfMgr.h"
 #include "platform/duilib/UILib.h"
@@ -11,6 +14,7 @@
 #include "ui/spaces/OpenFileDbClickDialog.h"
 #include "ui/spaces/tests/FakeSpace.h"
 #include "ui/spaces/tests/PicturesFolder.h"
+#include "ui/spaces/tests/SpacesCloudFixture.h"
 #include "ui/toolkit/tests/PlainWindows.h"
 #include "ui/toolkit/tests/ToolkitFixture.h"
 
@@ -113,6 +117,61 @@ TEST_F(OpenFileDbClickDialogTest, PlainAreasDragTheWindowAndButtonsStayClickable
         ::ClientToScreen(hwnd, &outside);
         EXPECT_EQ(HTCLIENT, ::SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(outside.x, outside.y)));
     });
+}
+
+// A picture stored in the embedded cloud shows its thumbnail once one is made.
+class OpenFileThumbnailTest : public SpacesCloudFixture {
+protected:
+    void TearDown() override {
+        ThumbMgr::getInstance()->waitIdle();
+        if (::IsWindow(parent_)) ::DestroyWindow(parent_);
+        driver_.Pump();
+        SpacesCloudFixture::TearDown();
+    }
+    // A PNG file in the signed-in user's root: the picture of a small window.
+    UIFileNode storedPicture(const std::wstring& name) {
+        parent_ = openPlainWindow(L"ThumbnailParent", 0, 0, 400, 300);
+        auto window = driver_.BuildWindow(LR"(<Window size="64,48"><VerticalLayout bkcolor="#FF3080E0"/></Window>)");
+        const std::string png = store_->folder() + "/picture.png";
+        EXPECT_TRUE(CUITestDriver::WritePicture(window->GetHWND(), png));
+        ::DestroyWindow(window->GetHWND());
+        std::ifstream in(png, std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const int64_t blob = store_->newBlobId();
+        std::ofstream(store_->blobPath(blob), std::ios::binary).write(bytes.data(), bytes.size());
+        tomrel::cloud::NodeRow row;
+        EXPECT_EQ(0, tomrel::cloud::NodeTable(store_).addFileVersion(account().id, 0, name, bytes.size(), blob,
+                                                                     tomrel::cloud::currentFileTime(), row));
+        UIFileNode node;
+        node.fileData.id = row.id;
+        node.fileData.name = name;
+        node.fileData.type = 1;
+        node.userContext = ctx();
+        return node;
+    }
+    std::wstring iconShown(const UIFileNode& node) {
+        std::wstring icon;
+        OpenFileDbClickDialog dialog(ctx(), node, true);
+        driver_.AnswerNextModal(OpenFileDbClickDialog::kClassName, [&](DuiLib::CWindowWnd& window) {
+            icon = CUITestDriver::Find(window.GetHWND(), L"OpenFile_Click_icon")->GetBkImage();
+            window.Close(OpenFileDbClickDialog::kClosed);
+        });
+        dialog.showModal(parent_);
+        return icon;
+    }
+
+    CUITestDriver driver_;
+    HWND parent_ = nullptr;
+};
+
+TEST_F(OpenFileThumbnailTest, APictureShowsItsThumbnailOnceMadeAndItsTypeIconBefore) {
+    const UIFileNode picture = storedPicture(L"holiday.png");
+    // The first showing asks for the thumbnail and shows the type's icon meanwhile.
+    EXPECT_EQ(SkinConfMgr::getInstance()->getIconByType(1, L"holiday.png", 0), iconShown(picture));
+    ThumbMgr::getInstance()->waitIdle();
+    const std::wstring thumbnail = ThumbMgr::getInstance()->getThumbPath(account().id, picture.fileData.id, 0);
+    ASSERT_FALSE(thumbnail.empty());
+    EXPECT_EQ(thumbnail, iconShown(picture));
 }
 
 }  // namespace
