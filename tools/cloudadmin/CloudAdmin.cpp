@@ -7,7 +7,11 @@
 #include <memory>
 #include <ostream>
 
+#include "foundation/StrUtil.h"
 #include "platform/tomrel/ConfigureMgr.h"
+#include "platform/tomrel/UserContext.h"
+#include "platform/tomrel/UserContextMgr.h"
+#include "platform/tomrel/UserInfoMgr.h"
 #include "platform/tomrel/cloud/CloudStore.h"
 #include "tools/cloudadmin/AdminCommand.h"
 
@@ -230,16 +234,16 @@ int runCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
 
 // The password of an account: asked for on the terminal (twice for a new one), else the
 // first line of standard input. Empty when none was given (the reason is on err).
-std::string readPassword(const std::string& login, CommandStreams& io) {
+std::string readPassword(const std::string& login, CommandStreams& io, bool isNew = true) {
     std::string password;
     if (io.promptSecret) {
         std::string again;
         if (!io.promptSecret("Password for " + login + ": ", password) ||
-            !io.promptSecret("Repeat the password: ", again)) {
+            (isNew && !io.promptSecret("Repeat the password: ", again))) {
             io.err << "cannot read the password from the terminal\n";
             return std::string();
         }
-        if (password != again) {
+        if (isNew && password != again) {
             io.err << "the two passwords differ\n";
             password.assign(password.size(), '\0');
             again.assign(again.size(), '\0');
@@ -340,6 +344,40 @@ int setLocked(CloudStore& store, const std::string& login, bool locked, CommandS
     return kExitOk;
 }
 
+std::string signInReason(int result) {
+    switch (result) {
+        case UserInfoMgr::kWrongCredentials:
+            return "(the name or the password is wrong)";
+        case UserInfoMgr::kAccountLocked:
+            return "(the account is locked: unlock it)";
+        case UserInfoMgr::kMustChangePassword:
+            return "(the password must be changed first: set-password)";
+        default:
+            return codeText(result);
+    }
+}
+
+// Signs this device in as the account through the user manager, as a login at the desktop
+// program does, so the sign-in token it keeps lets the desktop program sign in silently
+// where nobody can type into its login window.
+int signIn(CloudStore&, const CommandLine& line, CommandStreams& io) {
+    const std::string& login = line.operands[0];
+    std::string password = readPassword(login, io, false);
+    if (password.empty()) {
+        return kExitFailure;
+    }
+    UserContext* ctx = UserContextMgr::getInstance()->createUserContext(0);
+    int result = ctx != nullptr ? ctx->getUserInfoMgr()->login(utf8ToWide(login), utf8ToWide(password)) : -1;
+    password.assign(password.size(), '\0');
+    UserContextMgr::releaseInstance();
+    if (result != 0) {
+        io.err << "cannot sign in as \"" << login << "\" " << signInReason(result) << "\n";
+        return kExitFailure;
+    }
+    io.out << "signed in as " << login << "; the desktop program signs in with the kept token\n";
+    return kExitOk;
+}
+
 int lock(CloudStore& store, const CommandLine& line, CommandStreams& io) {
     return setLocked(store, line.operands[0], true, io);
 }
@@ -431,6 +469,8 @@ const std::vector<AdminCommand>& accountCommands() {
         {"list", nullptr, 0, 0, {}, list},
         {"declare", "declare ID   (the text on standard input; ID \"\" asks for none)", 1, 1, {},
          declare},
+        {"sign-in", "sign-in LOGIN   (keeps a sign-in token for the desktop program; the cloud of"
+                    " ORVANE_CLOUD_DIR or the configuration)", 1, 1, {}, signIn},
     };
     return commands;
 }

@@ -402,6 +402,15 @@ def input_frame():
                       (round_rect(1, 41, 39, 69, 4), WHITE), (hot, (0, 139, 232, 255))]
 
 
+def check_box(selected):
+    """The options' 16 x 16 check box: an empty frame, or filled blue with a white tick."""
+    frame = round_rect(0, 0, 16, 16, 3)
+    if not selected:
+        return (16, 16), [(frame, (170, 170, 170, 255)), (round_rect(1, 1, 15, 15, 2), WHITE)]
+    tick = polyline([(4, 8.5), (7, 11.5), (12.5, 5)], 1.8)
+    return (16, 16), [(frame, BLUE), (tick, WHITE)]
+
+
 def person_delete():
     cross = union(segment(6, 6, 12, 12, 1.6), segment(12, 6, 6, 12, 1.6))
     return (18, 18), [(circle(9, 9, 8), (200, 200, 200, 255)), (cross, WHITE)]
@@ -491,6 +500,8 @@ def pictures():
     yield "ic_toolmenu_arrowright.png", toolmenu_arrow()
     yield "ic_toolmenu_menutree.png", toolmenu_tree()
     yield "ic_input.png", input_frame()
+    yield "ic_check_normal.png", check_box(False)
+    yield "ic_check_selected.png", check_box(True)
     yield "ic_popup_share_persondelete.png", person_delete()
     yield "icon/icon_folder.png", folder(24, "")
     for size in (32, 72):

@@ -18,7 +18,7 @@
 #include "ui/shell/NotifyRouter.h"
 #include "ui/shell/WindowInspection.h"
 #include "ui/shell/standins/LeftRegionMgr.h"
-#include "ui/shell/standins/LoginMgr.h"
+#include "ui/shell/LoginMgr.h"
 #include "ui/shell/standins/NotifyIconMgr.h"
 #include "ui/toolkit/NoticeFrame.h"
 #include "ui/toolkit/NoticeFrameMgr.h"

@@ -11,10 +11,11 @@
 #include "platform/win32/Process.h"
 #include "platform/win32/Unicode.h"
 #include "service/export/CourivoExports.h"
+#include "ui/shell/LoginInfo.h"
+#include "ui/shell/LoginMgr.h"
 #include "ui/shell/StartupServices.h"
 #include "ui/shell/standins/FullBackUpMgr.h"
 #include "ui/shell/standins/LeftRegionMgr.h"
-#include "ui/shell/standins/LoginMgr.h"
 #include "ui/shell/standins/MsgFrame.h"
 #include "ui/shell/standins/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
@@ -38,7 +39,9 @@ public:
     }
     void releaseUserContext() override { UserContextMgr::releaseInstance(); }
     bool login(HWND window, UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) override {
-        return LoginMgr::getInstance(window)->login(ctx, paintManager);
+        if (!LoginMgr::getInstance(window)->login(ctx, paintManager)) return false;
+        LoginInfo::getInstance(ctx)->show();
+        return true;
     }
     bool databaseUpgradeDue(UserContext* ctx) override { return RevidorMgr::getInstance(ctx)->check(); }
     bool upgradeDatabases(UserContext* ctx) override { return RevidorMgr::getInstance(ctx)->upgrade(); }

@@ -72,6 +72,17 @@ TEST_F(CloudAdminTest, DeclarationMustBeAcceptedAtTheNextSignIn) {
     EXPECT_EQ(0, none.mustSign);
 }
 
+TEST_F(CloudAdminTest, SignInKeepsATokenForTheSilentLogin) {
+    ASSERT_EQ(cloudadmin::kExitOk, admin({"create", "ida"}, "pw\n").code);
+    Outcome wrong = admin({"sign-in", "ida"}, "nope\n");
+    EXPECT_EQ(cloudadmin::kExitFailure, wrong.code);
+    EXPECT_NE(std::string::npos, wrong.err.find("the name or the password is wrong")) << wrong.err;
+    ASSERT_EQ(cloudadmin::kExitOk, admin({"sign-in", "ida"}, "pw\n").code);
+    UserContext* ctx = UserContextMgr::getInstance()->createUserContext(1);
+    EXPECT_EQ(0, ctx->getUserInfoMgr()->autoLogin());
+    EXPECT_EQ(L"ida", ctx->getUserInfoMgr()->getUserName());
+}
+
 TEST_F(CloudAdminTest, RefusesWhatItCannotDo) {
     struct Case {
         std::vector<std::string> args;

@@ -1,0 +1,106 @@
+#include "ui/shell/DeclareFrame.h"
+
+#include <new>
+
+#include "foundation/ConnectionGuarder.h"
+#include "foundation/LangText.h"
+#include "foundation/StrUtil.h"
+#include "platform/tomrel/UserContext.h"
+#include "platform/tomrel/UserInfoMgr.h"
+#include "platform/wirenta/RestClient.h"
+#include "ui/shell/LoginMgr.h"
+
+namespace Orvane {
+namespace {
+
+constexpr WPARAM kMaximizeByCaption = 0xF032;  // a double click on the caption
+
+}  // namespace
+
+DUI_BEGIN_MESSAGE_MAP(DeclareFrame, DuiLib::WindowImplBase)
+DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, DeclareFrame::OnClick)
+DUI_END_MESSAGE_MAP()
+
+Declare* createDeclareFrame(HWND parent, UserContext* context) {
+    return new (std::nothrow) DeclareFrame(parent, context);
+}
+
+DeclareFrame::DeclareFrame(HWND parent, UserContext* context) : parent_(parent), context_(context) {}
+
+DuiLib::CDuiString DeclareFrame::GetSkinFolder() { return globalLangText().getSkinFolder(); }
+
+void DeclareFrame::OnFinalMessage(HWND hwnd) {
+    WindowImplBase::OnFinalMessage(hwnd);
+    if (ended_ != nullptr) *ended_ = true;
+    delete this;
+}
+
+bool DeclareFrame::show() {
+    const HWND parent = parent_;
+    bool ended = false;
+    ended_ = &ended;
+    if (!Create(parent, kWindowName, kStyle, kExStyle, 0, 0, 0, 0)) {
+        // A window that failed after its first message has deleted the object already.
+        if (!ended) delete this;
+        // Nobody can accept what cannot be shown.
+        LoginMgr::getInstance(parent)->logout();
+        return false;
+    }
+    ended_ = nullptr;
+    DeclarationInfo info;
+    if (context_ != nullptr && context_->getUserInfoMgr() != nullptr) {
+        context_->getUserInfoMgr()->getDeclarationInfo(info);
+    }
+    declarationId_ = info.declarationId;
+    DuiLib::CControlUI* text = m_PaintManager.FindControl(L"text_declareinfo");
+    if (text == nullptr) {
+        // Without its text the declaration cannot be read, so it counts as declined.
+        decline();
+        return false;
+    }
+    text->SetText(utf8ToWide(info.content).c_str());
+    CenterWindow();
+    // Members must not be read after this: the window deletes the object when it ends.
+    return ShowModal() == IDOK;
+}
+
+// The window closes before the run ends, so a modal loop never outlives its window.
+void DeclareFrame::decline() {
+    Close(IDCANCEL);
+    LoginMgr::getInstance(parent_)->logout();
+}
+
+void DeclareFrame::accept() {
+    int result = -1;
+    {
+        ConnectionGuarder guard(context_);
+        result = guard.client()->signDeclaration(declarationId_, std::string());
+    }
+    if (result != 0) return decline();
+    Close(IDOK);
+}
+
+void DeclareFrame::OnClick(DuiLib::TNotifyUI& msg) {
+    if (msg.pSender == nullptr) return;
+    DuiLib::CDuiString name = msg.pSender->GetName();
+    if (name == L"btn_close" || name == L"btn_cancel") {
+        decline();
+    } else if (name == L"btn_ok") {
+        accept();
+    }
+}
+
+LRESULT DeclareFrame::OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+    if (wParam == kMaximizeByCaption) {
+        handled = TRUE;
+        return 0;
+    }
+    if ((wParam & 0xFFF0) == SC_CLOSE) {
+        handled = TRUE;
+        decline();
+        return 0;
+    }
+    return WindowImplBase::OnSysCommand(msg, wParam, lParam, handled);
+}
+
+}  // namespace Orvane
