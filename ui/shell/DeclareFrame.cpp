@@ -9,13 +9,9 @@
 #include "platform/tomrel/UserInfoMgr.h"
 #include "platform/wirenta/RestClient.h"
 #include "ui/shell/LoginMgr.h"
+#include "ui/toolkit/DialogSysCommand.h"
 
 namespace Orvane {
-namespace {
-
-constexpr WPARAM kMaximizeByCaption = 0xF032;  // a double click on the caption
-
-}  // namespace
 
 DUI_BEGIN_MESSAGE_MAP(DeclareFrame, DuiLib::WindowImplBase)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, DeclareFrame::OnClick)
@@ -91,13 +87,8 @@ void DeclareFrame::OnClick(DuiLib::TNotifyUI& msg) {
 }
 
 LRESULT DeclareFrame::OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
-    if (wParam == kMaximizeByCaption) {
+    if (handleDialogSysCommand(wParam, [this] { decline(); })) {
         handled = TRUE;
-        return 0;
-    }
-    if ((wParam & 0xFFF0) == SC_CLOSE) {
-        handled = TRUE;
-        decline();
         return 0;
     }
     return WindowImplBase::OnSysCommand(msg, wParam, lParam, handled);

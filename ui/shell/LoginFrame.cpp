@@ -15,6 +15,7 @@
 #include "platform/win32/RemoteWindows.h"
 #include "platform/win32/Timers.h"
 #include "ui/shell/Declare.h"
+#include "ui/toolkit/DialogSysCommand.h"
 #include "ui/toolkit/NoticeFrame.h"
 #include "ui/toolkit/NoticeFrameMgr.h"
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr const char* kModule = "Login";
 constexpr const wchar_t* kSection = L"USERINFO";
-constexpr WPARAM kMaximizeByCaption = 0xF032;  // a double click on the caption
 
 #define LOGIN_LOG(level, code, ...) CLogAssist::WriteLog("Orvane::LoginFrame", __LINE__, kModule, level, code, __VA_ARGS__)
 
@@ -384,13 +384,8 @@ LRESULT LoginFrame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT LoginFrame::OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
-    if (wParam == kMaximizeByCaption) {
+    if (handleDialogSysCommand(wParam, [this] { exit(); })) {
         handled = TRUE;
-        return 0;
-    }
-    if ((wParam & 0xFFF0) == SC_CLOSE) {
-        handled = TRUE;
-        exit();
         return 0;
     }
     return WindowImplBase::OnSysCommand(msg, wParam, lParam, handled);

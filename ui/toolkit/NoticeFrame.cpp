@@ -7,6 +7,7 @@
 #include "platform/duilib/UILabel.h"
 #include "platform/duilib/UIText.h"
 #include "ui/toolkit/ContextConfig.h"
+#include "ui/toolkit/DialogSysCommand.h"
 #include "ui/toolkit/WebPortal.h"
 
 namespace Orvane {
@@ -15,7 +16,6 @@ namespace {
 
 bool g_answer = false;
 
-constexpr WPARAM kMaximizeByCaption = 0xF032;  // a double click on the caption
 constexpr int kPasswordMessageHeight = 80;
 
 // The desktop program's fitting table.
@@ -139,13 +139,8 @@ LRESULT NoticeFrame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void NoticeFrame::OnFinalMessage(HWND hwnd) { WindowImplBase::OnFinalMessage(hwnd); }
 
 LRESULT NoticeFrame::OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
-    if (wParam == kMaximizeByCaption) {
+    if (handleDialogSysCommand(wParam, [this] { closeWith(false); })) {
         handled = TRUE;
-        return 0;
-    }
-    if ((wParam & 0xFFF0) == SC_CLOSE) {
-        handled = TRUE;
-        closeWith(false);
         return 0;
     }
     return WindowImplBase::OnSysCommand(msg, wParam, lParam, handled);
