@@ -10,11 +10,13 @@
 #include "foundation/UserConfig.h"
 #include "platform/duilib/UIEdit.h"
 #include "platform/duilib/UIOption.h"
+#include "platform/tomrel/CommandBlock.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
 #include "platform/win32/RemoteWindows.h"
 #include "platform/win32/Timers.h"
 #include "ui/shell/Declare.h"
+#include "ui/shell/WindowInspection.h"
 #include "ui/toolkit/DialogSysCommand.h"
 #include "ui/toolkit/NoticeFrame.h"
 #include "ui/toolkit/NoticeFrameMgr.h"
@@ -370,6 +372,8 @@ LRESULT LoginFrame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case kPasswordNoticeMessage:
             switchPasswordPlaceholder(wParam);
             return 0;
+        case WM_COPYDATA:
+            return answerCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         case WM_TIMER:
             if (wParam == kAutoLoginTimer) {
                 startLogin();
@@ -381,6 +385,16 @@ LRESULT LoginFrame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return WindowImplBase::HandleMessage(msg, wParam, lParam);
+}
+
+// While the login window is the published one, another process can still look at the
+// windows; commands for the main window are not for it.
+LRESULT LoginFrame::answerCopyData(const COPYDATASTRUCT* data) {
+    NotifyCommand request;
+    if (data == nullptr || !decodeCommandBlock(static_cast<int>(data->dwData), data->lpData, data->cbData, request)) {
+        return 0;
+    }
+    return isInspectionCode(request.code) ? answerInspection(request) : 0;
 }
 
 LRESULT LoginFrame::OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {

@@ -3,8 +3,10 @@
 // checks, placeholders, options and system commands, and the declaration on every path.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "foundation/KeyStore.h"
 #include "foundation/LangText.h"
@@ -15,6 +17,7 @@
 #include "platform/win32/Window.h"
 #include "ui/shell/DeclareFrame.h"
 #include "ui/shell/LoginFrame.h"
+#include "ui/shell/WindowInspection.h"
 #include "ui/shell/tests/LoginFakes.h"
 #include "ui/shell/tests/LoginTestSupport.h"
 #include "ui/toolkit/NoticeFrame.h"
@@ -342,6 +345,29 @@ TEST_F(LoginFrameTest, NameChangesAndOptions) {
         PostMessageW(hwnd, WM_CLOSE, 0, 0);
     });
     EXPECT_FALSE(ok);
+}
+
+TEST_F(LoginFrameTest, AnotherProcessCanLookAtTheLoginWindow) {
+    setInfo(L"IsLogOut", 1);
+    LoginFrame frame;
+    std::wstring tree;
+    DWORD answer = 1;
+    loginWithWindow(frame, ctx_, [&](HWND hwnd) {
+        DWORD published = 0;
+        ASSERT_EQ(ERROR_SUCCESS, readRegNumber(SettingKey, L"hWnd", published));
+        EXPECT_NE(0u, published);
+        std::atomic<bool> done{false};
+        std::thread requester([&] {
+            answer = requestControlTree(LoginFrame::kClassName, tree);
+            done = true;
+            PostMessageW(hwnd, WM_NULL, 0, 0);  // wakes the loop below
+        });
+        runUntil([&] { return done.load(); });
+        requester.join();
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(0u, answer);
+    EXPECT_NE(std::wstring::npos, tree.find(L"name=\"edit_username\"")) << tree;
 }
 
 TEST_F(LoginFrameTest, EscapeMinimisesCaptionDoubleClickIsIgnoredAndCloseExits) {
