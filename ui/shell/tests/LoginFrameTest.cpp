@@ -477,6 +477,18 @@ TEST_F(DeclarationTest, StoredCredentialLoginClosedByTheTitleBarLogsOut) {
     EXPECT_TRUE(declarations().empty());
 }
 
+TEST_F(DeclarationTest, CloseButtonLogsOutLikeCancel) {
+    setInfo(L"IsLogOut", 0);
+    ctx_.users.autoLoginResult = 0;
+    driver_.AnswerNextModal(DeclareFrame::kClassName, CUITestDriver::ClickControl(L"btn_close"));
+    EXPECT_FALSE(login()->login(&ctx_, nullptr));
+    EXPECT_TRUE(takeQuit());
+    EXPECT_EQ(1, userInfo(L"IsLogOut"));
+    EXPECT_EQ(1, ctx_.users.count("logout"));
+    EXPECT_TRUE(ctx_.rest.signedIds.empty());
+    EXPECT_TRUE(declarations().empty());
+}
+
 TEST_F(DeclarationTest, RefusedSignatureLogsOutAndClosesTheWindow) {
     setInfo(L"IsLogOut", 0);
     ctx_.users.autoLoginResult = 0;
