@@ -34,6 +34,13 @@ std::wstring getUserConfigPath() {
     return normalizePath(appData + L"\\Orvane_Desk\\UserData\\" + id + L"\\" + id + L"\\Config.ini");
 }
 
+void setCurrentUser(int64_t userId) {
+    writeRegNumber(SettingKey, L"UserID", static_cast<DWORD>(userId));
+    std::wstring path = getUserConfigPath();
+    size_t slash = path.find_last_of(L'\\');
+    if (slash != std::wstring::npos) createDirectories(path.substr(0, slash));
+}
+
 int getUserConfigInt(const std::wstring& section, const std::wstring& key, int defaultValue) {
     return readValue(section, key, defaultValue);
 }

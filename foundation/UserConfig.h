@@ -12,6 +12,9 @@
 
 // The per-user file path, "/" turned into "\"; empty when no user is known.
 std::wstring getUserConfigPath();
+// Makes the signed-in user of that id the current one ("UserID", its low 32 bits) and
+// creates the folder of its file, so the writes that follow are kept.
+void setCurrentUser(int64_t userId);
 
 int getUserConfigInt(const std::wstring& section, const std::wstring& key, int defaultValue);
 int64_t getUserConfigInt64(const std::wstring& section, const std::wstring& key, int64_t defaultValue);

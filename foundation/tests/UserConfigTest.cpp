@@ -52,6 +52,15 @@ TEST(UserConfig, WithoutAUserReadsGiveTheDefaultAndWritesAreDropped) {
     EXPECT_EQ(-1, getUserConfigInt(L"SETTINGS", L"Language", -1));
 }
 
+TEST(UserConfig, ACurrentUserKeepsWhatIsWritten) {
+    setCurrentUser((int64_t{1} << 32) | 77);  // the id's low 32 bits
+    EXPECT_EQ(77u, getUserID());
+    setUserConfigInt64(L"USERINFO", L"IsLogOut", 1);
+    EXPECT_EQ(1, getUserConfigInt64(L"USERINFO", L"IsLogOut", 0));
+    setCurrentUser(78);
+    EXPECT_EQ(0, getUserConfigInt64(L"USERINFO", L"IsLogOut", 0));
+}
+
 TEST(UserConfig, ReadsTheStoredValuesOfTheUser) {
     UserConfigFixture user(1234);
     user.writeConfig("[SETTINGS]\r\nLanguage=2052\r\nAutoRun=1\r\nDownloadPath=D:\\Down\r\n"

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "foundation/StrUtil.h"
+#include "foundation/UserConfig.h"
 #include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserContextMgr.h"
@@ -357,9 +358,9 @@ std::string signInReason(int result) {
     }
 }
 
-// Signs this device in as the account through the user manager, as a login at the desktop
-// program does, so the sign-in token it keeps lets the desktop program sign in silently
-// where nobody can type into its login window.
+// Signs this device in as the account through the user manager, as a login in the desktop
+// program's window does, so the sign-in token it keeps lets the desktop program sign in
+// silently where nobody can type into its login window.
 int signIn(CloudStore&, const CommandLine& line, CommandStreams& io) {
     const std::string& login = line.operands[0];
     std::string password = readPassword(login, io, false);
@@ -369,6 +370,12 @@ int signIn(CloudStore&, const CommandLine& line, CommandStreams& io) {
     UserContext* ctx = UserContextMgr::getInstance()->createUserContext(0);
     int result = ctx != nullptr ? ctx->getUserInfoMgr()->login(utf8ToWide(login), utf8ToWide(password)) : -1;
     password.assign(password.size(), '\0');
+    if (result == 0) {
+        // As after a login in the desktop program's window: the next start signs in
+        // silently, also after a logout.
+        setCurrentUser(ctx->getUserInfoMgr()->getUserId());
+        setUserConfigInt64(L"USERINFO", L"IsLogOut", 0);
+    }
     UserContextMgr::releaseInstance();
     if (result != 0) {
         io.err << "cannot sign in as \"" << login << "\" " << signInReason(result) << "\n";

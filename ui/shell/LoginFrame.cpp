@@ -5,7 +5,6 @@
 #include "foundation/KeyStore.h"
 #include "foundation/LangText.h"
 #include "foundation/LogAssist.h"
-#include "foundation/PathUtil.h"
 #include "foundation/RegistryValues.h"
 #include "foundation/UserConfig.h"
 #include "platform/duilib/UIEdit.h"
@@ -38,16 +37,6 @@ std::wstring storedPassword() { return KeyStoreDecrypt(getUserConfigString(kSect
 
 bool sameNoCase(const std::wstring& a, const std::wstring& b) {
     return DuiLib::CDuiString(a.c_str()).CompareNoCase(b.c_str()) == 0;
-}
-
-// The signed-in user's id becomes "UserID", which names the per-user settings folder; the
-// folder is made so that what follows is kept.
-void rememberUser(UserInfoMgr* users) {
-    int64_t user = users->getUserId();
-    writeRegNumber(SettingKey, L"UserID", static_cast<DWORD>(user));
-    std::wstring config = getUserConfigPath();
-    size_t slash = config.find_last_of(L'\\');
-    if (slash != std::wstring::npos) createDirectories(config.substr(0, slash));
 }
 
 }  // namespace
@@ -86,7 +75,7 @@ bool LoginFrame::login(UserContext* ctx, DuiLib::CPaintManagerUI*) {
     LOGIN_LOG(result == 0 ? LOG_EVENT : LOG_WARNING, result, "silent login (IsLogOut %d) %s",
               static_cast<int32_t>(isLogOut), result == 0 ? "succeeded" : "did not sign in");
     if (result == 0) {
-        rememberUser(users());
+        setCurrentUser(users()->getUserId());
         succeeded_ = true;
         // A declined declaration has logged out: IsLogOut stays 1 for the restart.
         if (!declarationAccepted(nullptr)) return false;
@@ -94,6 +83,9 @@ bool LoginFrame::login(UserContext* ctx, DuiLib::CPaintManagerUI*) {
         runWindow();
         joinLoginThread();
         endWindow();
+        // Ended from outside (the "stop" verb's quit) rather than by exit or logout: it ends
+        // like an exit, or the shut-down would start the program again after a logout.
+        if (!succeeded_ && !runEnded_) setUserConfigInt64(kSection, L"IsLogOut", kEndedNormally);
         if (!succeeded_) return false;
     }
     setUserConfigInt64(kSection, L"IsLogOut", 0);
@@ -251,7 +243,7 @@ void LoginFrame::onLoginResult(int code) {
 }
 
 void LoginFrame::succeed() {
-    rememberUser(users());
+    setCurrentUser(users()->getUserId());
     rememberWindowLogin();
     succeeded_ = true;
     Close(1);

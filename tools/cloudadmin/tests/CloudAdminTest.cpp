@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "foundation/RegistryValues.h"
+#include "foundation/UserConfig.h"
 #include "platform/tomrel/UserContextMgr.h"
 #include "platform/tomrel/UserInfoMgr.h"
 #include "testing/TestEnvironment.h"
@@ -77,10 +79,15 @@ TEST_F(CloudAdminTest, SignInKeepsATokenForTheSilentLogin) {
     Outcome wrong = admin({"sign-in", "ida"}, "nope\n");
     EXPECT_EQ(cloudadmin::kExitFailure, wrong.code);
     EXPECT_NE(std::string::npos, wrong.err.find("the name or the password is wrong")) << wrong.err;
+    setCurrentUser(99);
+    setUserConfigInt64(L"USERINFO", L"IsLogOut", 1);  // the last run logged out
     ASSERT_EQ(cloudadmin::kExitOk, admin({"sign-in", "ida"}, "pw\n").code);
+    EXPECT_NE(99u, getUserID());
+    EXPECT_EQ(0, getUserConfigInt64(L"USERINFO", L"IsLogOut", -1));
     UserContext* ctx = UserContextMgr::getInstance()->createUserContext(1);
     EXPECT_EQ(0, ctx->getUserInfoMgr()->autoLogin());
     EXPECT_EQ(L"ida", ctx->getUserInfoMgr()->getUserName());
+    EXPECT_EQ(static_cast<DWORD>(ctx->getUserInfoMgr()->getUserId()), getUserID());
 }
 
 TEST_F(CloudAdminTest, RefusesWhatItCannotDo) {

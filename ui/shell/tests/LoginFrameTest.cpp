@@ -39,7 +39,7 @@ constexpr DWORD kFormerUser = 7;
 
 class LoginFrameTest : public ::testing::Test {
 protected:
-    LoginFrameTest() { testing::becomeUser(kFormerUser); }
+    LoginFrameTest() { setCurrentUser(kFormerUser); }
 
     static void setInfo(const wchar_t* key, int64_t value) { setUserConfigInt64(L"USERINFO", key, value); }
     static void storeCredentials(const std::wstring& name, const std::wstring& password) {
@@ -101,7 +101,7 @@ TEST_F(LoginFrameTest, StartupDecisionTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.isLogOut << "/" << c.loginType << "/" << c.silentResult << "/"
                                           << c.autoLogin);
-        testing::becomeUser(kFormerUser);
+        setCurrentUser(kFormerUser);
         setInfo(L"IsLogOut", c.isLogOut);
         setInfo(L"LoginType", c.loginType);
         setInfo(L"AutoLogin", c.autoLogin);
@@ -132,9 +132,9 @@ TEST_F(LoginFrameTest, StartupDecisionTable) {
             EXPECT_EQ(0, userInfo(L"IsLogOut"));
             EXPECT_EQ(1, ctx.users.count("getDeclarationInfo"));
         } else {
-            // A closed window leaves everything as the last run left it.
+            // A window that ends without a login ends the run like an exit.
             EXPECT_EQ(kFormerUser, currentUserId());
-            EXPECT_EQ(c.isLogOut, userInfo(L"IsLogOut"));
+            EXPECT_EQ(0, userInfo(L"IsLogOut"));
         }
         EXPECT_FALSE(IsWindow(frame.getHWND()));
     }
@@ -382,6 +382,16 @@ TEST_F(LoginFrameTest, EscapeMinimisesCaptionDoubleClickIsIgnoredAndCloseExits) 
         EXPECT_TRUE(IsWindow(hwnd));
         SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(takeQuit());
+    EXPECT_EQ(0, userInfo(L"IsLogOut"));
+    EXPECT_EQ(0, ctx_.users.count("logout"));
+}
+
+TEST_F(LoginFrameTest, AQuitFromOutsideAfterALogoutEndsWithoutARestart) {
+    setInfo(L"IsLogOut", 1);
+    LoginFrame frame;
+    bool ok = loginWithWindow(frame, ctx_, [](HWND) { PostQuitMessage(0); });  // what "stop" sends
     EXPECT_FALSE(ok);
     EXPECT_TRUE(takeQuit());
     EXPECT_EQ(0, userInfo(L"IsLogOut"));

@@ -6,19 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "foundation/PathUtil.h"
 #include "foundation/RegistryValues.h"
 #include "foundation/UserConfig.h"
 #include "platform/duilib/UITestDriver.h"
 #include "platform/win32/Messages.h"
 
 namespace Orvane::testing {
-
-inline void becomeUser(DWORD id) {
-    writeRegNumber(SettingKey, L"UserID", id);
-    std::wstring config = getUserConfigPath();
-    createDirectories(config.substr(0, config.find_last_of(L'\\')));
-}
 
 inline DWORD currentUserId() {
     DWORD id = 0;
