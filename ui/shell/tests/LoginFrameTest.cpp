@@ -66,6 +66,12 @@ protected:
         driver_.AnswerNextModal(LoginFrame::kClassName, [inWindow](CWindowWnd& window) { inWindow(window.GetHWND()); });
         return frame.login(&ctx, nullptr);
     }
+    // The run ended without a restart and without a logout.
+    void expectEndedLikeExit() {
+        EXPECT_TRUE(takeQuit());
+        EXPECT_EQ(0, userInfo(L"IsLogOut"));
+        EXPECT_EQ(0, ctx_.users.count("logout"));
+    }
     static std::vector<HWND> notices() { return win32::liveWindows(NoticeFrame::kClassName); }
     static std::wstring noticeText(HWND notice) { return textOf(notice, L"text_noticemsg"); }
 
@@ -383,9 +389,7 @@ TEST_F(LoginFrameTest, EscapeMinimisesCaptionDoubleClickIsIgnoredAndCloseExits) 
         SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     });
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(takeQuit());
-    EXPECT_EQ(0, userInfo(L"IsLogOut"));
-    EXPECT_EQ(0, ctx_.users.count("logout"));
+    expectEndedLikeExit();
 }
 
 TEST_F(LoginFrameTest, AQuitFromOutsideAfterALogoutEndsWithoutARestart) {
@@ -393,9 +397,7 @@ TEST_F(LoginFrameTest, AQuitFromOutsideAfterALogoutEndsWithoutARestart) {
     LoginFrame frame;
     bool ok = loginWithWindow(frame, ctx_, [](HWND) { PostQuitMessage(0); });  // what "stop" sends
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(takeQuit());
-    EXPECT_EQ(0, userInfo(L"IsLogOut"));
-    EXPECT_EQ(0, ctx_.users.count("logout"));
+    expectEndedLikeExit();
 }
 
 TEST_F(LoginFrameTest, CancelDuringALoginQuitsAndDropsTheLateResult) {
