@@ -385,6 +385,30 @@ def folder(size, extra):
     return (size, size), layers
 
 
+def grey_folder(size):
+    (w, h), layers = folder(size, "")
+    greys = [(190, 190, 190, 255), (215, 215, 215, 255)]
+    return (w, h), [(shape, greys[i]) for i, (shape, _) in enumerate(layers)]
+
+
+def backup_pc():
+    screen = minus(round_rect(2, 3, 18, 14, 1.5), rect(3.5, 4.5, 16.5, 12.5))
+    return (20, 20), [(screen, BLUE), (rect(8.5, 14, 11.5, 16.5), BLUE), (rect(6, 16.5, 14, 17.8), BLUE)]
+
+
+def backup_disk():
+    body = minus(round_rect(2, 5, 18, 15, 2), rect(3.5, 6.5, 16.5, 13.5))
+    return (20, 20), [(body, GREY), (circle(14, 10, 1.3), BLUE), (rect(5, 9.4, 10, 10.6), GREY)]
+
+
+def check_box(selected):
+    frame = minus(round_rect(1, 1, 15, 15, 2), round_rect(2, 2, 14, 14, 1.5))
+    if not selected:
+        return (16, 16), [(round_rect(1, 1, 15, 15, 2), WHITE), (frame, (180, 180, 180, 255))]
+    tick = polyline([(4.5, 8), (7, 10.5), (11.5, 5.5)], 1.6)
+    return (16, 16), [(round_rect(1, 1, 15, 15, 2), BLUE), (tick, WHITE)]
+
+
 def toolmenu_arrow():
     return (10, 10), [(polyline([(3.5, 2), (6.5, 5), (3.5, 8)], 1.4), GREY)]
 
@@ -504,6 +528,12 @@ def pictures():
     yield "ic_check_selected.png", check_box(True)
     yield "ic_popup_share_persondelete.png", person_delete()
     yield "icon/icon_folder.png", folder(24, "")
+    yield "icon_folder.png", folder(20, "")
+    yield "icon_folder_gray.png", grey_folder(20)
+    yield "ic_backup_pc.png", backup_pc()
+    yield "ic_backup_localdisk.png", backup_disk()
+    yield "ic_popup_checkbox_unselect.png", check_box(False)
+    yield "ic_popup_checkbox_select.png", check_box(True)
     for size in (32, 72):
         yield "icon/icon_folder%d.png" % size, folder(size, "")
         yield "icon/icon_folderpc%d.png" % size, folder(size, "pc")

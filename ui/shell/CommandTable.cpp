@@ -1,13 +1,13 @@
 #include "ui/shell/CommandTable.h"
 
 #include "foundation/StrUtil.h"
-#include "ui/shell/standins/FullBackUpMgr.h"
 #include "ui/shell/standins/LeftRegionMgr.h"
 #include "ui/shell/standins/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/shell/standins/Share2MeMgr.h"
 #include "ui/shell/standins/TeamSpaceMgr.h"
 #include "ui/shell/standins/TransTaskMgr.h"
+#include "ui/transfers/FullBackUpMgr.h"
 
 namespace Orvane {
 namespace {

@@ -5,6 +5,7 @@
 #include "foundation/LogAssist.h"
 #include "foundation/ServerAddress.h"
 #include "foundation/UserConfig.h"
+#include "platform/duilib/UIOption.h"
 #include "platform/hostlens/CCHostlensMgr.h"
 #include "platform/tomrel/CommandBlock.h"
 #include "platform/tomrel/ConfigureMgr.h"
@@ -133,6 +134,15 @@ void MainFrame::hideBackupForNonAdministrators() {
     if (CControlUI* backup = m_PaintManager.FindControl(L"leftRegion_backup")) backup->SetVisible(false);
 }
 
+void MainFrame::openBackupPage() {
+    if (pages_.leftRegion == nullptr) return;
+    DuiLib::TNotifyUI msg;
+    pages_.leftRegion->executeFunc(L"backup_selectchanged", msg);
+    if (auto* backup = dynamic_cast<DuiLib::COptionUI*>(m_PaintManager.FindControl(L"leftRegion_backup"))) {
+        backup->Selected(true, false);
+    }
+}
+
 void MainFrame::startBackupGuideOnFirstRun() {
     if (!getUserConfigBool(L"USERINFO", L"IsFirstRun", true) || !IsUserAnAdmin()) return;
     SetTimer(GetHWND(), kBackupGuideTimer, 300, nullptr);
@@ -231,6 +241,7 @@ LRESULT MainFrame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (wParam == kBackupGuideTimer) {
                 KillTimer(GetHWND(), kBackupGuideTimer);
                 bringToFront();
+                if (services_->runBackupGuide(ctx_, GetHWND())) openBackupPage();
                 return 0;
             }
             if (wParam == SimpleNoticeFrame::kHideTimer) {

@@ -83,6 +83,7 @@ private:
     void showUserName();
     void hideBackupForNonAdministrators();
     void startBackupGuideOnFirstRun();
+    void openBackupPage();
     void quit(const char* step);
     void shutDown();
     void runQueuedCommands();

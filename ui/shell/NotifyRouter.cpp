@@ -1,6 +1,5 @@
 #include "ui/shell/NotifyRouter.h"
 
-#include "ui/shell/standins/FullBackUpMgr.h"
 #include "ui/shell/standins/LeftRegionMgr.h"
 #include "ui/shell/standins/MsgFrame.h"
 #include "ui/shell/standins/MyFileMgr.h"
@@ -8,6 +7,7 @@
 #include "ui/shell/standins/Share2MeMgr.h"
 #include "ui/shell/standins/TeamSpaceMgr.h"
 #include "ui/shell/standins/TransTaskMgr.h"
+#include "ui/transfers/FullBackUpMgr.h"
 
 namespace Orvane {
 namespace {

@@ -31,6 +31,9 @@ public:
     virtual void releaseDatabaseUpgrade() = 0;
     // How long start-up waits for the upgrade before the tray tells the user (one second).
     virtual std::chrono::milliseconds upgradeNoticeDelay() { return std::chrono::seconds(1); }
+    // The backup guide of the first start, over the window; true when the user asked for
+    // the backup page.
+    virtual bool runBackupGuide(UserContext*, HWND) { return false; }
     virtual int startService() = 0;
     virtual int stopService() = 0;
     virtual int initTransfers(UserContext* ctx) = 0;

@@ -14,7 +14,6 @@
 #include "ui/shell/LoginInfo.h"
 #include "ui/shell/LoginMgr.h"
 #include "ui/shell/StartupServices.h"
-#include "ui/shell/standins/FullBackUpMgr.h"
 #include "ui/shell/standins/LeftRegionMgr.h"
 #include "ui/shell/standins/MsgFrame.h"
 #include "ui/shell/standins/MyFileMgr.h"
@@ -22,6 +21,8 @@
 #include "ui/shell/standins/Share2MeMgr.h"
 #include "ui/shell/standins/TeamSpaceMgr.h"
 #include "ui/shell/standins/TransTaskMgr.h"
+#include "ui/transfers/BackupGuide.h"
+#include "ui/transfers/FullBackUpMgr.h"
 
 namespace Orvane {
 namespace {
@@ -46,6 +47,10 @@ public:
     bool databaseUpgradeDue(UserContext* ctx) override { return RevidorMgr::getInstance(ctx)->check(); }
     bool upgradeDatabases(UserContext* ctx) override { return RevidorMgr::getInstance(ctx)->upgrade(); }
     void releaseDatabaseUpgrade() override { RevidorMgr::release(); }
+    bool runBackupGuide(UserContext* ctx, HWND window) override {
+        VaultineMgr* engine = VaultineMgr::getInstance(ctx);
+        return Orvane::runBackupGuide(window, engine != nullptr && engine->isStartFirstTime());
+    }
     int startService() override { return ::startService(); }
     int stopService() override { return ::stopService(); }
     int initTransfers(UserContext* ctx) override { return ctx->getAsyncTaskMgr()->init(); }

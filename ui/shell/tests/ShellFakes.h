@@ -11,7 +11,6 @@
 #include "ui/shell/ShellPages.h"
 #include "ui/shell/ShellSurface.h"
 #include "ui/shell/StartupServices.h"
-#include "ui/shell/standins/FullBackUpMgr.h"
 #include "ui/shell/standins/LeftRegionMgr.h"
 #include "ui/shell/standins/MsgFrame.h"
 #include "ui/shell/standins/MyFileMgr.h"
@@ -19,6 +18,7 @@
 #include "ui/shell/standins/Share2MeMgr.h"
 #include "ui/shell/standins/TeamSpaceMgr.h"
 #include "ui/shell/standins/TransTaskMgr.h"
+#include "ui/transfers/FullBackUpMgr.h"
 
 namespace Orvane::testing {
 
@@ -88,10 +88,11 @@ public:
 class FakeFullBackup : public FullBackUpMgr {
 public:
     MOCK_METHOD(void, init, (), (override));
-    MOCK_METHOD(void, showErrorNotice, (), (override));
-    MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
+    MOCK_METHOD(void, showErrorNotice, (int), (override));
+    MOCK_METHOD(int, executeFunc, (const std::wstring&, TNotifyUI&), (override));
     MOCK_METHOD(void, refresh, (), (override));
-    MOCK_METHOD(void, stopBackup, (), (override));
+    MOCK_METHOD(void, setFailedCount, (int), (override));
+    MOCK_METHOD(int, stopBackup, (), (override));
 };
 
 // One of every page; pages() hands out pointers that stay owned here.
