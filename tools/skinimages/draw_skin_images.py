@@ -528,6 +528,8 @@ def pictures():
     yield "ic_check_selected.png", check_box(True)
     yield "ic_popup_share_persondelete.png", person_delete()
     yield "icon/icon_folder.png", folder(24, "")
+    yield "icon/icon_defualt.png", page(32, (150, 160, 175, 255), [lines])
+    yield "icon/icon_defualt_large.png", page(72, (150, 160, 175, 255), [lines])
     yield "icon_folder.png", folder(20, "")
     yield "icon_folder_gray.png", grey_folder(20)
     yield "ic_backup_pc.png", backup_pc()

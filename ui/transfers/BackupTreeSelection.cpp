@@ -22,6 +22,14 @@ void collectBackupSelection(const std::vector<BackupTreeCheck>& nodes, std::list
     }
 }
 
+std::set<std::wstring> treeFormPaths(const std::set<std::wstring>& stored) {
+    std::set<std::wstring> paths;
+    for (const std::wstring& path : stored) {
+        paths.insert(path.size() == 3 && path[1] == L':' && path[2] == L'\\' ? path.substr(0, 2) : path);
+    }
+    return paths;
+}
+
 std::wstring uniqueBackupRootName(const std::wstring& defaultName, const std::set<std::wstring>& existing) {
     std::wstring name = defaultName;
     for (int n = 1; existing.count(name) != 0; ++n) {

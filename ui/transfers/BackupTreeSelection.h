@@ -24,6 +24,9 @@ struct BackupTreeCheck {
 void collectBackupSelection(const std::vector<BackupTreeCheck>& nodes, std::list<std::wstring>& include,
                             std::list<std::wstring>& exclude);
 
+// The engine's stored paths in the tree's form: a drive root "C:\" reads "C:".
+std::set<std::wstring> treeFormPaths(const std::set<std::wstring>& stored);
+
 // defaultName, or while that is taken the name before its last "(" with "(n)" for
 // n = 1, 2, ...
 std::wstring uniqueBackupRootName(const std::wstring& defaultName, const std::set<std::wstring>& existing);

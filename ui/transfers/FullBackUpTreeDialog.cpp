@@ -52,7 +52,10 @@ DuiLib::CCheckBoxUI* expandOf(BackupTreeNode* node) {
 void setExpanded(BackupTreeNode* node, bool expanded) {
     node->Expand(expanded);
     node->setExpandedAnswer(expanded);
-    if (DuiLib::CCheckBoxUI* expand = expandOf(node)) expand->SetCheck(expanded, false);
+    if (DuiLib::CCheckBoxUI* expand = expandOf(node)) {
+        expand->SetCheck(expanded, false);
+        expand->SetText(expanded ? L"-" : L"+");
+    }
 }
 
 bool isChecked(BackupTreeNode* node) {
@@ -123,7 +126,13 @@ void FullBackUpTreeDialog::InitWindow() {
         finish_->SetVisible(false);
         finish_->SetText(panelText(L"fullbackup_dialog_settask_finish").c_str());
     }
-    if (VaultineMgr* engine = VaultineMgr::getInstance(ctx_)) engine->getPathInfo(include_, exclude_);
+    if (VaultineMgr* engine = VaultineMgr::getInstance(ctx_)) {
+        std::set<std::wstring> include;
+        std::set<std::wstring> exclude;
+        engine->getPathInfo(include, exclude);
+        include_ = treeFormPaths(include);
+        exclude_ = treeFormPaths(exclude);
+    }
     const std::vector<std::wstring> ancestors = backupPreloadPaths(
         include_, exclude_, [](const std::wstring& path) { return pathExists(path); },
         [this](const std::wstring& path) { return isSelectable(path); });
@@ -283,6 +292,7 @@ void FullBackUpTreeDialog::expandClick(DuiLib::TNotifyUI& msg) {
     const bool expand = !static_cast<DuiLib::CCheckBoxUI*>(msg.pSender)->GetCheck();
     node->Expand(expand);
     node->setExpandedAnswer(expand);  // the button itself turns once this returns
+    msg.pSender->SetText(expand ? L"-" : L"+");
     if (expand && !node->IsHasChild() && !node->data().childrenListed) expandFromDisk(node, isChecked(node));
 }
 

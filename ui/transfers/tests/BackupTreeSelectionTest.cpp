@@ -58,6 +58,11 @@ TEST(BackupTreeSelectionTest, ChecksBecomeIncludeAndExcludeLists) {
     }
 }
 
+TEST(BackupTreeSelectionTest, StoredDriveRootsTakeTheTreesForm) {
+    EXPECT_EQ(treeFormPaths({L"C:\\", L"D:", L"C:\\a", L"C:\\a\\"}),
+              (std::set<std::wstring>{L"C:", L"D:", L"C:\\a", L"C:\\a\\"}));
+}
+
 TEST(BackupTreeSelectionTest, ANewRootFolderNameIsUnique) {
     EXPECT_EQ(uniqueBackupRootName(L"Backup of desk", {}), L"Backup of desk");
     EXPECT_EQ(uniqueBackupRootName(L"Backup of desk", {L"other"}), L"Backup of desk");
