@@ -30,4 +30,3 @@
 #include "platform/win32/Tray.h"
 #include "platform/win32/Tooltips.h"
 #include "platform/win32/Clipboard.h"
-#include "platform/win32/CommonDialogs.h"

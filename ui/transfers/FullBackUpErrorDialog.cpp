@@ -11,7 +11,6 @@
 #include "foundation/StrUtil.h"
 #include "platform/duilib/UIDlgBuilder.h"
 #include "platform/duilib/UILabel.h"
-#include "platform/win32/CommonDialogs.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Launcher.h"
 #include "ui/toolkit/DialogBuilderCallbackImpl.h"
@@ -35,23 +34,6 @@ std::wstring sizeText(const VaultineLocalNode& node) {
 
 void postExportButton(HWND window, bool enabled) {
     ::PostMessageW(window, FullBackUpErrorDialog::kExportButtonMessage, enabled ? 1 : 0, 0);
-}
-
-// The chosen file, or false when the user cancelled.
-bool askExportFile(std::wstring& path) {
-    std::vector<wchar_t> file(MAX_PATH, L'\0');
-    const std::wstring preset = getCurrentDir() + L"\\fullBackupErrorList";
-    preset.copy(file.data(), std::min<size_t>(preset.size(), MAX_PATH - 1));
-    static const wchar_t kFilter[] = L"csv files\0*.csv\0";
-    OPENFILENAMEW request;
-    request.lpstrFilter = kFilter;
-    request.lpstrFile = file.data();
-    request.nMaxFile = MAX_PATH;
-    // A new file may be named: no OFN_FILEMUSTEXIST.
-    request.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST;
-    if (!GetSaveFileNameW(&request)) return false;
-    path = withCsvExtension(file.data());
-    return path.size() < MAX_PATH;
 }
 
 }  // namespace
@@ -201,18 +183,18 @@ void FullBackUpErrorDialog::startExport() {
 void exportBackupFailures(HWND window, VaultineMgr* backup) {
     postExportButton(window, false);
     std::wstring path;
-    if (backup == nullptr || !askExportFile(path)) {
+    if (backup == nullptr || !chooseCsvFile(nullptr, getCurrentDir() + L"\\fullBackupErrorList", path)) {
         postExportButton(window, true);
         return;
     }
     std::list<VaultineLocalNode> failures;
     backup->getFailedList(failures, 0, -1);
-    std::vector<ErrorListCsvRow> rows;
+    std::vector<ErrorCsvLine> rows;
     for (const VaultineLocalNode& node : failures) {
         rows.push_back({getFileName(node.path), getParentPath(node.path), sizeText(node),
                         backupFailureDescription(node)});
     }
-    if (!writeErrorListCsv(path, rows)) {
+    if (writeErrorCsv(path, rows) != 0) {
         CLogAssist::WriteLog("Orvane::FullBackUpErrorDialog::ExportErrorList", __LINE__, "FullBackupErrorDilog",
                              LOG_ERROR, -1, "Export errorList failed.");
     }

@@ -19,7 +19,7 @@
 #include "platform/duilib/UITabLayout.h"
 #include "platform/ntfs/Volume.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
-#include "platform/win32/CommonDialogs.h"
+#include "platform/win32/SaveFileDialog.h"
 #include "platform/win32/DriveTable.h"
 #include "platform/win32/Time.h"
 #include "testing/TestEnvironment.h"

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/CommonDialogs.h"
+#include "platform/win32/SaveFileDialog.h"
 #include "platform/win32/DriveTable.h"
 #include "platform/win32/Launcher.h"
 #include "testing/TestEnvironment.h"
 #include "ui/toolkit/NoticeFrame.h"
 #include "ui/transfers/BackupDialogs.h"
 #include "ui/transfers/BackupFailureText.h"
-#include "ui/transfers/ErrorListCsv.h"
 #include "ui/transfers/FullBackUpErrorDialog.h"
 #include "ui/transfers/tests/PanelFixture.h"
 
@@ -45,23 +44,6 @@ void expectMatchesGoldenText(const std::string& actual, const std::string& name)
     std::stringstream bytes;
     bytes << in.rdbuf();
     EXPECT_EQ(actual, bytes.str());
-}
-
-TEST(ErrorListCsvTest, BomCrLfNoHeaderQuotedFieldsButTheSize) {
-    const std::vector<ErrorListCsvRow> rows = {
-        {L"report.docx", L"C:\\Users\\ada\\Documents", L"12.50 KB", L"Uploading failed. Error code: -5"},
-        {L"say \"hi\", twice.txt", L"C:\\odd, folder", L"- -", L"quoted \"reason\""},
-        {L"Ordner", L"D:\\Bilder \u00fcber", L"--", L"\u4e0a\u4f20\u5931\u8d25"},
-    };
-    const std::string text = errorListCsvText(rows);
-    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_NE(text.find("\"say \"\"hi\"\", twice.txt\",\"C:\\odd, folder\",- -,\"quoted \"\"reason\"\"\"\r\n"),
-              std::string::npos);
-    expectMatchesGoldenText(text, "backup_error_list.csv");
-    EXPECT_EQ(errorListCsvText({}), "\xEF\xBB\xBF");
-    EXPECT_EQ(withCsvExtension(L"C:\\a\\list"), L"C:\\a\\list.csv");
-    EXPECT_EQ(withCsvExtension(L"C:\\a\\list.CsV"), L"C:\\a\\list.CsV");
-    EXPECT_EQ(withCsvExtension(L"C:\\a\\list.txt"), L"C:\\a\\list.txt.csv");
 }
 
 TEST(BackupFailureTextTest, NamesAndReasons) {
@@ -260,12 +242,7 @@ TEST_F(FullBackUpErrorDialogTest, ExportWritesEveryFailureToTheChosenFile) {
     EXPECT_EQ(preset.substr(preset.size() - 20), L"\\fullBackupErrorList");
     EXPECT_EQ(flags & OFN_FILEMUSTEXIST, 0u) << "a new file may be named";
     EXPECT_NE(engine_->calls().find("getFailedList(0,-1)"), std::string::npos);
-    const std::string csv = orvane::testing::readFile(disk_.file("errors.txt.csv"));
-    const std::string reason = "Error code: -9300 Cause: The local database could not be read or written. "
-                               "Advice: Restart Orvane Desk. If the problem persists, reinstall it.";
-    EXPECT_EQ(csv, "\xEF\xBB\xBF\"report.txt\",\"C:\\docs\",1.50 KB,\"Uploading failed. " + reason + "\"\r\n" +
-                       "\"gone.txt\",\"C:\\docs\",- -,\"Uploading failed. " + reason + "\"\r\n" +
-                       "\"docs\",\"C:\",--,\"Setting up the backup failed. " + reason + "\"\r\n");
+    expectMatchesGoldenText(orvane::testing::readFile(disk_.file("errors.txt.csv")), "backup_errors.csv");
 
     // Cancelled, or a file that cannot be written: the button comes back, nothing is written.
     for (const wchar_t* chosen : {L"", L"C:\\no such folder\\x.csv"}) {
