@@ -11,6 +11,15 @@ namespace Orvane {
 constexpr DWORD kBackupDialogStyle = 0x96C80000;
 constexpr DWORD kBackupDialogExStyle = 0x100;
 
+// The windows of the backup page: skin from the language's skin folder, custom controls
+// from the shared control factory, and the caption rule below.
+class BackupDialogWindow : public DuiLib::WindowImplBase {
+protected:
+    DuiLib::CDuiString GetSkinFolder() override;
+    DuiLib::CControlUI* CreateControl(LPCTSTR className) override;
+    LRESULT OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
+};
+
 // Creates the window under that name, centres it and runs it modally; the object is
 // deleted when this returns. -1 when the window cannot be created, else its end code.
 int runBackupDialog(std::unique_ptr<DuiLib::WindowImplBase> dialog, HWND parent, LPCTSTR name);

@@ -1,7 +1,5 @@
 #include "ui/transfers/BackupGuide.h"
 
-#include "foundation/LangText.h"
-#include "ui/toolkit/DialogBuilderCallbackImpl.h"
 #include "ui/transfers/BackupDialogs.h"
 
 namespace Orvane {
@@ -15,19 +13,13 @@ int BackupGuideWindow::showModal(HWND parent) {
     return static_cast<int>(ShowModal());
 }
 
-DuiLib::CDuiString BackupGuideWindow::GetSkinFolder() { return globalLangText().getSkinFolder().c_str(); }
-
-DuiLib::CControlUI* BackupGuideWindow::CreateControl(LPCTSTR className) {
-    return DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
-}
-
 LRESULT BackupGuideWindow::OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
     if ((wParam & 0xFFF0) == SC_CLOSE) {
         handled = TRUE;
         Close(1);
         return 0;
     }
-    return WindowImplBase::OnSysCommand(msg, wParam, lParam, handled);
+    return BackupDialogWindow::OnSysCommand(msg, wParam, lParam, handled);
 }
 
 CBackupGuideUpgrade::CBackupGuideUpgrade(DuiLib::CPaintManagerUI*)

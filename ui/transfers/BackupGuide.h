@@ -4,11 +4,11 @@
 // install guide ends with 1 when the user chose to set up a backup ("backupguide_ok") and
 // with 8 when it was closed ("backupguide_close"). The system close command ends either
 // with 1. Shown modally over the main window; interface thread only.
-#include "platform/duilib/WindowImplBase.h"
+#include "ui/transfers/BackupDialogs.h"
 
 namespace Orvane {
 
-class BackupGuideWindow : public DuiLib::WindowImplBase {
+class BackupGuideWindow : public BackupDialogWindow {
 public:
     // Creates the window owned by parent, centres it and runs it; its end code, or -1
     // when it cannot be created.
@@ -17,9 +17,7 @@ public:
 protected:
     BackupGuideWindow(const wchar_t* className, const wchar_t* skinFile);
     LPCTSTR GetWindowClassName() const override { return className_; }
-    DuiLib::CDuiString GetSkinFolder() override;
     DuiLib::CDuiString GetSkinFile() override { return skinFile_; }
-    DuiLib::CControlUI* CreateControl(LPCTSTR className) override;
     LRESULT OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
 
 private:

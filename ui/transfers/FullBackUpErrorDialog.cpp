@@ -46,12 +46,6 @@ void FullBackUpErrorDialog::waitForExport() {
     if (exportThread_.joinable()) exportThread_.join();
 }
 
-DuiLib::CDuiString FullBackUpErrorDialog::GetSkinFolder() { return globalLangText().getSkinFolder().c_str(); }
-
-DuiLib::CControlUI* FullBackUpErrorDialog::CreateControl(LPCTSTR className) {
-    return DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
-}
-
 void FullBackUpErrorDialog::InitWindow() {
     list_ = dynamic_cast<DuiLib::CListUI*>(m_PaintManager.FindControl(L"FullBackUpError_ListView"));
     count_ = m_PaintManager.FindControl(L"FullBackUpError_count");
@@ -206,12 +200,7 @@ LRESULT FullBackUpErrorDialog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lPa
         if (export_ != nullptr) export_->SetEnabled(wParam != 0);
         return 0;
     }
-    if (msg == WM_NCHITTEST) {
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ::ScreenToClient(GetHWND(), &pt);
-        return backupCaptionHitTest(GetHWND(), m_PaintManager, pt);
-    }
-    return WindowImplBase::HandleMessage(msg, wParam, lParam);
+    return BackupDialogWindow::HandleMessage(msg, wParam, lParam);
 }
 
 LRESULT FullBackUpErrorDialog::OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
@@ -221,7 +210,7 @@ LRESULT FullBackUpErrorDialog::OnSysCommand(UINT msg, WPARAM wParam, LPARAM lPar
         return 0;
     }
     const bool wasZoomed = ::IsZoomed(GetHWND()) != FALSE;
-    const LRESULT result = WindowImplBase::OnSysCommand(msg, wParam, lParam, handled);
+    const LRESULT result = BackupDialogWindow::OnSysCommand(msg, wParam, lParam, handled);
     if (wasZoomed != (::IsZoomed(GetHWND()) != FALSE)) {
         if (auto* maxButton = m_PaintManager.FindControl(L"FullBackUpError_max_btn")) maxButton->SetVisible(wasZoomed);
         if (auto* restore = m_PaintManager.FindControl(L"FullBackUpError_restore_btn")) restore->SetVisible(!wasZoomed);

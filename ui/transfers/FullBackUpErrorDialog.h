@@ -11,7 +11,7 @@
 
 #include "backup/storage/VaultineNodeRecords.h"
 #include "platform/duilib/UIList.h"
-#include "platform/duilib/WindowImplBase.h"
+#include "ui/transfers/BackupDialogs.h"
 
 class UserContext;
 class VaultineMgr;
@@ -20,7 +20,7 @@ namespace Orvane {
 
 class NoticeFrameMgr;
 
-class FullBackUpErrorDialog : public DuiLib::WindowImplBase {
+class FullBackUpErrorDialog : public BackupDialogWindow {
 public:
     static constexpr const wchar_t* kClassName = L"FullBackUpErrorDialog";
     static constexpr int kShownFailures = 100;
@@ -39,9 +39,7 @@ public:
 
 protected:
     LPCTSTR GetWindowClassName() const override { return kClassName; }
-    DuiLib::CDuiString GetSkinFolder() override;
     DuiLib::CDuiString GetSkinFile() override { return L"FullBackUpErrorDialog.xml"; }
-    DuiLib::CControlUI* CreateControl(LPCTSTR className) override;
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
 

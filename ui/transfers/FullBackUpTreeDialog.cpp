@@ -89,12 +89,6 @@ FullBackUpTreeDialog::FullBackUpTreeDialog(UserContext* ctx, HWND parent, bool s
 
 FullBackUpTreeDialog::~FullBackUpTreeDialog() = default;
 
-DuiLib::CDuiString FullBackUpTreeDialog::GetSkinFolder() { return globalLangText().getSkinFolder().c_str(); }
-
-DuiLib::CControlUI* FullBackUpTreeDialog::CreateControl(LPCTSTR className) {
-    return DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
-}
-
 bool FullBackUpTreeDialog::findControls() {
     finish_ = m_PaintManager.FindControl(L"fullBackUpTree_finish");
     previous_ = m_PaintManager.FindControl(L"fullBackUpTree_previous");
@@ -506,12 +500,7 @@ LRESULT FullBackUpTreeDialog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lPar
         }
         return 0;
     }
-    if (msg == WM_NCHITTEST) {
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ::ScreenToClient(GetHWND(), &pt);
-        return backupCaptionHitTest(GetHWND(), m_PaintManager, pt);
-    }
-    return WindowImplBase::HandleMessage(msg, wParam, lParam);
+    return BackupDialogWindow::HandleMessage(msg, wParam, lParam);
 }
 
 }  // namespace Orvane

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/duilib/WindowImplBase.h"
+#include "ui/transfers/BackupDialogs.h"
 #include "ui/toolkit/BackupTreeNode.h"
 
 class UserContext;
@@ -24,7 +24,7 @@ class COptionUI;
 
 namespace Orvane {
 
-class FullBackUpTreeDialog : public DuiLib::WindowImplBase {
+class FullBackUpTreeDialog : public BackupDialogWindow {
 public:
     static constexpr const wchar_t* kClassName = L"StartFullBackUpDialog";
     // Posted with a node in wParam: expand it from the preloaded records.
@@ -44,9 +44,7 @@ public:
 
 protected:
     LPCTSTR GetWindowClassName() const override { return kClassName; }
-    DuiLib::CDuiString GetSkinFolder() override;
     DuiLib::CDuiString GetSkinFile() override { return L"FullBackUpTree.xml"; }
-    DuiLib::CControlUI* CreateControl(LPCTSTR className) override;
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
