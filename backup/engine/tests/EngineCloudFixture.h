@@ -4,9 +4,13 @@
 // node databases in a drive C: folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backup/storage/tests/DbFolderFixture.h"
@@ -16,8 +20,28 @@
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/cloud/NodeTable.h"
 #include "platform/tomrel/tests/CloudFixture.h"
+#include "platform/win32/DriveTable.h"
+#include "platform/win32/Time.h"
 
 namespace engine_test {
+
+// A fixed drive over a host folder, as a whole-machine backup sees one.
+inline void mapHostDrive(wchar_t letter, const std::string& hostRoot) {
+    win32::DriveInfo drive;
+    drive.letter = letter;
+    drive.hostRoot = hostRoot;
+    drive.serialNumber = 0x5eed;
+    win32::DriveTable::instance().set(drive);
+}
+
+// The engine's wait on a compressed clock: engine time moves by the whole step, while the
+// uploads and scans on their own threads get a little real time.
+inline std::function<void(unsigned)> compressedWait(win32::ManualClock& clock) {
+    return [&clock](unsigned ms) {
+        clock.advanceMs(ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 20u)));
+    };
+}
 
 template <class Base>
 class EngineCloudFixture : public Base {

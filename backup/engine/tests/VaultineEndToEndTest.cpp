@@ -55,23 +55,13 @@ protected:
         engine_test::CloudStoreEngineTest::SetUp();
         if (HasFatalFailure()) return;
         win32::setClock(&clock_);
-
-        win32::DriveInfo drive;
-        drive.letter = kDrive;
-        drive.hostRoot = folder_.path();
-        drive.serialNumber = 0x5eed;
-        win32::DriveTable::instance().set(drive);
+        engine_test::mapHostDrive(kDrive, folder_.path());
         makeTree();
         // Started by the desktop program after sign-in.
         ASSERT_EQ(0, ctx()->getAsyncTaskMgr()->init());
 
         VaultineEngineParts parts;
-        parts.wait = [this](unsigned ms) {
-            // Engine time moves by the whole step; the uploads and scans, on their own
-            // threads, get a little real time meanwhile.
-            clock_.advanceMs(ms);
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 20u)));
-        };
+        parts.wait = engine_test::compressedWait(clock_);
         engine_ = std::make_unique<VaultineMgrImpl>(ctx(), std::move(parts));
     }
 

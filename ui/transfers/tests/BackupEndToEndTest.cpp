@@ -52,11 +52,7 @@ protected:
         engine_test::CloudStoreEngineTest::SetUp();
         if (HasFatalFailure()) return;
         win32::setClock(&clock_);
-        win32::DriveInfo drive;
-        drive.letter = kDrive;
-        drive.hostRoot = folder_.path();
-        drive.serialNumber = 0x5eed;
-        win32::DriveTable::instance().set(drive);
+        engine_test::mapHostDrive(kDrive, folder_.path());
         for (int i = 0; i < 6; ++i) {
             orvane::testing::writeFile(folder_.file("docs/note" + std::to_string(i) + ".txt"), std::string(100 + i, 'n'));
         }
@@ -65,11 +61,7 @@ protected:
         ASSERT_EQ(0, ctx()->getAsyncTaskMgr()->init());
 
         VaultineEngineParts parts;
-        parts.wait = [this](unsigned ms) {
-            // Engine time moves by the whole step; the workers get a little real time.
-            clock_.advanceMs(ms);
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 20u)));
-        };
+        parts.wait = engine_test::compressedWait(clock_);
         VaultineMgr::instance_ = new VaultineMgrImpl(ctx(), std::move(parts));
 
         window_ = std::make_unique<PanelWindow>();
