@@ -23,6 +23,8 @@
 #include "platform/win32/DriveTable.h"
 #include "platform/win32/Time.h"
 #include "testing/TestEnvironment.h"
+#include "platform/duilib/UIOption.h"
+#include "ui/transfers/BackupDialogs.h"
 #include "ui/transfers/FullBackUpErrorDialog.h"
 #include "ui/transfers/FullBackUpTreeDialog.h"
 #include "ui/transfers/tests/PanelFixture.h"
@@ -191,6 +193,28 @@ TEST_F(BackupEndToEndTest, AChosenDriveIsBackedUpAndItsUnreadableFileIsListedAnd
     EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(csv.find("\"locked.dat\",\"H:\\docs\","), std::string::npos) << csv;
     EXPECT_NE(csv.find("\r\n"), std::string::npos);
+
+    // A second wizard finds the backup folder in my files and offers it, or a new name.
+    FullBackUpTreeDialog wizard(ctx(), hwnd(), false);
+    ASSERT_NE(wizard.Create(hwnd(), L"FullBackUpTreeDialog", kBackupDialogStyle, kBackupDialogExStyle), nullptr);
+    driver_.Pump();
+    const HWND dialog = wizard.GetHWND();
+    driver_.SendNotify(CUITestDriver::Find(dialog, L"fullBackUpTree_next"), L"click");
+    auto* exist = static_cast<DuiLib::COptionUI*>(CUITestDriver::Find(dialog, L"fullBackUpTree_exist"));
+    auto* remoteList = static_cast<DuiLib::CListUI*>(CUITestDriver::Find(dialog, L"fullBackUpTree_remotePathList"));
+    EXPECT_TRUE(exist->IsSelected());
+    ASSERT_EQ(remoteList->GetCount(), 1);
+    EXPECT_EQ(std::wstring(CUITestDriver::ManagerOf(dialog)
+                               ->FindSubControlByName(remoteList->GetItemAt(0), L"fullBackup_ItemInfo")
+                               ->GetText()
+                               .GetData()),
+              L"My files\\" + info.rootPath);
+    EXPECT_TRUE(CUITestDriver::Find(dialog, L"fullBackUpTree_finish")->IsEnabled());
+    CUITestDriver::WritePicture(dialog, "backup_e2e_tree_existing.png");
+    driver_.SendNotify(CUITestDriver::Find(dialog, L"fullBackUpTree_create"), L"click");
+    EXPECT_EQ(std::wstring(CUITestDriver::Find(dialog, L"fullBackUpTree_remotePath")->GetText().GetData()),
+              L"My files\\" + info.rootPath + L"(1)");
+    DestroyWindow(dialog);
 }
 
 }  // namespace
