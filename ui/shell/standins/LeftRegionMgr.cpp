@@ -1,15 +1,31 @@
 #include "ui/shell/standins/LeftRegionMgr.h"
 
+#include "platform/duilib/UITabLayout.h"
 #include "ui/shell/standins/PageInstance.h"
 #include "ui/shell/standins/PageStandIn.h"
+#include "ui/transfers/FullBackUpMgr.h"
 
 namespace Orvane {
 namespace {
 
 class LeftRegionMgrImpl : public PageStandInOf<LeftRegionMgr> {
 public:
+    static constexpr int kBackupPage = 5;
+
     LeftRegionMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager)
         : PageStandInOf("LeftRegionMgr", ctx, paintManager) {}
+
+    // The backup entry shows the backup page and loads the panel the first time.
+    void executeFunc(const std::wstring& key, DuiLib::TNotifyUI& msg) override {
+        PageStandInOf::executeFunc(key, msg);
+        if (key != L"backup_selectchanged" || paintManager_ == nullptr) return;
+        if (auto* pages = dynamic_cast<DuiLib::CTabLayoutUI*>(paintManager_->FindControl(L"tb_listView"))) {
+            pages->SelectItem(kBackupPage);
+        }
+        if (backupShown_) return;
+        backupShown_ = true;
+        FullBackUpMgr::getInstance(ctx_, paintManager_)->init();
+    }
 
     // Every page counts as loaded, so a refresh command reaches the stand-in pages.
     bool isPageLoaded(int page) override {
@@ -29,6 +45,9 @@ public:
         (void)key;
         noteCall("broadcastThumbnail");
     }
+
+private:
+    bool backupShown_ = false;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "foundation/PathUtil.h"
 #include "foundation/RegistryValues.h"
 #include "foundation/UserConfig.h"
+#include "platform/duilib/UIOption.h"
 #include "platform/duilib/UITestDriver.h"
 #include "platform/tomrel/CommandBlock.h"
 #include "platform/win32/Launcher.h"
@@ -198,6 +199,20 @@ TEST_P(RestartTest, OnlyLogoutAndReloginRestartWithRestore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(IsLogOut, RestartTest, ::testing::Values(0, 1, 2, 3, 4));
+
+TEST_F(MainFrameFixture, TheBackupGuideOfTheFirstStartOpensTheBackupPageWhenAsked) {
+    ScriptedServices::Script script;
+    script.backupGuideWantsPage = true;
+    HWND hwnd = start(script);
+    ASSERT_NE(nullptr, hwnd);
+    EXPECT_CALL(fakes_.leftRegion, executeFunc(std::wstring(L"backup_selectchanged"), _));
+    calls_.clear();
+    driver_.FireWindowTimer(hwnd, MainFrame::kBackupGuideTimer);
+    EXPECT_EQ(std::vector<std::string>{"runBackupGuide"}, calls_);
+    auto* backup = dynamic_cast<DuiLib::COptionUI*>(driver_.Find(hwnd, L"leftRegion_backup"));
+    ASSERT_NE(nullptr, backup);
+    EXPECT_TRUE(backup->IsSelected());
+}
 
 TEST_F(MainFrameFixture, NotificationsReachThePagesAndTheRecycleBinOpensTheWebAddress) {
     HWND hwnd = start({});

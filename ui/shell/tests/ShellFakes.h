@@ -156,6 +156,7 @@ public:
         // Runs as the upgrade, on the upgrade thread.
         std::function<void()> duringUpgrade;
         int64_t unread = 0;
+        bool backupGuideWantsPage = false;
         FakePages* pages = nullptr;
         UserContext* context = reinterpret_cast<UserContext*>(0x10);
     };
@@ -177,6 +178,10 @@ public:
     }
     std::chrono::milliseconds upgradeNoticeDelay() override { return script_.upgradeNoticeDelay; }
     void releaseDatabaseUpgrade() override {}
+    bool runBackupGuide(UserContext*, HWND) override {
+        calls_.push_back("runBackupGuide");
+        return script_.backupGuideWantsPage;
+    }
     int startService() override { return step("startService") ? 0 : -1; }
     int stopService() override {
         calls_.push_back("stopService");

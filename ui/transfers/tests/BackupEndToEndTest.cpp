@@ -69,7 +69,7 @@ protected:
         window_ = std::make_unique<PanelWindow>();
         ASSERT_NE(window_->Create(nullptr, L"OrvaneUIFrame", WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, 0), nullptr);
         pm_ = CUITestDriver::ManagerOf(window_->GetHWND());
-        if (auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(find(L"mainFrame"))) tabs->SelectItem(5);
+        if (auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(find(L"tb_listView"))) tabs->SelectItem(5);
         panel_ = FullBackUpMgr::getInstance(ctx(), pm_);
         window_->panel = panel_;
     }

@@ -69,7 +69,7 @@ protected:
         panel_ = static_cast<FullBackUpMgrImpl*>(FullBackUpMgr::getInstance(context(), pm_));
         window_->panel = panel_;
         // The backup page is the main window's sixth tab.
-        if (auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(find(L"mainFrame"))) tabs->SelectItem(5);
+        if (auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(find(L"tb_listView"))) tabs->SelectItem(5);
         ring_ = dynamic_cast<CRoundGifUI*>(find(L"fullBackup_roundprogress"));
         ASSERT_NE(ring_, nullptr);
     }
