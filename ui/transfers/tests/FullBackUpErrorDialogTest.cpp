@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/SaveFileDialog.h"
+#include "foundation/LangText.h"
 #include "platform/win32/DriveTable.h"
 #include "platform/win32/Launcher.h"
 #include "testing/TestEnvironment.h"
@@ -132,7 +133,7 @@ TEST_F(FullBackUpErrorDialogTest, RowsShowNameLocationReasonAndTheCount) {
     EXPECT_EQ(std::wstring(rowControl(0, L"fullBackupError_item_fileName")->GetText().GetData()), L"report.txt");
     EXPECT_EQ(std::wstring(rowControl(1, L"fullBackupError_item_fileName")->GetText().GetData()), L"D");
     EXPECT_EQ(std::wstring(rowControl(0, L"fullBackupError_item_filePath")->GetToolTip().GetData()),
-              L"Open its folder: C:\\docs\\");
+              globalLangText().getMsgDesc(L"transtask_msg_open_source") + L" C:\\docs\\");
     EXPECT_EQ(std::wstring(rowControl(0, L"fullBackupError_item_desc")->GetText().GetData()).rfind(L"Uploading failed. ", 0), 0u);
     EXPECT_FALSE(std::wstring(rowControl(0, L"fullBackupError_item_fileIcon")->GetBkImage()).empty());
     EXPECT_EQ(countText(), L"{f 13}{c #000000}2{/c}{/f} {c #666666}items could not be backed up{/c}");
@@ -194,7 +195,8 @@ TEST_F(FullBackUpErrorDialogTest, ALocationOpensItsFolderOrTellsItIsGone) {
     });
     driver_.SendNotify(rowControl(1, L"fullBackupError_item_filePath"), L"click");
     EXPECT_EQ(driver_.PendingAnswers(), 0);
-    EXPECT_EQ(shownText, L"The item no longer exists.");
+    EXPECT_EQ(shownText, globalLangText().getMsgDesc(L"msg_tanserror_noexit"));
+    EXPECT_FALSE(shownText.empty());
     EXPECT_EQ(launcher_.requests().size(), 1u);
 }
 
