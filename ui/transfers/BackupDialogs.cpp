@@ -1,26 +1,16 @@
 #include "ui/transfers/BackupDialogs.h"
 
-#include "foundation/LangText.h"
-#include "ui/toolkit/DialogBuilderCallbackImpl.h"
-
 namespace Orvane {
 
-DuiLib::CDuiString BackupDialogWindow::GetSkinFolder() { return globalLangText().getSkinFolder().c_str(); }
-
-DuiLib::CControlUI* BackupDialogWindow::CreateControl(LPCTSTR className) {
-    return DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
-}
-
-LRESULT BackupDialogWindow::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL&) {
+LRESULT BackupDialogWindow::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
+    handled = TRUE;
     POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ::ScreenToClient(GetHWND(), &pt);
     return backupCaptionHitTest(GetHWND(), m_PaintManager, pt);
 }
 
-int runBackupDialog(std::unique_ptr<DuiLib::WindowImplBase> dialog, HWND parent, LPCTSTR name) {
-    if (dialog->Create(parent, name, kBackupDialogStyle, kBackupDialogExStyle) == nullptr) return -1;
-    dialog->CenterWindow();
-    return static_cast<int>(dialog->ShowModal());
+int runBackupDialog(std::unique_ptr<BackupDialogWindow> dialog, HWND parent, LPCTSTR name) {
+    return static_cast<int>(dialog->runModal(parent, name));
 }
 
 LRESULT backupCaptionHitTest(HWND hwnd, DuiLib::CPaintManagerUI& manager, POINT pt) {

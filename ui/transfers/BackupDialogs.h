@@ -4,25 +4,22 @@
 // skin's caption band over a label or a plain control). Interface thread only.
 #include <memory>
 
-#include "platform/duilib/WindowImplBase.h"
+#include "ui/toolkit/CaptionDialog.h"
 
 namespace Orvane {
 
 constexpr DWORD kBackupDialogStyle = 0x96C80000;
 constexpr DWORD kBackupDialogExStyle = 0x100;
 
-// The windows of the backup page: skin from the language's skin folder, custom controls
-// from the shared control factory, and the caption rule below.
-class BackupDialogWindow : public DuiLib::WindowImplBase {
+// The windows of the backup page: the program's small dialogs with the caption rule below.
+class BackupDialogWindow : public CaptionDialog {
 protected:
-    DuiLib::CDuiString GetSkinFolder() override;
-    DuiLib::CControlUI* CreateControl(LPCTSTR className) override;
     LRESULT OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
 };
 
 // Creates the window under that name, centres it and runs it modally; the object is
 // deleted when this returns. -1 when the window cannot be created, else its end code.
-int runBackupDialog(std::unique_ptr<DuiLib::WindowImplBase> dialog, HWND parent, LPCTSTR name);
+int runBackupDialog(std::unique_ptr<BackupDialogWindow> dialog, HWND parent, LPCTSTR name);
 
 // HTCAPTION for a point (client coordinates) in the caption band over a control of class
 // "LabelUI" or "ControlUI" (case ignored), else HTCLIENT. A band bottom of -1 reaches the

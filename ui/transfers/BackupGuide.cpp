@@ -7,11 +7,7 @@ namespace Orvane {
 BackupGuideWindow::BackupGuideWindow(const wchar_t* className, const wchar_t* skinFile)
     : className_(className), skinFile_(skinFile) {}
 
-int BackupGuideWindow::showModal(HWND parent) {
-    if (Create(parent, className_, kBackupDialogStyle, kBackupDialogExStyle) == nullptr) return -1;
-    CenterWindow();
-    return static_cast<int>(ShowModal());
-}
+int BackupGuideWindow::showModal(HWND parent) { return static_cast<int>(runModal(parent, className_)); }
 
 LRESULT BackupGuideWindow::OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
     if ((wParam & 0xFFF0) == SC_CLOSE) {

@@ -222,6 +222,20 @@ TEST_F(FullBackUpErrorDialogTest, RetryRestartsAndCloseEmptiesTheList) {
     EXPECT_FALSE(IsWindow(dialogWindow_));
 }
 
+TEST_F(FullBackUpErrorDialogTest, TheCaptionDragsOverLabelsOnly) {
+    openDialog();
+    CUITestDriver::Picture(dialogWindow_);  // lays the window out
+    auto hitAt = [&](const wchar_t* name) {
+        const RECT pos = CUITestDriver::Find(dialogWindow_, name)->GetPos();
+        POINT pt{(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2};
+        ClientToScreen(dialogWindow_, &pt);
+        return SendMessageW(dialogWindow_, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    EXPECT_EQ(hitAt(L"FullBackUpError_title"), HTCAPTION);
+    EXPECT_EQ(hitAt(L"FullBackUpError_close_btn"), HTCLIENT);
+    EXPECT_EQ(hitAt(L"FullBackUpError_count"), HTCLIENT) << "below the caption band";
+}
+
 TEST_F(FullBackUpErrorDialogTest, ExportWritesEveryFailureToTheChosenFile) {
     engine_->failures = {failure(L"C:\\docs\\report.txt", 1, OP_UPLOAD, -9300, 1),
                          failure(L"C:\\docs\\gone.txt", 1, OP_UPLOAD, -9300, 2),
