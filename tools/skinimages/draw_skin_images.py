@@ -496,6 +496,11 @@ def space_icon(kind):
     return (20, 20), layers
 
 
+def progress_fore():
+    """The filled part of a progress bar, stretched to the value."""
+    return (100, 6), [(round_rect(0, 0, 100, 6, 3), BLUE)]
+
+
 def pictures():
     for kind, rows in (("sync", 3), ("share", 3), ("link", 3), ("view", 3), ("more", 3), ("delete", 3),
                        ("download", 3), ("restore", 3)):
@@ -527,6 +532,7 @@ def pictures():
     yield "ic_check_normal.png", check_box(False)
     yield "ic_check_selected.png", check_box(True)
     yield "ic_popup_share_persondelete.png", person_delete()
+    yield "ic_progress_fore.png", progress_fore()
     yield "icon/icon_folder.png", folder(24, "")
     yield "icon/icon_defualt.png", page(32, (150, 160, 175, 255), [lines])
     yield "icon/icon_defualt_large.png", page(72, (150, 160, 175, 255), [lines])
