@@ -11,6 +11,7 @@
 #include "addin/QuillaneUploadPath.h"
 #include "foundation/ErrorConfMgr.h"
 #include "foundation/StrUtil.h"
+#include "platform/duilib/UIManager.h"
 #include "platform/com/Picture.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/Events.h"
@@ -31,7 +32,8 @@ constexpr int kIconSize = 32;
 constexpr int kRibbonXmlId = 201;
 constexpr int kNoticeOk = 0;
 constexpr int kNoticeInformation = 1;
-constexpr int kNoticeFailure = 3;
+// The toolkit's add-in box draws the failure icon and caption for kind 4.
+constexpr int kNoticeFailure = 4;
 
 CQuillaneImpl::PressWindows& pressWindows() {
     static CQuillaneImpl::PressWindows windows;
@@ -344,6 +346,9 @@ HRESULT CQuillaneImpl::OnButtonClicked(IDispatch* control) {
     HRESULT hr = getRibbonControlId(control, id);
     if (FAILED(hr)) return hr;
     if (id != kSaveButtonId) return S_OK;
+    // The kit finds the pictures of every window of the road (the message box's too) from
+    // the instance path: the skin folder of the current language.
+    DuiLib::CPaintManagerUI::SetInstancePath(addinSkinRoot().c_str());
     const std::wstring path = getActiveDocumentPath();
     HWND parent = getCursorWindow();
     if (path.empty()) {

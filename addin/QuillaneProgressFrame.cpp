@@ -81,8 +81,9 @@ DuiLib::CControlUI* QuillaneProgressFrame::CreateControl(LPCTSTR className) {
 }
 
 void QuillaneProgressFrame::InitWindow() {
-    // The skin's pictures (the item's too) are named relative to its own folder.
-    DuiLib::CPaintManagerUI::SetResourcePath(addinOfficeSkinFolder().c_str());
+    // The skins' pictures (the item's too) are named relative to the language's skin
+    // folder, as the message box's are.
+    DuiLib::CPaintManagerUI::SetResourcePath(addinSkinRoot().c_str());
     DuiLib::CControlUI* name = m_PaintManager.FindControl(L"QuillaneProgressFrame_item_name");
     if (name == nullptr) return;
     setAddinLanguage(clientLanguage());

@@ -33,8 +33,9 @@ DuiLib::CControlUI* QuillaneUploadPath::CreateControl(LPCTSTR className) {
 }
 
 void QuillaneUploadPath::InitWindow() {
-    // The skin's pictures are named relative to its own folder.
-    DuiLib::CPaintManagerUI::SetResourcePath(addinOfficeSkinFolder().c_str());
+    // The skins' pictures are named relative to the language's skin folder, as the
+    // message box's are.
+    DuiLib::CPaintManagerUI::SetResourcePath(addinSkinRoot().c_str());
     folderId_ = readConfigInt64(L"SETTINGS", L"OfficeOrvanePathId", -1);
     if (folderId_ < 0) folderPath_ = kDefaultFolder;
     else QuillaneThriftClient::getInstance()->GetPathName(folderId_, folderPath_);

@@ -13,6 +13,11 @@
 #include "foundation/StrUtil.h"
 #include "tools/officehost/OfficeHost.h"
 
+// The add-in paints with pango, whose font cache lives as long as the process; the kit
+// tells the leak checker of its own programs the same.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 namespace {
 
 int usage() {
