@@ -5,8 +5,10 @@
 namespace Orvane {
 
 HostEventsSink::HostEventsSink(IDispatch* application, REFIID events, DISPID closeEvent)
-    : application_(application), events_(events), closeEvent_(closeEvent) {
+    : application_(application), events_(events) {
     if (application_) application_->AddRef();
+    // The close event needs nothing of the add-in.
+    table_.add(closeEvent, L"", [](WORD, DISPPARAMS*, VARIANT*) { return S_OK; });
 }
 
 HostEventsSink::~HostEventsSink() {
@@ -44,31 +46,6 @@ HRESULT HostEventsSink::unadvise() {
     return hr;
 }
 
-HRESULT HostEventsSink::QueryInterface(REFIID iid, void** out) {
-    if (out == nullptr) return E_POINTER;
-    *out = nullptr;
-    if (iid != com::IID_IUnknown && iid != com::IID_IDispatch && iid != events_) return E_NOINTERFACE;
-    *out = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG HostEventsSink::AddRef() { return ++refs_; }
-
-ULONG HostEventsSink::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
-HRESULT HostEventsSink::GetTypeInfoCount(UINT* count) {
-    if (count) *count = 0;
-    return S_OK;
-}
-
-HRESULT HostEventsSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-    // The close event needs nothing of the add-in.
-    return id == closeEvent_ ? S_OK : DISP_E_MEMBERNOTFOUND;
-}
+void* HostEventsSink::otherInterface(REFIID iid) { return iid == events_ ? static_cast<IDispatch*>(this) : nullptr; }
 
 }  // namespace Orvane

@@ -21,6 +21,25 @@ std::wstring MyFileCommonFileDialogThriftNotify::text(const std::wstring& key) c
     return LangText(language_).getCommonText(key);
 }
 
+CommonFileDialogItemPtr MyFileCommonFileDialogThriftNotify::childItem(const CommonFileDialogItemPtr& parent,
+                                                                      const OfficeItemData& parentData,
+                                                                      const OrvaneThriftService::File_Node& node,
+                                                                      int32_t type, int32_t kind) {
+    auto item = std::make_shared<st_CommonFileDialogItem>();
+    item->name = utf8ToWide(node.name);
+    item->path = parent->path + L"\\" + item->name;
+    item->type = type;
+    item->kind = kind;
+    item->sourceFlag = 1;
+    auto record = newItemData();
+    record->nodeId = node.id;
+    record->userId = parentData.userId;
+    record->userType = parentData.userType;
+    item->data = record;
+    item->notify = this;
+    return item;
+}
+
 std::shared_ptr<OfficeItemData> MyFileCommonFileDialogThriftNotify::dataOf(const CommonFileDialogItemPtr& item) {
     return item ? std::static_pointer_cast<OfficeItemData>(item->data) : nullptr;
 }
@@ -48,21 +67,7 @@ int MyFileCommonFileDialogThriftNotify::listChildren(const CommonFileDialogItemP
     std::vector<OrvaneThriftService::File_Node> nodes;
     if (CommonFileDailogThriftClient::getInstance()->listRemoteDir(nodes, data->nodeId, data->userId, data->userType) != 0)
         return kServiceFailed;
-    for (const auto& node : nodes) {
-        auto item = std::make_shared<st_CommonFileDialogItem>();
-        item->name = utf8ToWide(node.name);
-        item->path = parent->path + L"\\" + item->name;
-        item->type = node.type;
-        item->kind = node.extraType;
-        item->sourceFlag = 1;
-        auto record = newItemData();
-        record->nodeId = node.id;
-        record->userId = data->userId;
-        record->userType = data->userType;
-        item->data = record;
-        item->notify = this;
-        children.push_back(item);
-    }
+    for (const auto& node : nodes) children.push_back(childItem(parent, *data, node, node.type, node.extraType));
     return 0;
 }
 
@@ -82,18 +87,7 @@ CommonFileDialogItemPtr MyFileCommonFileDialogThriftNotify::createFolder(const C
     if (name.empty()) return nullptr;
     OrvaneThriftService::File_Node node = client->createFolder(data->userId, data->userType, data->nodeId, name);
     if (node.id < 0 || node.name.empty()) return nullptr;
-    auto item = std::make_shared<st_CommonFileDialogItem>();
-    item->name = utf8ToWide(node.name);
-    item->path = parent->path + L"\\" + item->name;
-    item->type = 0;
-    item->sourceFlag = 1;
-    auto record = newItemData();
-    record->nodeId = node.id;
-    record->userId = data->userId;
-    record->userType = data->userType;
-    item->data = record;
-    item->notify = this;
-    return item;
+    return childItem(parent, *data, node, 0, 0);
 }
 
 int MyFileCommonFileDialogThriftNotify::renameItem(const CommonFileDialogItemPtr& item, const std::wstring& name) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "OrvaneThriftService_types.h"
 #include "ui/toolkit/CommonFileDialogNotify.h"
 
 namespace Orvane {
@@ -38,6 +39,9 @@ public:
 
 private:
     std::wstring text(const std::wstring& key) const;
+    // An item below parent for a node the service returned, carrying the parent's user.
+    CommonFileDialogItemPtr childItem(const CommonFileDialogItemPtr& parent, const OfficeItemData& parentData,
+                                      const OrvaneThriftService::File_Node& node, int32_t type, int32_t kind);
 
     int64_t userId_;
     int32_t userType_;

@@ -6,6 +6,7 @@
 // service, so another local user could listen on it; such a peer counts as no service.
 // Connect, send and receive are bounded by time-outs, so a stuck service cannot hold the
 // host's interface thread. Calls of one object are serialised by its mutex.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -64,7 +65,7 @@ private:
     std::shared_ptr<apache::thrift::protocol::TProtocol> protocol_;
     std::shared_ptr<OrvaneThriftService::ThriftServiceClient> client_;
     std::mutex mutex_;
-    int opened_ = 0;
+    std::atomic<int> opened_{0};
 };
 
 }  // namespace Orvane

@@ -2,9 +2,7 @@
 
 #include <stb_image.h>
 
-#include <atomic>
-
-#include "platform/com/Dispatch.h"
+#include "platform/com/DispatchObject.h"
 #include "platform/win32/LastError.h"
 
 namespace com {
@@ -49,7 +47,23 @@ namespace {
 // Himetric units (0.01 mm) of a pixel count at 96 dots per inch.
 LONG himetric(int pixels) { return static_cast<LONG>(pixels * 2540L / 96); }
 
-class PictureObject final : public IPictureDisp, public IPicture {
+// Reads one property into an out pointer.
+template <typename T>
+HRESULT readOut(T* out, T value) {
+    if (out == nullptr) return E_POINTER;
+    *out = value;
+    return S_OK;
+}
+
+HRESULT readInto(VARIANT* result, LONGLONG value) {
+    if (result == nullptr) return E_POINTER;
+    VariantClear(result);
+    result->vt = VT_I8;
+    result->llVal = value;
+    return S_OK;
+}
+
+class PictureObject final : public DispatchObject<IPictureDisp>, public IPicture {
 public:
     PictureObject(Bitmap* bitmap, bool own) : bitmap_(bitmap), own_(own) {
         table_.add(0, L"Handle", [this](WORD, DISPPARAMS*, VARIANT* result) {
@@ -60,72 +74,27 @@ public:
         table_.add(5, L"Type", [](WORD, DISPPARAMS*, VARIANT* result) { return readInto(result, PICTYPE_BITMAP); });
     }
 
-    HRESULT QueryInterface(REFIID iid, void** out) override {
-        if (out == nullptr) return E_POINTER;
-        *out = nullptr;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IPictureDisp) *out = static_cast<IPictureDisp*>(this);
-        else if (iid == IID_IPicture) *out = static_cast<IPicture*>(this);
-        else return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
+    HRESULT QueryInterface(REFIID iid, void** out) override { return DispatchObject<IPictureDisp>::QueryInterface(iid, out); }
+    ULONG AddRef() override { return DispatchObject<IPictureDisp>::AddRef(); }
+    ULONG Release() override { return DispatchObject<IPictureDisp>::Release(); }
 
-    HRESULT GetTypeInfoCount(UINT* count) override {
-        if (count) *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, OLECHAR** names, UINT count, LCID, DISPID* ids) override {
-        return table_.idsOfNames(names, count, ids);
-    }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
-                   UINT*) override {
-        return table_.invoke(id, flags, params, result);
-    }
-
-    HRESULT get_Handle(OLE_HANDLE* handle) override {
-        if (handle == nullptr) return E_POINTER;
-        *handle = reinterpret_cast<OLE_HANDLE>(bitmap_);
-        return S_OK;
-    }
-    HRESULT get_Type(SHORT* type) override {
-        if (type == nullptr) return E_POINTER;
-        *type = PICTYPE_BITMAP;
-        return S_OK;
-    }
-    HRESULT get_Width(OLE_XSIZE_HIMETRIC* width) override {
-        if (width == nullptr) return E_POINTER;
-        *width = himetric(bitmap_->width);
-        return S_OK;
-    }
-    HRESULT get_Height(OLE_YSIZE_HIMETRIC* height) override {
-        if (height == nullptr) return E_POINTER;
-        *height = himetric(bitmap_->height);
-        return S_OK;
-    }
+    HRESULT get_Handle(OLE_HANDLE* handle) override { return readOut(handle, reinterpret_cast<OLE_HANDLE>(bitmap_)); }
+    HRESULT get_Type(SHORT* type) override { return readOut(type, PICTYPE_BITMAP); }
+    HRESULT get_Width(OLE_XSIZE_HIMETRIC* width) override { return readOut(width, himetric(bitmap_->width)); }
+    HRESULT get_Height(OLE_YSIZE_HIMETRIC* height) override { return readOut(height, himetric(bitmap_->height)); }
 
 private:
-    ~PictureObject() {
+    ~PictureObject() override {
         if (own_) deleteBitmap(bitmap_);
     }
-    static HRESULT readInto(VARIANT* result, LONGLONG value) {
-        if (result == nullptr) return E_POINTER;
-        VariantClear(result);
-        result->vt = VT_I8;
-        result->llVal = value;
-        return S_OK;
+    void* otherInterface(REFIID iid) override {
+        if (iid == IID_IPictureDisp) return static_cast<IPictureDisp*>(this);
+        if (iid == IID_IPicture) return static_cast<IPicture*>(this);
+        return nullptr;
     }
 
     Bitmap* bitmap_;
     bool own_;
-    std::atomic<ULONG> refs_{1};
-    DispatchTable table_;
 };
 
 }  // namespace
