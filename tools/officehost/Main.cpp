@@ -13,10 +13,16 @@
 #include "foundation/StrUtil.h"
 #include "tools/officehost/OfficeHost.h"
 
-// The add-in paints with pango, whose font cache lives as long as the process; the kit
-// tells the leak checker of its own programs the same.
+// The add-in paints with pango: its font cache lives as long as the process and
+// fontconfig's own threads are not instrumented. The kit tells the sanitizers of its own
+// programs the same; the host has no kit of its own, so it says it here.
+#if defined(__SANITIZE_ADDRESS__)
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+#if defined(__SANITIZE_THREAD__)
+extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libfontconfig.so.1\n"; }
+#endif
 
 namespace {
 
