@@ -207,6 +207,7 @@ HRESULT CQuillaneImpl::OnConnection(IDispatch* application, int, IDispatch*, voi
     if (language.vt == VT_I4) setAddinLanguage(language.lVal);
     VariantClear(&language);
 
+    OnDisconnection(0, nullptr);  // a second connection replaces the first one's sink
     sink_ = new HostEventsSink(application_, *found->events, found->closeEvent);
     if (FAILED(sink_->advise())) return -1;
     AddinInspector::ensureCreated();
