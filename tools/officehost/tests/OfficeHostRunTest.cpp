@@ -13,6 +13,7 @@
 
 #include "foundation/RegistryValues.h"
 #include "service/tests/ServiceClients.h"
+#include "testing/ProcessRuns.h"
 #include "testing/TestEnvironment.h"
 
 namespace {
@@ -22,14 +23,9 @@ const std::string kHost = kBuild + "/tools/officehost/orvane-office-host";
 const std::string kDesk = kBuild + "/ui/shell/orvane-desk";
 
 std::string home() { return std::getenv("HOME"); }
-std::string dataFolder() { return home() + "/.local/share/Orvane_Desk"; }
+std::string dataFolder() { return orvane::testing::desktopDataFolder(); }
 
-int run(const std::string& command, std::string* out = nullptr) {
-    const std::string capture = orvane::testing::sandboxDir() + "/command.out";
-    int status = std::system((command + " >'" + capture + "' 2>&1").c_str());
-    if (out != nullptr) *out = orvane::testing::readFile(capture);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int run(const std::string& command, std::string* out = nullptr) { return orvane::testing::runShell(command, out); }
 
 // The host's output for a program, a document and presses.
 std::string host(const std::string& program, const std::string& document, int presses, const std::string& more = "") {
@@ -52,15 +48,6 @@ std::string sql(const std::string& query) {
     run("sqlite3 '" + dataFolder() + "/Cloud/cloud.db' \"" + query + "\"", &out);
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
-}
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
 }
 
 const char kNotRunning[] = "notice: The upload did not succeed (-9538): Orvane Desk is not running.";
@@ -122,7 +109,7 @@ TEST(OfficeHostRunTest, TheButtonSavesTheActiveDocumentIntoTheCloudAndSaysWhatCa
         const int64_t user = client->getCurrentUserId();
         EXPECT_EQ(0, client->upload("C:\\Docs\\Report.docx", std::stoll(office), user, 1, "plain-upload"));
     }
-    EXPECT_TRUE(waitUntil([&] { return count(orvane::testing::readFile(log), "addTaskCount") > 0; },
+    EXPECT_TRUE(orvane::testing::waitUntil([&] { return count(orvane::testing::readFile(log), "addTaskCount") > 0; },
                           std::chrono::seconds(30)));
 
     // A document whose file is gone: the upload fails and says so.
@@ -131,7 +118,7 @@ TEST(OfficeHostRunTest, TheButtonSavesTheActiveDocumentIntoTheCloudAndSaysWhatCa
 
     // The desktop program ends; its port stays behind in the registry.
     ASSERT_EQ(0, run("'" + kDesk + "' stop", &out)) << out;
-    EXPECT_TRUE(waitUntil([&] { return run("'" + kDesk + "' tree OrvaneUIFrame") != 0; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(orvane::testing::waitUntil([&] { return run("'" + kDesk + "' tree OrvaneUIFrame") != 0; }, std::chrono::seconds(30)));
     std::wstring stale;
     EXPECT_EQ(0, readRegString(HKEY_CURRENT_USER, L"CLSID\\{8E2A4F61-D39C-4B05-9A7E-3F5C1D28B6E4}", L"Port", stale));
     out = host("word", "C:\\Docs\\Report.docx", 1);

@@ -15,6 +15,7 @@
 #include "platform/win32/Events.h"
 #include "platform/win32/Handles.h"
 #include "service/tests/ServiceClients.h"
+#include "testing/ProcessRuns.h"
 #include "testing/TestEnvironment.h"
 #include "ui/shell/ProgramEntry.h"
 
@@ -24,15 +25,9 @@ const std::string kBuild = ORVANE_BUILD_DIR;
 const std::string kDesk = kBuild + "/ui/shell/orvane-desk";
 
 std::string home() { return std::getenv("HOME"); }
-std::string dataFolder() { return home() + "/.local/share/Orvane_Desk"; }
+std::string dataFolder() { return orvane::testing::desktopDataFolder(); }
 
-// Runs a shell command, its output into out; answers its exit status.
-int run(const std::string& command, std::string* out = nullptr) {
-    const std::string capture = orvane::testing::sandboxDir() + "/command.out";
-    int status = std::system((command + " >'" + capture + "' 2>&1").c_str());
-    if (out != nullptr) *out = orvane::testing::readFile(capture);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int run(const std::string& command, std::string* out = nullptr) { return orvane::testing::runShell(command, out); }
 
 std::string controlLine(const std::string& tree, const std::string& name) {
     std::istringstream lines(tree);
@@ -47,16 +42,6 @@ bool instanceRuns() {
     HANDLE mark = OpenEventW(EVENT_ALL_ACCESS, FALSE, Orvane::kDesktopAliveEvent);
     if (mark == nullptr) return false;
     CloseHandle(mark);
-    return true;
-}
-
-// A real process ends in its own time: wait for it, at most the time given.
-bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
     return true;
 }
 
@@ -100,7 +85,7 @@ TEST(DesktopRunTest, TheRunCommandStartsTheProgramThatAnswersAndStopsInOrder) {
     std::string pid = orvane::testing::readFile(dataFolder() + "/orvane-desk.pid");
     pid.erase(pid.find_last_not_of("\n") + 1);
     ASSERT_EQ(0, run("'" + kDesk + "' stop", &out)) << out;
-    EXPECT_TRUE(waitUntil([&] { return run("kill -0 " + pid) != 0; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(orvane::testing::waitUntil([&] { return run("kill -0 " + pid) != 0; }, std::chrono::seconds(30)));
     EXPECT_FALSE(instanceRuns());
     EXPECT_EQ(2, run("'" + kDesk + "' stop"));  // nothing left to stop
 
