@@ -501,6 +501,14 @@ def progress_fore():
     return (100, 6), [(round_rect(0, 0, 100, 6, 3), BLUE)]
 
 
+def sort_arrow(up):
+    """A column's sort mark: normal at the top (0-6), hot and pushed below (16-22)."""
+    def triangle(top, colour):
+        tip, base = (top, top + 5) if up else (top + 5, top)
+        return polygon([(0, base), (6, base), (3, tip)]), colour
+    return (6, 22), [triangle(0.5, GREY), triangle(16.5, BLUE)]
+
+
 def pictures():
     for kind, rows in (("sync", 3), ("share", 3), ("link", 3), ("view", 3), ("more", 3), ("delete", 3),
                        ("download", 3), ("restore", 3)):
@@ -528,6 +536,8 @@ def pictures():
         yield "ic_backup_circle_state_%s.png" % kind, state_icon(kind)
     yield "ic_toolmenu_arrowright.png", toolmenu_arrow()
     yield "ic_toolmenu_menutree.png", toolmenu_tree()
+    yield "ic_tab_head_arrowup.png", sort_arrow(True)
+    yield "ic_tab_head_arrowdown.png", sort_arrow(False)
     yield "ic_input.png", input_frame()
     yield "ic_check_normal.png", check_box(False)
     yield "ic_check_selected.png", check_box(True)

@@ -2,7 +2,7 @@
 
 #include "foundation/StrUtil.h"
 #include "ui/shell/standins/LeftRegionMgr.h"
-#include "ui/shell/standins/MyFileMgr.h"
+#include "ui/spaces/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/shell/standins/Share2MeMgr.h"
 #include "ui/shell/standins/TeamSpaceMgr.h"

@@ -13,7 +13,7 @@
 #include "ui/shell/StartupServices.h"
 #include "ui/shell/standins/LeftRegionMgr.h"
 #include "ui/shell/standins/MsgFrame.h"
-#include "ui/shell/standins/MyFileMgr.h"
+#include "ui/spaces/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/shell/standins/Share2MeMgr.h"
 #include "ui/shell/standins/TeamSpaceMgr.h"
@@ -36,7 +36,7 @@ public:
     MOCK_METHOD(void, broadcastThumbnail, (const std::string&), (override));
 };
 
-// My files and shared with me have the same operations.
+// Shared with me, until its page is built.
 template <class Mgr>
 class FakeFolderPage : public Mgr {
 public:
@@ -47,9 +47,23 @@ public:
     MOCK_METHOD(void, openDirSelectName, (int64_t, const std::wstring&), (override));
     MOCK_METHOD(void, refresh, (), (override));
 };
-using FakeMyFile = FakeFolderPage<MyFileMgr>;
 using FakeShare2Me = FakeFolderPage<Share2MeMgr>;
 
+class FakeMyFile : public MyFileMgr {
+public:
+    MOCK_METHOD(void, init, (), (override));
+    MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
+    MOCK_METHOD(void, refreshCurDir, (), (override));
+    MOCK_METHOD(void, refreshDir, (int64_t, int64_t, int), (override));
+    MOCK_METHOD(bool, isCurDir, (int64_t, int64_t), (override));
+    MOCK_METHOD(void, refreshDirAnyView, (int64_t, int64_t, int), (override));
+    MOCK_METHOD(void, openDirSelectName, (int64_t, const std::wstring&), (override));
+    MOCK_METHOD(void, openDirSelectId, (int64_t, int64_t), (override));
+    MOCK_METHOD(bool, updateThumbnail, (const std::string&), (override));
+    MOCK_METHOD(void, refresh, (), (override));
+    MOCK_METHOD(void, focusList, (), (override));
+    MOCK_METHOD(void, updateTotal, (int, unsigned), (override));
+};
 class FakeTeamSpace : public TeamSpaceMgr {
 public:
     MOCK_METHOD(void, init, (), (override));

@@ -1,0 +1,824 @@
+#include "ui/spaces/MyFileMgrImpl.h"
+
+#include <boost/thread.hpp>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cwctype>
+
+#include "foundation/GroupButtonItem.h"
+#include "foundation/LangText.h"
+#include "foundation/LogAssist.h"
+#include "foundation/LogTrace.h"
+#include "foundation/StrUtil.h"
+#include "foundation/UserConfig.h"
+#include "platform/duilib/UIDlgBuilder.h"
+#include "platform/duilib/UIOption.h"
+#include "platform/duilib/UITabLayout.h"
+#include "platform/stashwell/ProxyMgr.h"
+#include "platform/tomrel/ConfigureMgr.h"
+#include "platform/tomrel/PathMgr.h"
+#include "platform/tomrel/ShareResMgr.h"
+#include "platform/tomrel/SyncFileSystemMgr.h"
+#include "platform/tomrel/UserContext.h"
+#include "platform/tomrel/UserInfoMgr.h"
+#include "ui/spaces/PageControls.h"
+#include "ui/toolkit/CustomList.h"
+#include "ui/toolkit/DialogBuilderCallbackImpl.h"
+#include "ui/toolkit/GroupButton.h"
+#include "ui/toolkit/MyFileElement.h"
+#include "ui/toolkit/NoticeParam.h"
+#include "ui/toolkit/SearchTxt.h"
+#include "ui/toolkit/SelectDialog.h"
+#include "ui/toolkit/SimpleNoticeFrame.h"
+#include "ui/toolkit/TileLayoutList.h"
+
+using DuiLib::CControlUI;
+using DuiLib::TNotifyUI;
+
+namespace Orvane {
+namespace {
+
+constexpr const char* kModule = "MyFile";
+constexpr const wchar_t* kListItemSkin = L"myFileListItem.xml";
+constexpr const wchar_t* kSearchItemSkin = L"myFileSearchListItem.xml";
+constexpr const wchar_t* kTileItemSkin = L"myFileTileLayoutListItem.xml";
+constexpr const wchar_t* kArrowUp = L"file='..\\Image\\ic_tab_head_arrowup.png' source='0,0,6,6'";
+constexpr const wchar_t* kArrowUpHot = L"file='..\\Image\\ic_tab_head_arrowup.png' source='0,16,6,22'";
+constexpr const wchar_t* kArrowDown = L"file='..\\Image\\ic_tab_head_arrowdown.png' source='0,0,6,6'";
+constexpr const wchar_t* kArrowDownHot = L"file='..\\Image\\ic_tab_head_arrowdown.png' source='0,16,6,22'";
+constexpr int kPollStepMs = 10;
+
+std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
+
+std::wstring trimmed(const std::wstring& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && std::iswspace(text[begin])) ++begin;
+    while (end > begin && std::iswspace(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+bool startsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::vector<std::wstring> splitAt(const std::wstring& text, wchar_t separator) {
+    std::vector<std::wstring> parts;
+    size_t from = 0;
+    for (size_t at = text.find(separator); at != std::wstring::npos; at = text.find(separator, from)) {
+        parts.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+}  // namespace
+
+MyFileMgr* MyFileMgr::getInstance(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) {
+    return PageSlot<MyFileMgr>::get([&] {
+        return new MyFileMgrImpl(ctx, paintManager, SpaceDialogs::create(paintManager, ctx));
+    });
+}
+
+MyFileMgr::~MyFileMgr() { PageSlot<MyFileMgr>::forget(this); }
+
+MyFileMgrImpl::MyFileMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager,
+                             std::unique_ptr<SpaceDialogs> dialogs)
+    : m_ctx(ctx), m_pm(paintManager), m_dialogs(std::move(dialogs)) {
+    fillHandlers();
+    if (m_ctx != nullptr && m_ctx->getConfigureMgr() != nullptr) {
+        m_loadingDelay = m_ctx->getConfigureMgr()->getConfigure().loadingDelay;
+    }
+    if (auto* search = findControl<CSearchTxtUI>(m_pm, L"myFile_searchtxt")) {
+        search->SetAttribute(L"placeholder", commonText(L"myShare_searchDefault_text").c_str());
+        if (search->isPlaceholderShown()) search->showPlaceholder();
+    }
+    m_clearSearch = findControl<CControlUI>(m_pm, L"myFile_clearsearchbtn");
+    if (m_ctx != nullptr && m_ctx->getUserInfoMgr() != nullptr) m_ctx->getUserInfoMgr()->getUserInfo(m_user);
+}
+
+MyFileMgrImpl::~MyFileMgrImpl() {
+    m_dialogs.reset();  // closes the page's open boxes
+    if (m_selectWindow != nullptr && ::IsWindow(m_selectWindow)) ::DestroyWindow(m_selectWindow);
+    if (m_loader) m_loader->detach();
+}
+
+void MyFileMgrImpl::addHandlers(std::initializer_list<const wchar_t*> keys, Handler handler) {
+    for (const wchar_t* key : keys) m_handlers[key] = handler;
+}
+
+void MyFileMgrImpl::fillHandlers() {
+    addHandlers({L"back_click", L"listItem_back", L"largeIconItem_back", L"SearchlistView_back", L"noFiles_back",
+                 L"listView_back", L"tileLayout_listView_back"},
+                &MyFileMgrImpl::onBack);
+    addHandlers({L"next_click"}, &MyFileMgrImpl::onNext);
+    addHandlers({L"update_click"}, &MyFileMgrImpl::onRefresh);
+    addHandlers({L"search_click", L"searchtxt_return"}, &MyFileMgrImpl::onSearch);
+    addHandlers({L"clearsearchbtn_click"}, &MyFileMgrImpl::onClearSearch);
+    addHandlers({L"searchtxt_textchanged"}, &MyFileMgrImpl::onSearchTextChanged);
+    addHandlers({L"list_selectchanged"}, &MyFileMgrImpl::onListView);
+    addHandlers({L"largeIcon_selectchanged"}, &MyFileMgrImpl::onTileView);
+    addHandlers({L"listHeaderItemNameSortIcon_click", L"listheaderitem_name_headerclick", L"listHeaderItemName_click"},
+                &MyFileMgrImpl::onSortName);
+    addHandlers({L"listHeaderItemSizeSortIcon_click", L"listheaderitem_size_headerclick", L"listHeaderItemSize_click"},
+                &MyFileMgrImpl::onSortSize);
+    addHandlers(
+        {L"listHeaderItemCtimeSortIcon_click", L"listheaderitem_ctime_headerclick", L"listHeaderItemCtime_click"},
+        &MyFileMgrImpl::onSortTime);
+    addHandlers({L"listView_nextPage", L"tileLayout_listView_nextPage"}, &MyFileMgrImpl::onNextPage);
+    addHandlers({L"listView_selectItemChanged", L"listView_selectchanged", L"SearchlistView_selectItemChanged",
+                 L"SearchlistView_selectchanged", L"tileLayout_listView_selectItemChanged",
+                 L"tileLayout_listView_selectchanged"},
+                &MyFileMgrImpl::onSelectionChanged);
+    addHandlers({L"listItem_itemselectall", L"largeIconItem_itemselectall", L"listView_listselectall",
+                 L"tileLayout_listView_listselectall"},
+                &MyFileMgrImpl::onSelectAll);
+    addHandlers({L"listView_itemselectall", L"tileLayout_listView_itemselectall"}, &MyFileMgrImpl::onSelectFolder);
+    addHandlers({L"listItem_mouseenter", L"listItem_mouseleave"}, &MyFileMgrImpl::onHover);
+    addHandlers({L"path_click"}, &MyFileMgrImpl::onSearchPath);
+    addHandlers({L"more_click"}, &MyFileMgrImpl::onMore);
+    addHandlers({L"create_click"}, &MyFileMgrImpl::createClick);
+    addHandlers({L"listName_killfocus", L"name_killfocus"}, &MyFileMgrImpl::commitName);
+    addHandlers({L"listItem_itemdbclick", L"largeIconItem_itemdbclick"}, &MyFileMgrImpl::openItem);
+    addHandlers({L"download_click"}, &MyFileMgrImpl::downloadClick);
+    addHandlers({L"upload_click"}, &MyFileMgrImpl::uploadClick);
+    addHandlers({L"listView_itemDragFile", L"tileLayout_listView_itemDragFile", L"noFiles_itemDragFile"},
+                &MyFileMgrImpl::dropFiles);
+    addHandlers({L"listView_itemDragMove", L"tileLayout_listView_itemDragMove"}, &MyFileMgrImpl::dragMove);
+    addHandlers({L"share_click"}, &MyFileMgrImpl::shareClick);
+    addHandlers({L"isShare_click"}, &MyFileMgrImpl::rowShareClick);
+    addHandlers({L"isShareLink_click"}, &MyFileMgrImpl::rowShareLinkClick);
+    addHandlers({L"isSync_click"}, &MyFileMgrImpl::rowSyncClick);
+    addHandlers({L"version_click"}, &MyFileMgrImpl::rowVersionClick);
+    addHandlers({L"listItem_itemdelete", L"largeIconItem_itemdelete", L"listView_itemdelete",
+                 L"tileLayout_listView_itemdelete"},
+                &MyFileMgrImpl::deleteSelection);
+    addHandlers({L"listView_menuadded", L"tileLayout_listView_menuadded", L"SearchlistView_menuadded"},
+                &MyFileMgrImpl::listMenuAdded);
+    addHandlers({L"listView_menuitemclick", L"tileLayout_listView_menuitemclick", L"SearchlistView_menuitemclick"},
+                &MyFileMgrImpl::listMenuItemClick);
+    addHandlers({L"more_menuadded"}, &MyFileMgrImpl::moreMenuAdded);
+    addHandlers({L"more_menuitemclick"}, &MyFileMgrImpl::moreMenuItemClick);
+}
+
+void MyFileMgrImpl::executeFunc(const std::wstring& key, TNotifyUI& msg) {
+    auto found = m_handlers.find(key);
+    if (found != m_handlers.end()) (this->*found->second)(msg);
+    handleGroupKey(key, msg);
+}
+
+void MyFileMgrImpl::handleGroupKey(const std::wstring& key, TNotifyUI& msg) {
+    if (startsWith(key, L"groupMenu_")) {
+        const std::wstring type = msg.sType.GetData();
+        if (type != L"click" && type != L"menuadded" && type != L"menuitemclick") return;
+        auto* group = findControl<CGroupButtonUI>(m_pm, L"myFile_groupBtn");
+        if (group == nullptr) return;
+        if (type == L"menuitemclick") {
+            navigateToFolder(group->getItem(static_cast<int>(msg.lParam)).nodeId);
+        } else {
+            group->onNotify(msg);
+        }
+        return;
+    }
+    const bool main = startsWith(key, L"groupMain_");
+    if (!main && !startsWith(key, L"groupSub_")) return;
+    std::vector<std::wstring> parts = splitAt(key, L'_');
+    if (parts.size() <= 2 || parts[2] != L"click") return;
+    CLogAssist::WriteLog("Orvane::MyFileMgrImpl::executeFunc", __LINE__, kModule, LOG_EVENT, 0, "executeFunc %s",
+                         wideToUtf8(key).c_str());
+    if (main) navigateToFolder(wstringToInt64(parts[1]));
+}
+
+// ---- navigation and history ----
+
+void MyFileMgrImpl::init() {
+    m_history.clear();
+    MyFilesDirNode root;
+    root.ownerId = userId();
+    root.folder.id = 0;
+    root.folder.name = commonText(L"myFile_base_name");
+    root.userContext = m_ctx;
+    m_history.push_back(root);
+    m_index = 0;
+    m_totalCount = 0;
+    m_nextPage = false;
+    m_reloadRequested = false;
+    m_pageSize = pageLimit();
+    m_nameSortIcon = findControl<DuiLib::CButtonUI>(m_pm, L"myFile_listHeaderItemNameSortIcon");
+    m_sizeSortIcon = findControl<DuiLib::CButtonUI>(m_pm, L"myFile_listHeaderItemSizeSortIcon");
+    m_timeSortIcon = findControl<DuiLib::CButtonUI>(m_pm, L"myFile_listHeaderItemCtimeSortIcon");
+    m_list = findControl<CCustomListUI>(m_pm, L"myFile_listView");
+    m_tiles = findControl<CTileLayoutListUI>(m_pm, L"myFile_tileLayout_listView");
+    m_searchList = findControl<CCustomListUI>(m_pm, L"myFile_SearchlistView");
+    loadData(root, false);
+    if (auto* tab = findControl<DuiLib::CTabLayoutUI>(m_pm, L"myFile_listTab")) tab->SelectItem(0);
+    if (auto* option = findControl<DuiLib::COptionUI>(m_pm, L"myFile_list")) option->Selected(true, false);
+    updateTotal(0, 0);
+    if (m_selectWindow != nullptr) return;
+    auto* band = new SelectDialog();
+    if (m_pm == nullptr || !band->show(m_pm->GetPaintWindow(), POINT{0, 0})) {
+        delete band;
+        return;
+    }
+    m_selectWindow = band->GetHWND();
+    ::ShowWindow(m_selectWindow, SW_HIDE);
+    if (m_list) m_list->SetSelectWnd(band, m_selectWindow, &band->paintManager());
+    if (m_searchList) m_searchList->SetSelectWnd(band, m_selectWindow, &band->paintManager());
+    if (m_tiles) m_tiles->setSelectWnd(band, m_selectWindow, &band->paintManager());
+}
+
+void MyFileMgrImpl::loadData(MyFilesDirNode& given, bool noHistory) {
+    MyFilesDirNode entry = given;  // given may live in the history, which may grow
+    TraceObject trace(kModule, formatString("MyFileMgrImpl::loadData MyFilesDirNode id:%" PRId64 ", name:%s",
+                                            entry.folder.id, wideToUtf8(entry.folder.name).c_str())
+                                   .c_str());
+    if (m_history.empty()) {
+        m_history.push_back(entry);
+        m_index = 0;
+    } else if (!noHistory && entry != current()) {
+        m_history.erase(m_history.begin() + static_cast<std::ptrdiff_t>(m_index) + 1, m_history.end());
+        m_history.push_back(entry);
+        m_index = m_history.size() - 1;
+    }
+    m_page.offset = 0;
+    m_selection.clear();
+    m_pageSize = pageLimit();
+    if (entry.listView == 0 && !entry.isSearch()) m_pageSize *= 2;
+    m_page.limit = m_pageSize;
+    loadDir(entry);
+    m_currentFolder = entry.folder;
+    updateToolbar();
+    updateBreadcrumb(entry);
+    const bool list = entry.listView != 0;
+    if (auto* option = findControl<DuiLib::COptionUI>(m_pm, list ? L"myFile_list" : L"myFile_largeIcon")) {
+        option->Selected(true, false);
+    }
+    if (auto* tab = findControl<DuiLib::CTabLayoutUI>(m_pm, L"myFile_listTab")) {
+        tab->SelectItem(!list ? 1 : entry.isSearch() ? 2 : 0);
+    }
+    updateTotal(0, 0);
+}
+
+bool MyFileMgrImpl::prepareLoad(MyFilesDirNode& entry) {
+    if (m_nextPage) {
+        m_nextPage = false;
+    } else {
+        m_page.offset = 0;
+    }
+    m_page.orders.clear();
+    auto* count = findControl<CControlUI>(m_pm, L"myFile_count");
+    auto* total = findControl<CControlUI>(m_pm, L"myFile_Total");
+    auto* noFiles = findControl<CControlUI>(m_pm, L"myFile_noFiles");
+    if (count == nullptr || total == nullptr || noFiles == nullptr) return false;
+    if (entry.isSearch()) {
+        m_page.orders = {OrderParam{"type", "asc"}, OrderParam{"modifiedAt", "desc"}};
+        for (CControlUI* hidden : std::initializer_list<CControlUI*>{noFiles, m_tiles, m_searchList, m_list, count, total}) {
+            if (hidden != nullptr) hidden->SetVisible(false);
+        }
+    } else {
+        m_page.orders = {m_sortKey};
+    }
+    return true;
+}
+
+void MyFileMgrImpl::loadDir(MyFilesDirNode& entry) {
+    if (!prepareLoad(entry)) return;
+    Listing listing;
+    m_loading.store(true, std::memory_order_release);
+    auto loader = std::make_unique<boost::thread>([this, entry, &listing] { loadDirThread(entry, 0, &listing); });
+    if (m_loader) m_loader->detach();
+    m_loader = std::move(loader);
+    for (int waited = 0; m_loading.load(std::memory_order_acquire) && waited < m_loadingDelay; waited += kPollStepMs) {
+        m_dialogs->pause(kPollStepMs);
+    }
+    if (m_loading.load(std::memory_order_acquire)) {
+        m_modalBusy = true;
+        RECT area = m_list != nullptr ? m_list->GetPos() : RECT{0, 0, 0, 0};
+        m_dialogs->waitBehindFrame(m_loader.get(), area);
+        m_modalBusy = false;
+        // The listing belongs to this call: never read it before the loader has ended.
+        if (m_loading.load(std::memory_order_acquire) && m_loader->joinable()) m_loader->join();
+    }
+    showListing(entry, listing);
+}
+
+void MyFileMgrImpl::loadDirThread(MyFilesDirNode entry, int flag, Listing* listing) {
+    queryListing(entry, flag, *listing);
+    m_loading.store(false, std::memory_order_release);
+}
+
+void MyFileMgrImpl::queryListing(const MyFilesDirNode& entry, int flag, Listing& listing) {
+    if (m_ctx == nullptr) return;
+    if (entry.isSearch()) {
+        m_ctx->getShareResMgr()->searchNodes(wideToUtf8(entry.keyword), listing.nodes, m_page, m_totalCount,
+                                             entry.listView != 0, listing.paths);
+        return;
+    }
+    PathRecord path = pathOf(m_ctx, entry.folder.id);
+    ProxyMgr::getInstance(m_ctx)->listFolderPage(m_ctx, path, listing.nodes, m_page, m_totalCount, flag);
+    m_shownTotal = m_totalCount > 0 ? static_cast<int>(m_totalCount) : 0;
+}
+
+void MyFileMgrImpl::reloadDir(MyFilesDirNode& entry, int flag) {
+    if (!prepareLoad(entry)) return;
+    Listing listing;
+    queryListing(entry, flag, listing);
+    showListing(entry, listing);
+}
+
+void MyFileMgrImpl::showListing(const MyFilesDirNode& entry, Listing& listing) {
+    showFileArea(!listing.nodes.empty());
+    auto* tab = findControl<DuiLib::CTabLayoutUI>(m_pm, L"myFile_listTab");
+    if (tab != nullptr) {
+        if (entry.listView == 0) {
+            tab->SelectItem(1);
+            loadFileListLargeIcon(listing.nodes);
+            if (m_tiles) {
+                m_tiles->SetVisible(true);
+                m_tiles->SetFocus();
+            }
+        } else if (entry.isSearch()) {
+            tab->SelectItem(2);
+            loadSearchResult(listing.nodes, listing.paths);
+            setVisible(m_pm, L"myFile_count", true);
+            if (m_searchList) {
+                m_searchList->SetVisible(true);
+                m_searchList->SetFocus();
+            }
+        } else {
+            tab->SelectItem(0);
+            loadMyFileList(listing.nodes);
+            setVisible(m_pm, L"myFile_Total", true);
+            if (m_list) {
+                m_list->SetVisible(true);
+                m_list->SetFocus();
+            }
+        }
+    }
+    updateTotal(0, 0);
+}
+
+CMyFileElementUI* MyFileMgrImpl::buildItem(const wchar_t* skin, const FILE_DIR_INFO& node) {
+    DuiLib::CDialogBuilder builder;
+    CControlUI* built = builder.Create(skin, nullptr, DialogBuilderCallbackImpl::getInstance(), m_pm, nullptr);
+    auto* item = dynamic_cast<CMyFileElementUI*>(built);
+    if (item == nullptr) {
+        delete built;
+        return nullptr;
+    }
+    item->setNode(node, m_ctx);
+    return item;
+}
+
+void MyFileMgrImpl::fillView(DuiLib::CContainerUI* view, const wchar_t* skin, const std::list<FILE_DIR_INFO>& nodes,
+                             const char* function,
+                             const std::function<void(CMyFileElementUI*, const FILE_DIR_INFO&)>& fill) {
+    if (view == nullptr) return;
+    if (view->GetCount() > 0 && m_page.offset == 0) view->RemoveAll();
+    for (const FILE_DIR_INFO& node : nodes) {
+        CMyFileElementUI* item = buildItem(skin, node);
+        if (item == nullptr) continue;
+        fill(item, node);
+        if (!view->Add(item)) {
+            delete item;
+            CLogAssist::WriteLog(function, __LINE__, kModule, LOG_ERROR, -1, "add node failed.");
+        }
+    }
+}
+
+void MyFileMgrImpl::loadMyFileList(const std::list<FILE_DIR_INFO>& nodes) {
+    fillView(m_list, kListItemSkin, nodes, "Orvane::MyFileMgrImpl::loadMyFileList",
+             [](CMyFileElementUI* item, const FILE_DIR_INFO&) { item->fillListItem(); });
+}
+
+void MyFileMgrImpl::loadSearchResult(const std::list<FILE_DIR_INFO>& nodes,
+                                     const std::map<int64_t, std::wstring>& paths) {
+    fillView(m_searchList, kSearchItemSkin, nodes, "Orvane::MyFileMgrImpl::loadSearchResult",
+             [this, &paths](CMyFileElementUI* item, const FILE_DIR_INFO& node) {
+                 std::wstring path;
+                 auto found = paths.find(node.id);
+                 if (found != paths.end()) {
+                     path = found->second;
+                 } else if (m_ctx != nullptr) {
+                     m_ctx->getShareResMgr()->getPathById(node.id, path);
+                 }
+                 item->fillSearchItem(path);
+             });
+}
+
+void MyFileMgrImpl::loadFileListLargeIcon(const std::list<FILE_DIR_INFO>& nodes) {
+    fillView(m_tiles, kTileItemSkin, nodes, "Orvane::MyFileMgrImpl::loadFileListLargeIcon",
+             [](CMyFileElementUI* item, const FILE_DIR_INFO&) { item->fillTileItem(); });
+}
+
+void MyFileMgrImpl::showFileArea(bool hasFiles) {
+    setVisible(m_pm, L"myFile_files", hasFiles);
+    setVisible(m_pm, L"myFile_noFiles", !hasFiles);
+}
+
+bool MyFileMgrImpl::stepHistory(size_t to, bool checkRoot) {
+    const size_t from = m_index;
+    m_index = to;
+    const int64_t folderId = current().folder.id;
+    if ((folderId != 0 || checkRoot) && m_ctx != nullptr &&
+        m_ctx->getSyncFileSystemMgr()->checkNodeExist(pathOf(m_ctx, folderId), 3) != 0) {
+        m_dialogs->ask(0, NoticeParam::Information, L"", L"NoSuchDest");
+        m_index = from;
+        return false;
+    }
+    loadData(current(), true);
+    return true;
+}
+
+void MyFileMgrImpl::onBack(TNotifyUI&) {
+    if (m_index == 0 || m_history.empty()) return;
+    stepHistory(m_index - 1, false);
+}
+
+void MyFileMgrImpl::onNext(TNotifyUI&) {
+    if (m_index + 1 >= m_history.size()) return;
+    stepHistory(m_index + 1, true);
+}
+
+void MyFileMgrImpl::navigateToFolder(int64_t folderId) {
+    if (m_history.empty()) return;
+    MyFilesDirNode entry;
+    entry.listView = current().listView;
+    entry.ownerId = userId();
+    entry.folder.id = folderId;
+    for (size_t i = m_index + 1; i-- > 0;) {
+        if (m_history[i].folder.id == folderId) {
+            entry.folder = m_history[i].folder;
+            entry.userContext = m_history[i].userContext;
+            break;
+        }
+    }
+    loadData(entry, false);
+}
+
+void MyFileMgrImpl::onRefresh(TNotifyUI&) { refresh(); }
+
+void MyFileMgrImpl::refresh() {
+    if (m_history.empty()) return;
+    MyFilesDirNode copy = current();
+    m_reloadRequested = false;
+    loadData(copy, true);
+    if (m_reloadRequested) loadData(copy, true);
+    DuiLib::CContainerUI* view = current().listView != 0 ? static_cast<DuiLib::CContainerUI*>(m_list) : m_tiles;
+    if (view != nullptr) view->SetScrollPos(SIZE{view->GetScrollPos().cx, 0});
+}
+
+void MyFileMgrImpl::refreshCurDir() {
+    if (m_modalBusy || m_history.empty()) return;
+    reloadDir(current(), 0);
+}
+
+bool MyFileMgrImpl::isCurDir(int64_t ownerId, int64_t folderId) {
+    if (m_history.empty()) return false;
+    const MyFilesDirNode& entry = current();
+    return !entry.isSearch() && entry.ownerId == ownerId && entry.folder.id == folderId;
+}
+
+void MyFileMgrImpl::refreshDir(int64_t ownerId, int64_t folderId, int flag) {
+    if (m_modalBusy || !isCurDir(ownerId, folderId)) return;
+    reloadDir(current(), flag);
+}
+
+void MyFileMgrImpl::refreshDirAnyView(int64_t ownerId, int64_t folderId, int flag) {
+    if (m_modalBusy || m_history.empty()) return;
+    const MyFilesDirNode& entry = current();
+    if (entry.ownerId != ownerId || entry.folder.id != folderId) return;
+    reloadDir(current(), flag);
+}
+
+void MyFileMgrImpl::openFolder(int64_t folderId) {
+    MyFilesDirNode entry;
+    entry.listView = 1;
+    entry.ownerId = userId();
+    entry.folder.id = folderId;
+    entry.userContext = m_ctx;
+    loadData(entry, false);
+}
+
+void MyFileMgrImpl::selectListRow(const std::function<bool(const FILE_DIR_INFO&)>& matches) {
+    if (m_list == nullptr) return;
+    for (int i = 0; i < m_list->GetCount(); ++i) {
+        auto* row = dynamic_cast<CMyFileElementUI*>(m_list->GetItemAt(i));
+        if (row == nullptr || !matches(row->node())) continue;
+        m_list->SelectItem(i);
+        const int height = row->GetFixedHeight() > 0 ? row->GetFixedHeight() : row->GetHeight();
+        m_list->SetScrollPos(SIZE{m_list->GetScrollPos().cx, i * height});
+        return;
+    }
+}
+
+void MyFileMgrImpl::openDirSelectId(int64_t folderId, int64_t itemId) {
+    openFolder(folderId);
+    if (itemId == -1) return;
+    selectListRow([itemId](const FILE_DIR_INFO& node) { return node.id == itemId; });
+}
+
+void MyFileMgrImpl::openDirSelectName(int64_t folderId, const std::wstring& name) {
+    openFolder(folderId);
+    if (name.empty()) return;
+    selectListRow([&](const FILE_DIR_INFO& node) { return node.parentId == folderId && node.name == name; });
+}
+
+void MyFileMgrImpl::onSearchPath(TNotifyUI& msg) {
+    if (msg.pSender == nullptr) return;
+    auto* row = reinterpret_cast<CMyFileElementUI*>(msg.pSender->GetTag());
+    if (row == nullptr) return;
+    const FILE_DIR_INFO node = row->node();
+    openDirSelectId(node.parentId, node.id);
+}
+
+// ---- search, views, sorting, paging ----
+
+void MyFileMgrImpl::onSearch(TNotifyUI&) {
+    if (m_history.empty()) return;
+    MyFilesDirNode entry = current();
+    auto* box = findControl<CControlUI>(m_pm, L"myFile_searchtxt");
+    entry.keyword = box != nullptr ? trimmed(box->GetText().GetData()) : std::wstring();
+    entry.folder = FILE_DIR_INFO();
+    entry.folder.id = 0;
+    loadData(entry, false);
+}
+
+void MyFileMgrImpl::onClearSearch(TNotifyUI& msg) {
+    auto* box = findControl<CSearchTxtUI>(m_pm, L"myFile_searchtxt");
+    if (box != nullptr) box->setSearchText(L"");
+    if (msg.pSender != nullptr) msg.pSender->SetVisible(false);
+    if (m_history.empty()) return;
+    MyFilesDirNode entry = current();
+    entry.keyword.clear();
+    entry.folder = FILE_DIR_INFO();
+    entry.folder.id = 0;
+    loadData(entry, false);
+    if (box != nullptr) box->SetFocus();
+}
+
+void MyFileMgrImpl::onSearchTextChanged(TNotifyUI&) {
+    auto* box = findControl<CControlUI>(m_pm, L"myFile_searchtxt");
+    if (m_clearSearch != nullptr && box != nullptr) m_clearSearch->SetVisible(!box->GetText().IsEmpty());
+}
+
+void MyFileMgrImpl::onListView(TNotifyUI&) {
+    if (m_list == nullptr || m_tiles == nullptr || m_history.empty()) return;
+    if (m_tiles->dragWindow() != nullptr) m_tiles->dragWindow()->Close();
+    if (auto* tab = findControl<DuiLib::CTabLayoutUI>(m_pm, L"myFile_listTab")) tab->SelectItem(0);
+    m_tileChosen = false;
+    m_tiles->RemoveAll();
+    MyFilesDirNode entry = current();
+    entry.listView = 1;
+    loadData(entry, false);
+}
+
+void MyFileMgrImpl::onTileView(TNotifyUI&) {
+    if (m_list == nullptr || m_tiles == nullptr || m_history.empty()) return;
+    if (m_list->dragWindow() != nullptr) m_list->dragWindow()->Close();
+    if (auto* tab = findControl<DuiLib::CTabLayoutUI>(m_pm, L"myFile_listTab")) tab->SelectItem(1);
+    setVisible(m_pm, L"myFile_Total", false);
+    m_tileChosen = true;
+    m_list->RemoveAll();
+    MyFilesDirNode entry = current();
+    entry.listView = 0;
+    loadData(entry, false);
+}
+
+void MyFileMgrImpl::onSortName(TNotifyUI&) { sortBy(L"myFile_listHeaderItemNameSortIcon", "name"); }
+void MyFileMgrImpl::onSortSize(TNotifyUI&) { sortBy(L"myFile_listHeaderItemSizeSortIcon", "size"); }
+void MyFileMgrImpl::onSortTime(TNotifyUI&) { sortBy(L"myFile_listHeaderItemCtimeSortIcon", "mtime"); }
+
+void MyFileMgrImpl::sortBy(const wchar_t* iconName, const char* field) {
+    DuiLib::CButtonUI* icons[] = {m_nameSortIcon, m_sizeSortIcon, m_timeSortIcon};
+    for (DuiLib::CButtonUI* icon : icons) {
+        if (icon == nullptr) return;
+    }
+    DuiLib::CButtonUI* clicked = findControl<DuiLib::CButtonUI>(m_pm, iconName);
+    if (clicked == nullptr || m_history.empty()) return;
+    const bool ascending =
+        !clicked->IsVisible() || DuiLib::CDuiString(clicked->GetNormalImage()).CompareNoCase(kArrowUp) != 0;
+    clicked->SetNormalImage(ascending ? kArrowUp : kArrowDown);
+    clicked->SetHotImage(ascending ? kArrowUpHot : kArrowDownHot);
+    clicked->SetPushedImage(ascending ? kArrowUpHot : kArrowDownHot);
+    m_sortKey = OrderParam{field, ascending ? "asc" : "desc"};
+    for (DuiLib::CButtonUI* icon : icons) icon->SetVisible(icon == clicked);
+    m_page.orders = {m_sortKey};
+    reloadDir(current(), 0);
+}
+
+void MyFileMgrImpl::onNextPage(TNotifyUI& msg) {
+    if (m_history.empty() || current().isSearch()) return;
+    if (m_page.offset + static_cast<int64_t>(m_page.limit) >= m_totalCount) return;
+    if (static_cast<int64_t>(msg.lParam) < static_cast<int64_t>(msg.wParam) - 100) return;
+    m_page.offset += m_pageSize;
+    m_nextPage = true;
+    reloadDir(current(), 0);
+}
+
+// ---- selection and toolbar ----
+
+DuiLib::CContainerUI* MyFileMgrImpl::viewOnShow() const {
+    if (m_history.empty()) return m_list;
+    const MyFilesDirNode& entry = m_history[m_index];
+    if (entry.listView == 0) return m_tiles;
+    return entry.isSearch() ? static_cast<DuiLib::CContainerUI*>(m_searchList) : m_list;
+}
+
+void MyFileMgrImpl::collectSelection() {
+    m_selection.clear();
+    DuiLib::CContainerUI* view = viewOnShow();
+    if (view == nullptr) return;
+    const DuiLib::CStdValArray* selects = nullptr;
+    if (view == m_tiles) {
+        selects = &m_tiles->GetSelects();
+    } else {
+        selects = &static_cast<CCustomListUI*>(view)->GetSelects();
+    }
+    for (int i = 0; i < selects->GetSize(); ++i) {
+        auto* row = dynamic_cast<BaseContainerElement*>(view->GetItemAt(*static_cast<int*>(selects->GetAt(i))));
+        if (row == nullptr || row->node().id == -1) continue;
+        m_selection[row->node().id] = UIFileNode{row->node(), row->userContext()};
+    }
+}
+
+void MyFileMgrImpl::onSelectionChanged(TNotifyUI&) { updateToolbar(); }
+
+void MyFileMgrImpl::onSelectAll(TNotifyUI& msg) {
+    DuiLib::CContainerUI* view = viewOnShow();
+    if (view == m_tiles && m_tiles != nullptr) {
+        m_tiles->selectAll(true);
+    } else if (view != nullptr) {
+        static_cast<CCustomListUI*>(view)->selectAll(true);
+    }
+    msg.wParam = 1;
+    if (!m_history.empty() && !current().isSearch()) selectWholeFolder(true);
+}
+
+void MyFileMgrImpl::onSelectFolder(TNotifyUI& msg) { selectWholeFolder(msg.wParam != 0); }
+
+void MyFileMgrImpl::selectWholeFolder(bool select) {
+    m_selection.clear();
+    if (!select || m_ctx == nullptr) return;
+    std::list<FILE_DIR_INFO> children;
+    ProxyMgr::getInstance(m_ctx)->listChildren(m_ctx, pathOf(m_ctx, m_currentFolder.id), children);
+    for (const FILE_DIR_INFO& child : children) m_selection[child.id] = UIFileNode{child, m_ctx};
+}
+
+void MyFileMgrImpl::updateToolbar() {
+    if (m_nextPage) return;
+    if (auto* back = findControl<CControlUI>(m_pm, L"myFile_back")) back->SetEnabled(m_index > 0);
+    if (auto* next = findControl<CControlUI>(m_pm, L"myFile_next")) next->SetEnabled(m_index + 1 < m_history.size());
+    auto* upload = findControl<CControlUI>(m_pm, L"myFile_upload");
+    auto* create = findControl<CControlUI>(m_pm, L"myFile_create");
+    auto* share = findControl<CControlUI>(m_pm, L"myFile_share");
+    auto* download = findControl<CControlUI>(m_pm, L"myFile_download");
+    auto* more = findControl<CControlUI>(m_pm, L"myFile_more");
+    auto* count = findControl<DuiLib::CLabelUI>(m_pm, L"myFile_count");
+    auto* total = findControl<CControlUI>(m_pm, L"myFile_Total");
+    auto* noFiles = findControl<CControlUI>(m_pm, L"myFile_noFiles");
+    if (!upload || !create || !share || !download || !more || !count || !total || !noFiles) return;
+    const bool noFilesShown = noFiles->IsVisible() && noFiles->IsEnabled();
+    if (noFilesShown) noFiles->SetFocus();
+    collectSelection();
+    if (m_selection.empty() || noFilesShown) {
+        share->SetVisible(false);
+        download->SetVisible(false);
+        more->SetVisible(false);
+    } else {
+        share->SetVisible(m_selection.size() == 1);
+        download->SetEnabled(true);
+        download->SetVisible(true);
+        more->SetEnabled(true);
+        more->SetVisible(true);
+    }
+    if (m_list != nullptr) {
+        const DuiLib::CStdValArray& selects = m_list->GetSelects();
+        for (int i = 0; i < selects.GetSize(); ++i) {
+            auto* row = dynamic_cast<BaseContainerElement*>(m_list->GetItemAt(*static_cast<int*>(selects.GetAt(i))));
+            if (row != nullptr && !row->IsSelected()) m_selection.erase(row->node().id);
+        }
+    }
+    if (m_selection.size() > 1 &&
+        std::any_of(m_selection.begin(), m_selection.end(), [](const auto& entry) {
+            return isBackupFolder(entry.second.fileData);
+        })) {
+        more->SetVisible(false);
+    }
+    upload->SetEnabled(true);
+    upload->SetVisible(true);
+    create->SetEnabled(true);
+    create->SetVisible(true);
+    count->SetVisible(false);
+    if (!m_history.empty() && current().isSearch()) {
+        upload->SetVisible(false);
+        create->SetVisible(false);
+        if (m_selection.empty()) {
+            share->SetVisible(false);
+            download->SetVisible(false);
+            more->SetVisible(false);
+            std::wstring text = commonText(L"share2Me_showbtn_start_keyword") + L" " + std::to_wstring(m_totalCount) +
+                                L" " + commonText(L"share2Me_showbtn_end_keyword");
+            if (m_totalCount > m_page.limit) text += formatMsgDesc(L"msg_search_limit_info", m_page.limit);
+            count->SetText(text.c_str());
+            count->SetTextColor(0xFF666666);
+            count->SetFont(10);
+            count->SetVisible(true);
+        }
+        total->SetVisible(false);
+    } else if (!m_tileChosen) {
+        total->SetVisible(true);
+    }
+    if (equalsNoCase(m_currentFolder.extraType, L"computer")) {
+        upload->SetVisible(false);
+        create->SetVisible(false);
+    }
+}
+
+void MyFileMgrImpl::updateTotal(int op, unsigned n) {
+    if (op == 1) m_shownTotal += static_cast<int>(n);
+    if (op == 2) m_shownTotal -= static_cast<int>(n);
+    auto* total = findControl<DuiLib::CLabelUI>(m_pm, L"myFile_Total");
+    if (total == nullptr) return;
+    const std::wstring text = commonText(L"myFile_base_total_start") + L" " + std::to_wstring(m_shownTotal) + L" " +
+                              commonText(L"myFile_base_total_end");
+    total->SetText(text.c_str());
+    total->SetFont(10);
+    total->SetTextPadding(RECT{20, 20, 20, 15});
+}
+
+void MyFileMgrImpl::updateBreadcrumb(MyFilesDirNode& entry) {
+    auto* group = findControl<CGroupButtonUI>(m_pm, L"myFile_groupBtn");
+    if (group == nullptr) return;
+    std::list<::GroupButtonItem> levels;
+    if (entry.isSearch()) {
+        levels.push_back(::GroupButtonItem{0, L""});
+    } else {
+        if (m_ctx != nullptr) m_ctx->getShareResMgr()->getFolderPath(entry.folder.id, levels);
+        // The cloud leaves the root out of a folder's ancestors.
+        if (entry.folder.id != 0 && (levels.empty() || levels.front().id != 0)) levels.push_front({0, L""});
+        if (entry.folder.name.empty() && m_ctx != nullptr) {
+            FILE_DIR_INFO record;
+            m_ctx->getSyncFileSystemMgr()->getNodeInfo(pathOf(m_ctx, entry.folder.id), record, 3);
+            entry.folder.name = record.name;
+            if (!m_history.empty() && current() == entry) current().folder.name = record.name;
+            if (m_currentFolder.id == entry.folder.id) m_currentFolder.name = record.name;
+        }
+        levels.push_back(::GroupButtonItem{entry.folder.id, entry.folder.name});
+    }
+    if (!levels.empty() && levels.front().id == 0) levels.front().name = commonText(L"myFile_base_name");
+    // The bar takes its levels from the current folder up to the root.
+    std::vector<Orvane::GroupButtonItem> bar;
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) bar.push_back({level->id, level->name});
+    group->setGroup(L"myFile", bar);
+}
+
+void MyFileMgrImpl::onHover(TNotifyUI& msg) {
+    if (m_list == nullptr || msg.pSender == nullptr) return;
+    auto* row = dynamic_cast<CMyFileElementUI*>(msg.pSender);
+    const bool dragging = m_list->dragWindow() != nullptr;
+    if (msg.sType == L"mouseenter") {
+        m_list->setCurEnter(m_list->GetItemIndex(msg.pSender));
+        if (row != nullptr && !dragging) row->showOperations();
+    } else {
+        if (!dragging) m_list->setCurEnter(-1);
+        if (row != nullptr) row->hideOperations();
+    }
+}
+
+void MyFileMgrImpl::onMore(TNotifyUI& msg) { showButtonMenu(msg); }
+
+bool MyFileMgrImpl::updateThumbnail(const std::string& key) {
+    if (m_modalBusy || m_history.empty()) return false;
+    const MyFilesDirNode& entry = current();
+    DuiLib::CContainerUI* view = entry.listView == 0 ? static_cast<DuiLib::CContainerUI*>(m_tiles)
+                                 : entry.isSearch()  ? m_searchList
+                                                     : m_list;
+    if (view == nullptr) return false;
+    for (int i = 0; i < view->GetCount(); ++i) {
+        auto* item = dynamic_cast<CMyFileElementUI*>(view->GetItemAt(i));
+        if (item == nullptr || !item->isWaitingThumbnail()) continue;
+        if (entry.listView == 0 ? item->setTileThumbnail(key) : item->setListThumbnail(key)) return true;
+    }
+    return false;
+}
+
+void MyFileMgrImpl::focusList() {
+    const bool list = m_history.empty() || current().listView != 0;
+    CControlUI* view = list ? static_cast<CControlUI*>(m_list) : m_tiles;
+    if (view != nullptr) view->SetFocus();
+}
+
+int MyFileMgrImpl::pageLimit() const { return getUserConfigInt(L"SETTINGS", L"PageLimit", 100); }
+
+int64_t MyFileMgrImpl::userId() const {
+    return m_ctx != nullptr && m_ctx->getUserInfoMgr() != nullptr ? m_ctx->getUserInfoMgr()->getUserId() : -1;
+}
+
+PathRecord MyFileMgrImpl::pathOf(UserContext* ctx, int64_t id) const {
+    PathRecord path = ctx->getPathMgr()->makePath();
+    path.id = id;
+    return path;
+}
+
+}  // namespace Orvane

@@ -1,0 +1,212 @@
+#pragma once
+// The my-files page manager behind MyFileMgr. The page's own part (history, loading,
+// views, paging, sorting, path bar, selection, toolbar) is MyFileMgrImpl.cpp; what it does
+// to files and folders (new folder, names, open, transfers, copy and move, delete, sync,
+// sharing, versions, the two menus) is MyFileOperations.cpp. Folders are listed on a
+// worker thread while the interface thread waits up to the loading delay and then behind
+// the loading frame; everything else runs on the interface thread.
+#include <atomic>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/UserRecords.h"
+#include "foundation/PageRecords.h"
+#include "platform/tomrel/TomrelRecords.h"
+#include "ui/spaces/MyFileMgr.h"
+#include "ui/spaces/MyFilesDirNode.h"
+#include "ui/spaces/SpaceDialogs.h"
+
+namespace boost {
+class thread;
+}
+namespace DuiLib {
+class CControlUI;
+class CButtonUI;
+class CContainerUI;
+class CMenuWnd;
+}  // namespace DuiLib
+
+namespace Orvane {
+
+class CCustomListUI;
+class CTileLayoutListUI;
+class CMyFileElementUI;
+class SelectDialog;
+
+class MyFileMgrImpl : public MyFileMgr {
+public:
+    // Listing results of one load: the nodes and the display paths of search hits.
+    struct Listing {
+        std::list<FILE_DIR_INFO> nodes;
+        std::map<int64_t, std::wstring> paths;
+    };
+
+    MyFileMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager, std::unique_ptr<SpaceDialogs> dialogs);
+    ~MyFileMgrImpl() override;
+
+    void init() override;
+    void executeFunc(const std::wstring& key, DuiLib::TNotifyUI& msg) override;
+    void refreshCurDir() override;
+    void refreshDir(int64_t ownerId, int64_t folderId, int flag) override;
+    bool isCurDir(int64_t ownerId, int64_t folderId) override;
+    void refreshDirAnyView(int64_t ownerId, int64_t folderId, int flag) override;
+    void openDirSelectName(int64_t folderId, const std::wstring& name) override;
+    void openDirSelectId(int64_t folderId, int64_t itemId) override;
+    bool updateThumbnail(const std::string& key) override;
+    void refresh() override;
+    void focusList() override;
+    void updateTotal(int op, unsigned n) override;
+
+    // Seen from outside, for the main window's tests and the benchmark.
+    const std::vector<MyFilesDirNode>& history() const { return m_history; }
+    size_t historyIndex() const { return m_index; }
+    const PageParam& pageParam() const { return m_page; }
+    int64_t totalCount() const { return m_totalCount; }
+    const OrderParam& sortKey() const { return m_sortKey; }
+    const std::map<int64_t, UIFileNode>& selection() const { return m_selection; }
+    bool isModalBusy() const { return m_modalBusy; }
+    bool isLoading() const { return m_loading.load(std::memory_order_acquire); }
+
+private:
+    typedef void (MyFileMgrImpl::*Handler)(DuiLib::TNotifyUI& msg);
+    void addHandlers(std::initializer_list<const wchar_t*> keys, Handler handler);
+    void fillHandlers();
+    void handleGroupKey(const std::wstring& key, DuiLib::TNotifyUI& msg);
+
+    // Navigation and loading.
+    MyFilesDirNode& current() { return m_history[m_index]; }
+    void loadData(MyFilesDirNode& entry, bool noHistory);
+    void loadDir(MyFilesDirNode& entry);
+    void loadDirThread(MyFilesDirNode entry, int flag, Listing* listing);
+    void reloadDir(MyFilesDirNode& entry, int flag);
+    void queryListing(const MyFilesDirNode& entry, int flag, Listing& listing);
+    bool prepareLoad(MyFilesDirNode& entry);
+    void showListing(const MyFilesDirNode& entry, Listing& listing);
+    void loadMyFileList(const std::list<FILE_DIR_INFO>& nodes);
+    void loadSearchResult(const std::list<FILE_DIR_INFO>& nodes, const std::map<int64_t, std::wstring>& paths);
+    void loadFileListLargeIcon(const std::list<FILE_DIR_INFO>& nodes);
+    // Builds one row or tile of the item skin for the node; null when the skin gives none.
+    CMyFileElementUI* buildItem(const wchar_t* skin, const FILE_DIR_INFO& node);
+    void fillView(DuiLib::CContainerUI* view, const wchar_t* skin, const std::list<FILE_DIR_INFO>& nodes,
+                  const char* function, const std::function<void(CMyFileElementUI*, const FILE_DIR_INFO&)>& fill);
+    void showFileArea(bool hasFiles);
+    void updateBreadcrumb(MyFilesDirNode& entry);
+    void updateToolbar();
+    void collectSelection();
+    void navigateToFolder(int64_t folderId);
+    bool stepHistory(size_t to, bool checkRoot);
+    void openFolder(int64_t folderId);
+    void selectListRow(const std::function<bool(const FILE_DIR_INFO&)>& matches);
+    int pageLimit() const;
+    int64_t userId() const;
+    PathRecord pathOf(UserContext* ctx, int64_t id) const;
+
+    // Handlers of the page.
+    void onBack(DuiLib::TNotifyUI& msg);
+    void onNext(DuiLib::TNotifyUI& msg);
+    void onRefresh(DuiLib::TNotifyUI& msg);
+    void onSearch(DuiLib::TNotifyUI& msg);
+    void onClearSearch(DuiLib::TNotifyUI& msg);
+    void onSearchTextChanged(DuiLib::TNotifyUI& msg);
+    void onListView(DuiLib::TNotifyUI& msg);
+    void onTileView(DuiLib::TNotifyUI& msg);
+    void onSortName(DuiLib::TNotifyUI& msg);
+    void onSortSize(DuiLib::TNotifyUI& msg);
+    void onSortTime(DuiLib::TNotifyUI& msg);
+    void sortBy(const wchar_t* iconName, const char* field);
+    void onNextPage(DuiLib::TNotifyUI& msg);
+    void onSelectionChanged(DuiLib::TNotifyUI& msg);
+    void onSelectAll(DuiLib::TNotifyUI& msg);
+    void onSelectFolder(DuiLib::TNotifyUI& msg);
+    void selectWholeFolder(bool select);
+    void onHover(DuiLib::TNotifyUI& msg);
+    void onSearchPath(DuiLib::TNotifyUI& msg);
+    void onMore(DuiLib::TNotifyUI& msg);
+
+    // Operations (MyFileOperations.cpp).
+    void createClick(DuiLib::TNotifyUI& msg);
+    void commitName(DuiLib::TNotifyUI& msg);
+    void commitNewFolder(CMyFileElementUI* row, DuiLib::CControlUI* edit, const std::wstring& name);
+    void commitRename(CMyFileElementUI* row, DuiLib::CControlUI* edit, const std::wstring& name);
+    void openItem(DuiLib::TNotifyUI& msg);
+    void openFile(const UIFileNode& node);
+    void downloadClick(DuiLib::TNotifyUI& msg);
+    void downloadSelection();
+    void uploadClick(DuiLib::TNotifyUI& msg);
+    void dropFiles(DuiLib::TNotifyUI& msg);
+    void dragMove(DuiLib::TNotifyUI& msg);
+    void shareClick(DuiLib::TNotifyUI& msg);
+    void rowShareClick(DuiLib::TNotifyUI& msg);
+    void rowShareLinkClick(DuiLib::TNotifyUI& msg);
+    void rowSyncClick(DuiLib::TNotifyUI& msg);
+    void rowVersionClick(DuiLib::TNotifyUI& msg);
+    void deleteSelection(DuiLib::TNotifyUI& msg);
+    void listMenuAdded(DuiLib::TNotifyUI& msg);
+    void listMenuItemClick(DuiLib::TNotifyUI& msg);
+    void moreMenuAdded(DuiLib::TNotifyUI& msg);
+    void moreMenuItemClick(DuiLib::TNotifyUI& msg);
+    // The context-menu action of an id (0 to 10).
+    void runMenuAction(int id);
+    bool placeContextMenu(DuiLib::TNotifyUI& msg, DuiLib::CMenuWnd* menu);
+    void copyOrMove();
+    void saveToTeamSpace();
+    void deleteWithQuestion(const std::list<UIFileNode>& nodes, bool updateTotalAfter);
+    void changeSync(bool set);
+    void showVersionsOf(const UIFileNode& node, bool reloadAfter);
+    void shareNode(const UIFileNode& node);
+    void renameCurrent();
+    void openSelectedFolder();
+    bool confirmNoNameConflict(const PickedFolder& target);
+    void runServerTask(int64_t sourceOwnerId, const std::list<UIFileNode>& nodes, int64_t targetOwnerId,
+                       int64_t targetFolderId, const std::string& operation, int flag);
+    void noticeSyncResult(bool set, int result);
+    // Uploads after the conflict question; true when started (result 0).
+    bool uploadTo(const std::list<std::wstring>& paths, const UIFileNode& target);
+    std::list<UIFileNode> selectedNodes() const;
+    const UIFileNode* firstSelected() const;
+    CMyFileElementUI* rowOfControl(DuiLib::CControlUI* control, int levels) const;
+    DuiLib::CContainerUI* viewOnShow() const;
+    template <class... Args>
+    void strip(int kind, const std::wstring& key, const Args&... args);
+    // Runs a modal step with the modal-busy flag set.
+    void whileModal(const std::function<void()>& step);
+
+    UserContext* m_ctx;
+    DuiLib::CPaintManagerUI* m_pm;
+    std::unique_ptr<SpaceDialogs> m_dialogs;
+    std::map<std::wstring, Handler> m_handlers;
+
+    CCustomListUI* m_list = nullptr;
+    CTileLayoutListUI* m_tiles = nullptr;
+    CCustomListUI* m_searchList = nullptr;
+    DuiLib::CButtonUI* m_nameSortIcon = nullptr;
+    DuiLib::CButtonUI* m_sizeSortIcon = nullptr;
+    DuiLib::CButtonUI* m_timeSortIcon = nullptr;
+    DuiLib::CControlUI* m_clearSearch = nullptr;
+
+    std::vector<MyFilesDirNode> m_history;
+    size_t m_index = 0;
+    PageParam m_page;
+    int64_t m_totalCount = 0;
+    int m_pageSize = 100;
+    bool m_nextPage = false;
+    bool m_reloadRequested = false;
+    bool m_tileChosen = false;
+    int m_shownTotal = 0;
+    OrderParam m_sortKey;
+    FILE_DIR_INFO m_currentFolder;
+    std::map<int64_t, UIFileNode> m_selection;
+    std::atomic<bool> m_loading{false};
+    int m_loadingDelay = 500;
+    std::unique_ptr<boost::thread> m_loader;
+    bool m_modalBusy = false;
+    bool m_downloadChooserOpen = false;
+    LoginUserInfo m_user;
+    HWND m_selectWindow = nullptr;
+};
+
+}  // namespace Orvane

@@ -1,0 +1,644 @@
+// What the my-files page does to files and folders; the page's own part is MyFileMgrImpl.cpp.
+#include <algorithm>
+
+#include "foundation/ErrorConfMgr.h"
+#include "foundation/ExtensionLists.h"
+#include "foundation/LangText.h"
+#include "foundation/LogAssist.h"
+#include "foundation/PathUtil.h"
+#include "foundation/StrUtil.h"
+#include "foundation/TeamSpaceRecords.h"
+#include "foundation/UserConfig.h"
+#include "platform/duilib/UIDlgBuilder.h"
+#include "platform/duilib/UIMenu.h"
+#include "platform/stashwell/ProxyMgr.h"
+#include "platform/tomrel/PathMgr.h"
+#include "platform/tomrel/RestTaskMgr.h"
+#include "platform/tomrel/ShareResMgr.h"
+#include "platform/tomrel/SyncFileSystemMgr.h"
+#include "platform/tomrel/TeamSpaceResMgr.h"
+#include "platform/tomrel/UserContext.h"
+#include "platform/tomrel/UserInfoMgr.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/Time.h"
+#include "ui/spaces/MyFileMgrImpl.h"
+#include "ui/spaces/NameConflict.h"
+#include "ui/spaces/PageControls.h"
+#include "ui/toolkit/CommonFileDialog.h"
+#include "ui/toolkit/CustomList.h"
+#include "ui/toolkit/MyFileElement.h"
+#include "ui/toolkit/NoticeParam.h"
+#include "ui/toolkit/SimpleNoticeFrame.h"
+#include "ui/toolkit/TileLayoutList.h"
+
+using DuiLib::CControlUI;
+using DuiLib::TNotifyUI;
+
+namespace Orvane {
+namespace {
+
+constexpr const char* kModule = "MyFile";
+constexpr int kErrorNameExists = -9403;
+constexpr int kErrorNameInvalid = -9008;
+// How far above a clicked control its row may sit in the item skins.
+constexpr int kRowSearchDepth = 4;
+
+std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
+
+bool hasDescribedError(int code) { return code == kErrorNameExists || code == kErrorNameInvalid; }
+
+void hideItems(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids) {
+    for (int id : ids) {
+        if (DuiLib::CMenuItemUI* item = menu->FindItemById(id)) item->SetVisible(false);
+    }
+}
+
+void hideRange(DuiLib::CMenuWnd* menu, int from, int to, std::initializer_list<int> kept) {
+    for (int id = from; id <= to; ++id) {
+        if (std::find(kept.begin(), kept.end(), id) == kept.end()) hideItems(menu, {id});
+    }
+}
+
+}  // namespace
+
+template <class... Args>
+void MyFileMgrImpl::strip(int kind, const std::wstring& key, const Args&... args) {
+    m_dialogs->notice(kind, key, formatMsgDesc(key, args...));
+}
+
+void MyFileMgrImpl::whileModal(const std::function<void()>& step) {
+    m_modalBusy = true;
+    step();
+    m_modalBusy = false;
+}
+
+std::list<UIFileNode> MyFileMgrImpl::selectedNodes() const {
+    std::list<UIFileNode> nodes;
+    for (const auto& entry : m_selection) nodes.push_back(entry.second);
+    return nodes;
+}
+
+const UIFileNode* MyFileMgrImpl::firstSelected() const {
+    return m_selection.empty() ? nullptr : &m_selection.begin()->second;
+}
+
+CMyFileElementUI* MyFileMgrImpl::rowOfControl(CControlUI* control, int levels) const {
+    CControlUI* at = control;
+    for (int i = 0; at != nullptr && i < levels; ++i) {
+        at = at->GetParent();
+        if (auto* row = dynamic_cast<CMyFileElementUI*>(at)) return row;
+    }
+    return nullptr;
+}
+
+// ---- new folder and names ----
+
+void MyFileMgrImpl::createClick(TNotifyUI&) {
+    if (m_history.empty() || m_ctx == nullptr) return;
+    auto* noFiles = findControl<CControlUI>(m_pm, L"myFile_noFiles");
+    auto* files = findControl<CControlUI>(m_pm, L"myFile_files");
+    if (noFiles != nullptr && files != nullptr) {
+        noFiles->SetVisible(false);
+        files->SetVisible(true);
+    }
+    FILE_DIR_INFO node;
+    node.id = -1;
+    node.parentId = current().folder.id;
+    node.name = commonText(L"comment_createnewdir");
+    node.type = 0;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    node.mtime = node.ctime = (static_cast<int64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    // A row still being created is recognised by its id; no flag, so it never shows as synchronised.
+    node.flags = 0;
+    m_ctx->getSyncFileSystemMgr()->getNewName(pathOf(m_ctx, node.parentId), node.name);
+    const bool list = current().listView != 0;
+    DuiLib::CContainerUI* view = list ? static_cast<DuiLib::CContainerUI*>(m_list) : m_tiles;
+    CMyFileElementUI* row = buildItem(list ? L"myFileListItem.xml" : L"myFileTileLayoutListItem.xml", node);
+    if (row != nullptr) list ? row->fillListItem() : row->fillTileItem();
+    if (view == nullptr || row == nullptr || !view->AddAt(row, 0)) {
+        delete row;
+        CLogAssist::WriteLog("Orvane::MyFileMgrImpl::createClick", __LINE__, kModule, LOG_ERROR, -1,
+                             "create dir node failed.");
+        return;
+    }
+    view->SetScrollPos(SIZE{view->GetScrollPos().cx, 0});
+    if (list) {
+        m_list->selectAll(false);
+    } else {
+        m_tiles->selectAll(false);
+    }
+    row->startRename();
+    updateTotal(0, 0);
+}
+
+void MyFileMgrImpl::commitName(TNotifyUI& msg) {
+    m_reloadRequested = true;
+    CControlUI* edit = msg.pSender;
+    CMyFileElementUI* row = edit == nullptr ? nullptr : rowOfControl(edit, kRowSearchDepth);
+    if (row == nullptr || m_ctx == nullptr) return;
+    const std::wstring name = replaceAll(edit->GetText().GetData(), L"\r", L" ");
+    if (row->node().id == -1) {
+        commitNewFolder(row, edit, name);
+    } else {
+        commitRename(row, edit, name);
+    }
+}
+
+void MyFileMgrImpl::commitNewFolder(CMyFileElementUI* row, CControlUI* edit, const std::wstring& name) {
+    row->node().name = name;
+    const int64_t parentId = m_history.empty() ? 0 : current().folder.id;
+    FILE_DIR_INFO created = row->node();
+    const int result =
+        ProxyMgr::getInstance(m_ctx)->createFolder(m_ctx, pathOf(m_ctx, parentId), name, created, 3);
+    if (result != 0) {
+        DuiLib::CContainerUI* view = m_history.empty() || current().listView != 0
+                                         ? static_cast<DuiLib::CContainerUI*>(m_list)
+                                         : m_tiles;
+        if (view != nullptr) view->Remove(row);
+        if (hasDescribedError(result)) {
+            strip(SimpleNoticeFrame::Failure, L"msg_createdir_failed_ex", ErrorConfMgr::getInstance()->getDescription(result));
+        } else {
+            strip(SimpleNoticeFrame::Failure, L"msg_createdir_failed");
+        }
+        return;
+    }
+    edit->SetToolTip(name.c_str());
+    if (!m_history.empty() && current().listView == 0) row->SetToolTip(name.c_str());
+    row->node().id = created.id;
+    strip(SimpleNoticeFrame::Success, L"msg_createdir_successful");
+}
+
+void MyFileMgrImpl::commitRename(CMyFileElementUI* row, CControlUI* edit, const std::wstring& name) {
+    const std::wstring old = row->node().name;
+    if (name == old) return;
+    const int result = ProxyMgr::getInstance(m_ctx)->renameNode(m_ctx, pathOf(m_ctx, row->node().id), name,
+                                                                row->node().type == 0 ? 3 : 1);
+    const bool tiles = !m_history.empty() && current().listView == 0;
+    if (result != 0) {
+        edit->SetText(old.c_str());
+        edit->SetToolTip(old.c_str());
+        if (tiles) row->SetToolTip(old.c_str());
+        if (hasDescribedError(result)) {
+            strip(SimpleNoticeFrame::Failure, L"msg_rename_failed_ex", ErrorConfMgr::getInstance()->getDescription(result));
+        } else {
+            strip(SimpleNoticeFrame::Failure, L"msg_rename_failed");
+        }
+        return;
+    }
+    row->node().name = name;
+    edit->SetToolTip(name.c_str());
+    if (tiles) row->SetToolTip(name.c_str());
+    strip(SimpleNoticeFrame::Success, L"msg_rename_successful");
+}
+
+void MyFileMgrImpl::renameCurrent() {
+    if (m_selection.size() != 1) return;
+    DuiLib::CContainerUI* view = viewOnShow();
+    int index = -1;
+    if (view == m_tiles && m_tiles != nullptr) {
+        index = m_tiles->GetCurSel();
+    } else if (view != nullptr) {
+        index = static_cast<CCustomListUI*>(view)->GetCurSel();
+    }
+    auto* row = view == nullptr ? nullptr : dynamic_cast<BaseContainerElement*>(view->GetItemAt(index));
+    if (row != nullptr) row->startRename();
+}
+
+// ---- open, download, upload, drops, drags ----
+
+void MyFileMgrImpl::openItem(TNotifyUI&) {
+    collectSelection();
+    if (m_selection.size() != 1 || m_history.empty()) return;
+    const UIFileNode node = m_selection.begin()->second;
+    if (node.fileData.type == 0) {
+        MyFilesDirNode entry;
+        entry.listView = current().listView;
+        entry.ownerId = userId();
+        entry.folder = node.fileData;
+        entry.userContext = node.userContext;
+        loadData(entry, false);
+        updateTotal(0, 0);
+    } else if (node.fileData.type == 1) {
+        openFile(node);
+    }
+}
+
+void MyFileMgrImpl::openFile(const UIFileNode& node) {
+    int answer = 0;
+    whileModal([&] { answer = m_dialogs->openFileDialog(m_ctx, node, isOpenableExt(node.fileData.name)); });
+    if (answer == 1) {
+        // A fresh folder of its own for each open: two opens in one second must not share one.
+        WCHAR temp[256] = {0};
+        const DWORD length = GetTempPathW(255, temp);
+        std::wstring cache;
+        if (length == 0 || length > 255 ||
+            win32::createUniqueDirectory(std::wstring(temp, length) + L"orvaneCache_", cache) != 0) {
+            CLogAssist::WriteLog("Orvane::MyFileMgrImpl::openFile", __LINE__, kModule, LOG_ERROR, -1,
+                                 "create cache folder failed.");
+            return;
+        }
+        m_dialogs->startDownload({node}, cache, true);
+    } else if (answer == 2) {
+        m_selection.clear();
+        m_selection[node.fileData.id] = node;
+        downloadSelection();
+    }
+}
+
+void MyFileMgrImpl::downloadClick(TNotifyUI&) {
+    collectSelection();
+    downloadSelection();
+}
+
+void MyFileMgrImpl::downloadSelection() {
+    if (m_selection.empty() || m_downloadChooserOpen) return;
+    std::wstring folder = getUserConfigString(L"SETTINGS", L"DownloadPath", L"");
+    if (folder.empty()) {
+        ShellCommonFileDialogParam param;
+        param.type = ShellCommonFileDialogParam::OneFolder;
+        std::list<std::wstring> paths;
+        m_downloadChooserOpen = true;
+        const bool confirmed = m_dialogs->chooseLocal(param, paths);
+        m_downloadChooserOpen = false;
+        if (!confirmed) return;
+        if (paths.size() != 1 || !pathExists(paths.front())) {
+            whileModal([&] { m_dialogs->ask(0, NoticeParam::Warning, L"msg_setting_savetile", L"msg_setsyncdir_invalidpath"); });
+            return;
+        }
+        folder = paths.front();
+    }
+    m_dialogs->startDownload(selectedNodes(), folder, false);
+}
+
+bool MyFileMgrImpl::uploadTo(const std::list<std::wstring>& paths, const UIFileNode& target) {
+    if (ProxyMgr::getInstance(m_ctx)->hasUploadConflict(paths, m_ctx, target.fileData.id)) {
+        bool confirmed = false;
+        whileModal([&] {
+            confirmed = m_dialogs->ask(1, NoticeParam::Warning, L"msg_dragFile_setting_title",
+                                       L"msg_dragFile_tip_setting_text");
+        });
+        if (!confirmed) return false;
+    }
+    if (m_dialogs->startUpload(paths, target) != 0) return false;
+    showFileArea(true);
+    return true;
+}
+
+void MyFileMgrImpl::uploadClick(TNotifyUI&) {
+    if (m_ctx == nullptr || m_history.empty()) return;
+    ShellCommonFileDialogParam param;
+    param.type = ShellCommonFileDialogParam::FilesAndFolders;
+    param.title = commonText(L"comment_upload");
+    param.owner = m_pm != nullptr ? m_pm->GetPaintWindow() : nullptr;
+    std::list<std::wstring> paths;
+    if (!m_dialogs->chooseLocal(param, paths) || paths.empty()) return;
+    uploadTo(paths, UIFileNode{m_currentFolder, m_ctx});
+}
+
+void MyFileMgrImpl::dropFiles(TNotifyUI& msg) {
+    if (m_ctx == nullptr || m_history.empty() || msg.pSender == nullptr) return;
+    UIFileNode target{m_currentFolder, current().userContext != nullptr ? current().userContext : m_ctx};
+    std::list<std::wstring> paths;
+    BaseContainerElement* hot = nullptr;
+    if (msg.pSender == m_list && m_list != nullptr) {
+        hot = dynamic_cast<BaseContainerElement*>(m_list->GetItemAt(m_list->getCurEnter()));
+        paths = m_list->getDropFiles();
+    } else if (msg.pSender == m_tiles && m_tiles != nullptr) {
+        hot = dynamic_cast<BaseContainerElement*>(m_tiles->GetItemAt(m_tiles->selection().GetCurEnter()));
+        paths = m_tiles->getDropFiles();
+    } else if (auto* source = dynamic_cast<FileListDropTarget*>(msg.pSender)) {
+        paths = source->getDropFiles();
+    }
+    // A folder still being created (id -1) is no target.
+    if (hot != nullptr && hot->node().type != 1 && hot->node().id != -1) {
+        target = UIFileNode{hot->node(), hot->userContext()};
+    }
+    if (paths.empty()) return;
+    for (const std::wstring& path : paths) {
+        if (path.size() < 4 || isNotOnFixedDrive(path)) {
+            whileModal([&] { m_dialogs->ask(0, NoticeParam::Warning, L"msg_dragFile_setting_title", L"msg_dragFile_setting_text"); });
+            return;
+        }
+    }
+    const bool started = uploadTo(paths, target);
+    if (started) {
+        strip(SimpleNoticeFrame::Success, L"msg_dropFile_setting");
+    } else {
+        strip(SimpleNoticeFrame::Failure, L"msg_dropFile_failed");
+    }
+}
+
+void MyFileMgrImpl::dragMove(TNotifyUI&) {
+    if (m_history.empty()) return;
+    BaseContainerElement* target = nullptr;
+    if (current().listView != 0) {
+        if (m_list != nullptr) target = dynamic_cast<BaseContainerElement*>(m_list->GetItemAt(m_list->getCurEnter()));
+    } else if (m_tiles != nullptr) {
+        target = dynamic_cast<BaseContainerElement*>(m_tiles->GetItemAt(m_tiles->selection().GetCurEnter()));
+    }
+    if (target == nullptr || target->node().id == -1) return;
+    collectSelection();
+    if (m_selection.empty() || m_selection.count(target->node().id) != 0 || target->node().type == 1) return;
+    bool confirmed = false;
+    whileModal([&] {
+        confirmed = m_dialogs->ask(1, NoticeParam::Confirmation, L"msg_moveConfirm_tile", L"msg_moveConfirm_notice");
+    });
+    if (!confirmed) return;
+    if (!confirmNoNameConflict(PickedFolder{target->node().id, m_ctx})) return;
+    runServerTask(userId(), selectedNodes(), userId(), target->node().id, "move", 1);
+}
+
+// ---- copy, move, save, delete, server tasks ----
+
+bool MyFileMgrImpl::confirmNoNameConflict(const PickedFolder& target) {
+    FILE_DIR_INFO folder;
+    folder.id = target.id;
+    if (!hasNameConflict(selectedNodes(), folder, target.userContext)) return true;
+    bool confirmed = false;
+    whileModal([&] {
+        confirmed = m_dialogs->ask(1, NoticeParam::Warning, L"msg_savefile_copymove_title_key",
+                                   L"msg_savefile_copymove_text_key");
+    });
+    return confirmed;
+}
+
+void MyFileMgrImpl::copyOrMove() {
+    PickerRequest request;
+    request.source = PickerSource::MyFiles;
+    request.okText = commonText(L"comment_save");
+    request.titleText = commonText(L"comment_copymove");
+    request.buttonMode = CommonFileDialog::kModeCopyMove;
+    int operation = CommonFileDialog::kOperationNone;
+    PickedFolder target;
+    bool picked = false;
+    int result = CommonFileDialog::kResultCancel;
+    whileModal([&] { result = m_dialogs->pickFolder(m_ctx, request, operation, target, picked); });
+    if (result != CommonFileDialog::kResultConfirmed || !picked) return;
+    const bool move = operation == CommonFileDialog::kOperationMove;
+    // Moving a node into the folder that already holds it is refused, for every selected node.
+    if (move && std::any_of(m_selection.begin(), m_selection.end(), [&](const auto& entry) {
+            return entry.second.fileData.parentId == target.id;
+        })) {
+        strip(SimpleNoticeFrame::Warning, L"msg_savefile_copymove_fail_key");
+        return;
+    }
+    if (!confirmNoNameConflict(target)) return;
+    runServerTask(userId(), selectedNodes(), userId(), target.id, move ? "move" : "copy", 1);
+    if (move) updateTotal(0, 0);
+}
+
+void MyFileMgrImpl::saveToTeamSpace() {
+    if (m_ctx == nullptr) return;
+    std::vector<UserTeamSpaceNodeInfo> spaces;
+    PageParam request;
+    m_ctx->getTeamSpaceMgr()->listTeamSpaces(spaces, request);
+    if (std::none_of(spaces.begin(), spaces.end(), [](const UserTeamSpaceNodeInfo& space) { return space.role != "viewer"; })) {
+        strip(SimpleNoticeFrame::Warning, L"msg_notdest_teamspace");
+        return;
+    }
+    PickerRequest picker;
+    picker.source = PickerSource::TeamSpacesToSave;
+    picker.okText = commonText(L"comment_save");
+    picker.titleText = commonText(L"comment_savetoteamspace");
+    picker.buttonMode = CommonFileDialog::kModeNone;
+    int operation = CommonFileDialog::kOperationNone;
+    PickedFolder target;
+    bool picked = false;
+    int result = CommonFileDialog::kResultCancel;
+    whileModal([&] { result = m_dialogs->pickFolder(m_ctx, picker, operation, target, picked); });
+    if (result != CommonFileDialog::kResultConfirmed || !picked || target.userContext == nullptr) return;
+    if (!confirmNoNameConflict(target)) return;
+    runServerTask(userId(), selectedNodes(), target.userContext->getUserInfoMgr()->getUserId(), target.id, "save", 1);
+}
+
+void MyFileMgrImpl::deleteWithQuestion(const std::list<UIFileNode>& nodes, bool updateTotalAfter) {
+    bool confirmed = false;
+    whileModal([&] {
+        confirmed = m_dialogs->ask(1, NoticeParam::Confirmation, L"msg_delConfirm_tile", L"msg_delConfirm_notice");
+    });
+    if (!confirmed) return;
+    runServerTask(userId(), nodes, userId(), 0, "delete", 0);
+    if (updateTotalAfter) updateTotal(0, 0);
+}
+
+void MyFileMgrImpl::deleteSelection(TNotifyUI&) {
+    std::list<UIFileNode> nodes;
+    for (const auto& entry : m_selection) {
+        if (entry.second.fileData.extraType.empty()) nodes.push_back(entry.second);
+    }
+    if (nodes.empty()) return;
+    deleteWithQuestion(nodes, false);
+}
+
+void MyFileMgrImpl::runServerTask(int64_t sourceOwnerId, const std::list<UIFileNode>& nodes, int64_t targetOwnerId,
+                                  int64_t targetFolderId, const std::string& operation, int flag) {
+    if (m_ctx == nullptr || m_history.empty()) return;
+    std::list<UIFileNode> handed = nodes;
+    RestTaskMgr* tasks = m_ctx->getRestTaskMgr();
+    const int result = tasks->addRestTask(sourceOwnerId, current().folder.id, &handed, targetOwnerId, targetFolderId,
+                                          operation, flag);
+    if (result == 0) return;
+    if (result == RestTaskMgr::kTaskRunning) {
+        std::string reason;
+        tasks->getLastError(reason);
+        strip(SimpleNoticeFrame::Failure, L"msg_resttask_doing", getMsgDesc(utf8ToWide(reason)));
+        return;
+    }
+    strip(SimpleNoticeFrame::Failure, L"msg_resttask_error", getMsgDesc(utf8ToWide(operation)),
+          ErrorConfMgr::getInstance()->getDescription(result));
+}
+
+// ---- sync, sharing, versions ----
+
+void MyFileMgrImpl::noticeSyncResult(bool set, int result) {
+    if (result == 0) {
+        strip(SimpleNoticeFrame::Success, set ? L"msg_setsync_successful" : L"msg_cancelsync_successful");
+    } else {
+        strip(SimpleNoticeFrame::Failure, set ? L"msg_setsync_failed" : L"msg_cancelsync_failed");
+    }
+}
+
+void MyFileMgrImpl::changeSync(bool set) {
+    bool confirmed = false;
+    whileModal([&] {
+        confirmed = m_dialogs->ask(1, NoticeParam::Confirmation, L"msg_syncsettings_tile",
+                                   set ? L"msg_syncsettings_setting" : L"msg_syncsettings_cancel");
+    });
+    if (!confirmed) return;
+    // Any failed node makes the whole change a failure.
+    int failure = 0;
+    for (const auto& entry : m_selection) {
+        UserContext* ctx = entry.second.userContext != nullptr ? entry.second.userContext : m_ctx;
+        PathRecord path = pathOf(ctx, entry.second.fileData.id);
+        path.parentId = entry.second.fileData.parentId;
+        path.type = entry.second.fileData.type;
+        path.isFile = entry.second.fileData.type == 0 ? 0 : 1;
+        const int result = ctx->getShareResMgr()->setSyncStatus(path, set);
+        if (result != 0) failure = result;
+    }
+    if (!m_history.empty()) reloadDir(current(), 0);
+    noticeSyncResult(set, failure);
+}
+
+void MyFileMgrImpl::rowSyncClick(TNotifyUI& msg) {
+    CMyFileElementUI* row = rowOfControl(msg.pSender, 3);
+    if (row == nullptr || m_ctx == nullptr) return;
+    const bool set = (row->node().flags & FILE_DIR_INFO::kFlagSynced) == 0;
+    bool confirmed = false;
+    whileModal([&] {
+        confirmed = m_dialogs->ask(1, NoticeParam::Confirmation, L"msg_syncsettings_tile",
+                                   set ? L"msg_syncsettings_setting" : L"msg_syncsettings_cancel");
+    });
+    if (!confirmed) return;
+    PathRecord path = pathOf(m_ctx, row->node().id);
+    path.parentId = row->node().parentId;
+    path.type = row->node().type;
+    path.isFile = row->node().type == 0 ? 0 : 1;
+    const int result = m_ctx->getShareResMgr()->setSyncStatus(path, set);
+    if (!m_history.empty()) reloadDir(current(), 0);
+    noticeSyncResult(set, result);
+}
+
+void MyFileMgrImpl::shareNode(const UIFileNode& node) {
+    whileModal([&] { m_dialogs->showShareFrame(m_ctx, node); });
+    if (!m_history.empty()) reloadDir(current(), 0);
+}
+
+void MyFileMgrImpl::shareClick(TNotifyUI&) {
+    collectSelection();
+    if (m_selection.size() != 1) return;
+    shareNode(m_selection.begin()->second);
+}
+
+void MyFileMgrImpl::rowShareClick(TNotifyUI& msg) {
+    CMyFileElementUI* row = rowOfControl(msg.pSender, 3);
+    if (row != nullptr) shareNode(UIFileNode{row->node(), row->userContext()});
+}
+
+void MyFileMgrImpl::rowShareLinkClick(TNotifyUI& msg) {
+    CMyFileElementUI* row = rowOfControl(msg.pSender, 3);
+    if (row == nullptr) return;
+    const UIFileNode node{row->node(), row->userContext()};
+    whileModal([&] { m_dialogs->showShareLinkDialog(m_ctx, node); });
+    if (!m_history.empty()) reloadDir(current(), 0);
+}
+
+void MyFileMgrImpl::showVersionsOf(const UIFileNode& node, bool reloadAfter) {
+    whileModal([&] { m_dialogs->showVersions(m_ctx, node, m_user.userId); });
+    if (reloadAfter && !m_history.empty()) reloadDir(current(), 0);
+}
+
+void MyFileMgrImpl::rowVersionClick(TNotifyUI& msg) {
+    CMyFileElementUI* row = rowOfControl(msg.pSender, 2);
+    if (row != nullptr) showVersionsOf(UIFileNode{row->node(), row->userContext()}, true);
+}
+
+void MyFileMgrImpl::openSelectedFolder() {
+    const UIFileNode* node = firstSelected();
+    if (node == nullptr || m_history.empty()) return;
+    MyFilesDirNode entry;
+    entry.listView = current().listView;
+    entry.ownerId = userId();
+    entry.folder = node->fileData;
+    entry.userContext = node->userContext;
+    loadData(entry, false);
+}
+
+// ---- the two menus ----
+
+bool MyFileMgrImpl::placeContextMenu(TNotifyUI& msg, DuiLib::CMenuWnd* menu) {
+    if (m_selection.empty()) return true;
+    menu->ShowWindow(false);
+    DuiLib::CContainerUI* view = viewOnShow();
+    if (view == nullptr) return false;
+    for (int i = 0; i < view->GetCount(); ++i) {
+        auto* row = dynamic_cast<BaseContainerElement*>(view->GetItemAt(i));
+        if (row == nullptr || row->node().id == -1 || !row->IsSelected()) continue;
+        const RECT& pos = row->GetPos();
+        if (DuiLib::PtInRect(pos, msg.ptMouse)) {
+            menu->ShowWindow(true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MyFileMgrImpl::listMenuAdded(TNotifyUI& msg) {
+    auto* menu = reinterpret_cast<DuiLib::CMenuWnd*>(msg.wParam);
+    if (msg.pSender == nullptr || menu == nullptr) return;
+    if (!placeContextMenu(msg, menu)) return;
+    if (m_selection.empty()) {
+        menu->ShowWindow(false);
+        return;
+    }
+    if (m_selection.size() > 1) {
+        const bool backup = std::any_of(m_selection.begin(), m_selection.end(),
+                                        [](const auto& entry) { return isBackupFolder(entry.second.fileData); });
+        backup ? hideRange(menu, 0, 10, {3}) : hideRange(menu, 0, 10, {3, 6, 7, 8});
+        return;
+    }
+    const FILE_DIR_INFO& node = m_selection.begin()->second.fileData;
+    hideItems(menu, {node.type == 1 ? 0 : 10});
+    if (node.parentId != 0) {
+        hideItems(menu, {4, 5});
+    } else {
+        hideItems(menu, {(node.flags & FILE_DIR_INFO::kFlagSynced) != 0 ? 5 : 4});
+    }
+    if (node.type == 0 && isBackupFolder(node)) hideItems(menu, {4, 5, 6, 7, 8});
+}
+
+void MyFileMgrImpl::moreMenuAdded(TNotifyUI& msg) {
+    auto* menu = reinterpret_cast<DuiLib::CMenuWnd*>(msg.wParam);
+    if (menu == nullptr) return;
+    if (m_selection.empty()) {
+        menu->ShowWindow(false);
+        return;
+    }
+    if (m_selection.size() > 1) {
+        const bool backup = std::any_of(m_selection.begin(), m_selection.end(),
+                                        [](const auto& entry) { return isBackupFolder(entry.second.fileData); });
+        backup ? hideRange(menu, 0, 6, {}) : hideItems(menu, {0, 1, 5, 6});
+        return;
+    }
+    const FILE_DIR_INFO& node = m_selection.begin()->second.fileData;
+    if (node.type == 0) hideItems(menu, {6});
+    if (node.parentId != 0) {
+        hideItems(menu, {0, 1});
+    } else {
+        hideItems(menu, {(node.flags & FILE_DIR_INFO::kFlagSynced) != 0 ? 1 : 0});
+    }
+    if (node.type == 0 && isBackupFolder(node)) hideItems(menu, {0, 1, 2, 3, 4});
+}
+
+void MyFileMgrImpl::runMenuAction(int id) {
+    const UIFileNode* first = firstSelected();
+    if (first == nullptr) return;
+    switch (id) {
+        case 0: if (first->fileData.type == 0) openSelectedFolder(); break;
+        case 1: shareNode(*first); if (!m_history.empty()) reloadDir(current(), 0); break;
+        case 3: downloadSelection(); break;
+        case 4: changeSync(false); break;
+        case 5: changeSync(true); break;
+        case 6: saveToTeamSpace(); break;
+        case 7: copyOrMove(); break;
+        case 8: deleteWithQuestion(selectedNodes(), true); break;
+        case 9: renameCurrent(); break;
+        case 10: showVersionsOf(*first, false); break;
+        default: break;
+    }
+}
+
+void MyFileMgrImpl::listMenuItemClick(TNotifyUI& msg) {
+    const int id = static_cast<int>(msg.lParam);
+    if (id < 0 || m_selection.empty()) return;
+    runMenuAction(id);
+}
+
+void MyFileMgrImpl::moreMenuItemClick(TNotifyUI& msg) {
+    const int id = static_cast<int>(msg.lParam);
+    if (id < 0 || id > 6 || m_selection.empty()) return;
+    runMenuAction(id + 4);
+}
+
+}  // namespace Orvane

@@ -1,0 +1,35 @@
+#include "ui/spaces/PageControls.h"
+
+#include <cwctype>
+
+namespace Orvane {
+
+void setVisible(DuiLib::CPaintManagerUI* pm, const wchar_t* name, bool visible) {
+    if (auto* control = findControl<DuiLib::CControlUI>(pm, name)) control->SetVisible(visible);
+}
+
+bool equalsNoCase(const std::wstring& a, const wchar_t* b) {
+    const std::wstring other(b);
+    if (a.size() != other.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::towlower(a[i]) != std::towlower(other[i])) return false;
+    }
+    return true;
+}
+
+bool isBackupFolder(const FILE_DIR_INFO& node) { return node.extraType == L"computer" || node.extraType == L"disk"; }
+
+void showButtonMenu(DuiLib::TNotifyUI& msg) {
+    DuiLib::CControlUI* sender = msg.pSender;
+    if (sender == nullptr) return;
+    sender->SetContextMenuUsed(true);
+    DuiLib::TEventUI event;
+    event.Type = DuiLib::UIEVENT_CONTEXTMENU;
+    event.pSender = sender;
+    event.ptMouse = msg.ptMouse;
+    event.dwTimestamp = msg.dwTimestamp;
+    sender->Event(event);
+    sender->SetContextMenuUsed(false);
+}
+
+}  // namespace Orvane

@@ -1,0 +1,47 @@
+#pragma once
+// Small helpers the file pages share: finding their controls by name, the test of a backup
+// folder, the "more" buttons' menu and the process-wide slot of a page manager.
+#include <string>
+
+#include "foundation/FileRecords.h"
+#include "platform/duilib/UIControl.h"
+#include "platform/duilib/UIManager.h"
+
+namespace Orvane {
+
+// The named control when it has that class; null otherwise (or without a manager).
+template <class Control>
+Control* findControl(DuiLib::CPaintManagerUI* pm, const wchar_t* name) {
+    return pm == nullptr ? nullptr : dynamic_cast<Control*>(pm->FindControl(name));
+}
+
+// Shows or hides the named control when it exists.
+void setVisible(DuiLib::CPaintManagerUI* pm, const wchar_t* name, bool visible);
+
+bool equalsNoCase(const std::wstring& a, const wchar_t* b);
+
+// The folders of a whole-machine backup ("computer", "disk").
+bool isBackupFolder(const FILE_DIR_INFO& node);
+
+// The "more" buttons: opens the sender's own context menu at the notification's point; its
+// items come back as the sender's "menuadded" and "menuitemclick".
+void showButtonMenu(DuiLib::TNotifyUI& msg);
+
+// getInstance builds the page on its first call; the destructor empties the slot.
+template <class Page>
+class PageSlot {
+public:
+    template <class Make>
+    static Page* get(Make make) {
+        if (instance_ == nullptr) instance_ = make();
+        return instance_;
+    }
+    static void forget(Page* page) {
+        if (instance_ == page) instance_ = nullptr;
+    }
+
+private:
+    static inline Page* instance_ = nullptr;
+};
+
+}  // namespace Orvane
