@@ -90,8 +90,7 @@ MyFileMgrImpl::MyFileMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintMan
         m_loadingDelay = m_ctx->getConfigureMgr()->getConfigure().loadingDelay;
     }
     if (auto* search = findControl<CSearchTxtUI>(m_pm, L"myFile_searchtxt")) {
-        search->SetAttribute(L"placeholder", commonText(L"myShare_searchDefault_text").c_str());
-        if (search->isPlaceholderShown()) search->showPlaceholder();
+        search->setPlaceholder(commonText(L"myShare_searchDefault_text").c_str());
     }
     m_clearSearch = findControl<CControlUI>(m_pm, L"myFile_clearsearchbtn");
     if (m_ctx != nullptr && m_ctx->getUserInfoMgr() != nullptr) m_ctx->getUserInfoMgr()->getUserInfo(m_user);

@@ -6,6 +6,11 @@ namespace Orvane {
 
 CSearchTxtUI::CSearchTxtUI() { showPlaceholder(); }
 
+void CSearchTxtUI::setPlaceholder(const DuiLib::CDuiString& text) {
+    m_placeholder = text;
+    if (m_placeholderShown) showPlaceholder();
+}
+
 void CSearchTxtUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     if (std::wcscmp(name, L"limitchars") == 0) {
         m_charLimit = value != nullptr ? value : L"";

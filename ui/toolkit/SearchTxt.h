@@ -25,6 +25,8 @@ public:
 
     void setSearchText(const DuiLib::CDuiString& text);
     void showPlaceholder();
+    // The grey text shown while the box is empty; drawn at once when it is showing.
+    void setPlaceholder(const DuiLib::CDuiString& text);
 
     bool isPlaceholderShown() const { return m_placeholderShown; }
     const std::wstring& charLimit() const { return m_charLimit; }

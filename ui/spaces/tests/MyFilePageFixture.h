@@ -324,13 +324,14 @@ protected:
         row.name = name;
         row.type = 0;
         row.extraType = extraType;
+        row.ctime = row.mtime = nextTime();
         EXPECT_EQ(0, table.createFolder(row, false));
         return row.id;
     }
     int64_t addFile(const std::wstring& name, int64_t parent = 0, int64_t size = 10) {
         tomrel::cloud::NodeTable table(store_);
         tomrel::cloud::NodeRow row;
-        EXPECT_EQ(0, table.addFileVersion(userId(), parent, name, size, store_->newBlobId(), 1, row));
+        EXPECT_EQ(0, table.addFileVersion(userId(), parent, name, size, store_->newBlobId(), nextTime(), row));
         return row.id;
     }
     void addFiles(int count, int64_t parent = 0) {
@@ -340,6 +341,9 @@ protected:
             addFile(name, parent);
         }
     }
+
+    // 1 December 2026, 09:00 UTC, and a minute later for each node made.
+    int64_t nextTime() { return 134405892000000000LL + 600000000LL * madeNodes_++; }
 
     // A notification of a page control, handed to the page as the main window would.
     void send(const std::wstring& key, DuiLib::CControlUI* sender = nullptr, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -398,6 +402,7 @@ protected:
     std::unique_ptr<DuiLib::CTestSkinWindow> window_;
     ScriptedDialogs* dialogs_ = nullptr;
     std::unique_ptr<MyFileMgrImpl> page_;
+    int madeNodes_ = 0;
 };
 
 }  // namespace Orvane::testing
