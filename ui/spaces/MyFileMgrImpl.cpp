@@ -76,6 +76,8 @@ std::vector<std::wstring> splitAt(const std::wstring& text, wchar_t separator) {
 
 MyFileMgr* MyFileMgr::getInstance(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) {
     return PageSlot<MyFileMgr>::get([&] {
+        // The rows and tiles of every page take their thumbnails from the one manager.
+        CMyFileElementUI::useThumbnails(ThumbMgr::getInstance());
         return new MyFileMgrImpl(ctx, paintManager, SpaceDialogs::create(paintManager, ctx));
     });
 }
