@@ -23,6 +23,7 @@
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
 #include "ui/spaces/PageControls.h"
+#include "ui/toolkit/ButtonMenu.h"
 #include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/DialogBuilderCallbackImpl.h"
 #include "ui/toolkit/GroupButton.h"

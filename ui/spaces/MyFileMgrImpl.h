@@ -152,6 +152,8 @@ private:
     // The context-menu action of an id (0 to 10).
     void runMenuAction(int id);
     bool placeContextMenu(DuiLib::TNotifyUI& msg, DuiLib::CMenuWnd* menu);
+    // The cloud picker of a source; true when exactly one folder was confirmed.
+    bool pickTarget(PickerSource source, const wchar_t* titleKey, int buttonMode, int& operation, PickedFolder& target);
     void copyOrMove();
     void saveToTeamSpace();
     void deleteWithQuestion(const std::list<UIFileNode>& nodes, bool updateTotalAfter);

@@ -363,18 +363,26 @@ bool MyFileMgrImpl::confirmNoNameConflict(const PickedFolder& target) {
     return confirmed;
 }
 
-void MyFileMgrImpl::copyOrMove() {
+bool MyFileMgrImpl::pickTarget(PickerSource source, const wchar_t* titleKey, int buttonMode, int& operation,
+                               PickedFolder& target) {
     PickerRequest request;
-    request.source = PickerSource::MyFiles;
+    request.source = source;
     request.okText = commonText(L"comment_save");
-    request.titleText = commonText(L"comment_copymove");
-    request.buttonMode = CommonFileDialog::kModeCopyMove;
-    int operation = CommonFileDialog::kOperationNone;
-    PickedFolder target;
+    request.titleText = commonText(titleKey);
+    request.buttonMode = buttonMode;
+    operation = CommonFileDialog::kOperationNone;
     bool picked = false;
     int result = CommonFileDialog::kResultCancel;
     whileModal([&] { result = m_dialogs->pickFolder(m_ctx, request, operation, target, picked); });
-    if (result != CommonFileDialog::kResultConfirmed || !picked) return;
+    return result == CommonFileDialog::kResultConfirmed && picked;
+}
+
+void MyFileMgrImpl::copyOrMove() {
+    int operation = CommonFileDialog::kOperationNone;
+    PickedFolder target;
+    if (!pickTarget(PickerSource::MyFiles, L"comment_copymove", CommonFileDialog::kModeCopyMove, operation, target)) {
+        return;
+    }
     const bool move = operation == CommonFileDialog::kOperationMove;
     // Moving a node into the folder that already holds it is refused, for every selected node.
     if (move && std::any_of(m_selection.begin(), m_selection.end(), [&](const auto& entry) {
@@ -397,17 +405,13 @@ void MyFileMgrImpl::saveToTeamSpace() {
         strip(SimpleNoticeFrame::Warning, L"msg_notdest_teamspace");
         return;
     }
-    PickerRequest picker;
-    picker.source = PickerSource::TeamSpacesToSave;
-    picker.okText = commonText(L"comment_save");
-    picker.titleText = commonText(L"comment_savetoteamspace");
-    picker.buttonMode = CommonFileDialog::kModeNone;
     int operation = CommonFileDialog::kOperationNone;
     PickedFolder target;
-    bool picked = false;
-    int result = CommonFileDialog::kResultCancel;
-    whileModal([&] { result = m_dialogs->pickFolder(m_ctx, picker, operation, target, picked); });
-    if (result != CommonFileDialog::kResultConfirmed || !picked || target.userContext == nullptr) return;
+    if (!pickTarget(PickerSource::TeamSpacesToSave, L"comment_savetoteamspace", CommonFileDialog::kModeNone, operation,
+                    target) ||
+        target.userContext == nullptr) {
+        return;
+    }
     if (!confirmNoNameConflict(target)) return;
     runServerTask(userId(), selectedNodes(), target.userContext->getUserInfoMgr()->getUserId(), target.id, "save", 1);
 }

@@ -19,17 +19,4 @@ bool equalsNoCase(const std::wstring& a, const wchar_t* b) {
 
 bool isBackupFolder(const FILE_DIR_INFO& node) { return node.extraType == L"computer" || node.extraType == L"disk"; }
 
-void showButtonMenu(DuiLib::TNotifyUI& msg) {
-    DuiLib::CControlUI* sender = msg.pSender;
-    if (sender == nullptr) return;
-    sender->SetContextMenuUsed(true);
-    DuiLib::TEventUI event;
-    event.Type = DuiLib::UIEVENT_CONTEXTMENU;
-    event.pSender = sender;
-    event.ptMouse = msg.ptMouse;
-    event.dwTimestamp = msg.dwTimestamp;
-    sender->Event(event);
-    sender->SetContextMenuUsed(false);
-}
-
 }  // namespace Orvane

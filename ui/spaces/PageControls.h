@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers the file pages share: finding their controls by name, the test of a backup
-// folder, the "more" buttons' menu and the process-wide slot of a page manager.
+// folder and the process-wide slot of a page manager.
 #include <string>
 
 #include "foundation/FileRecords.h"
@@ -22,10 +22,6 @@ bool equalsNoCase(const std::wstring& a, const wchar_t* b);
 
 // The folders of a whole-machine backup ("computer", "disk").
 bool isBackupFolder(const FILE_DIR_INFO& node);
-
-// The "more" buttons: opens the sender's own context menu at the notification's point; its
-// items come back as the sender's "menuadded" and "menuitemclick".
-void showButtonMenu(DuiLib::TNotifyUI& msg);
 
 // getInstance builds the page on its first call; the destructor empties the slot.
 template <class Page>

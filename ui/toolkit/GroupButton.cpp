@@ -1,5 +1,7 @@
 #include "ui/toolkit/GroupButton.h"
 
+#include "ui/toolkit/ButtonMenu.h"
+
 #include <new>
 
 #include "platform/duilib/UIButton.h"
@@ -126,18 +128,9 @@ void CGroupButtonUI::onNotify(DuiLib::TNotifyUI& msg) {
 }
 
 void CGroupButtonUI::openMenu(DuiLib::TNotifyUI& msg) {
-    DuiLib::CControlUI* sender = msg.pSender;
-    if (sender == nullptr) return;
-    sender->SetContextMenuXml(kMenuSkin);
-    sender->SetContextMenuUsed(true);
-    DuiLib::TEventUI event;
-    event.Type = DuiLib::UIEVENT_CONTEXTMENU;
-    event.pSender = sender;
-    event.ptMouse = msg.ptMouse;
-    event.wParam = msg.wParam;
-    event.lParam = msg.lParam;
-    sender->Event(event);
-    sender->SetContextMenuUsed(false);
+    if (msg.pSender == nullptr) return;
+    msg.pSender->SetContextMenuXml(kMenuSkin);
+    showButtonMenu(msg);
 }
 
 void CGroupButtonUI::fillMenu(DuiLib::CContainerUI* menu) const {

@@ -32,6 +32,33 @@ protected:
         send(L"listName_killfocus", edit);
     }
     int64_t idOf(const std::wstring& name) { return row(list(), name)->node().id; }
+    // Opens a menu skin over the sender at the point, lets the page prepare it and answers
+    // the ids from 0 to lastId left visible; the menu is closed again.
+    std::set<int> shownItems(const wchar_t* key, DuiLib::CControlUI* sender, const wchar_t* skin, POINT at, int lastId,
+                             bool* menuShown = nullptr) {
+        std::set<int> shown;
+        DuiLib::CMenuWnd* menu = DuiLib::CMenuWnd::Open(sender, skin, at);
+        EXPECT_NE(nullptr, menu);
+        if (menu == nullptr) return shown;
+        DuiLib::TNotifyUI msg;
+        msg.pSender = sender;
+        msg.wParam = reinterpret_cast<WPARAM>(menu);
+        msg.ptMouse = at;
+        page_->executeFunc(key, msg);
+        for (int id = 0; id <= lastId; ++id) {
+            DuiLib::CMenuItemUI* entry = menu->FindItemById(id);
+            if (entry != nullptr && entry->IsVisible()) shown.insert(id);
+        }
+        if (menuShown != nullptr) *menuShown = ::IsWindowVisible(menu->GetHWND()) != FALSE;
+        menu->CloseMenu();
+        driver_.Pump();
+        return shown;
+    }
+    POINT insideRow(const wchar_t* name) {
+        DuiLib::CUITestDriver::Picture(hwnd());  // lays the rows out, as showing them does
+        const RECT& pos = row(list(), name)->GetPos();
+        return POINT{pos.left + 5, pos.top + 5};
+    }
     const RestTaskCall& onlyTask() {
         EXPECT_EQ(1u, context_->tasks.calls.size());
         static const RestTaskCall none{};
@@ -291,25 +318,11 @@ TEST_F(MyFileOperationsTest, ContextMenuOffersWhatFitsTheSelection) {
     };
     for (const Case& c : cases) {
         selectRows(c.from, c.to);
-        DuiLib::CUITestDriver::Picture(hwnd());  // lays the rows out, as showing them does
-        auto* item = row(list(), c.from);
-        POINT inside{item->GetPos().left + 5, item->GetPos().top + 5};
-        DuiLib::CMenuWnd* menu = DuiLib::CMenuWnd::Open(list(), L"myFileListMenu.xml", inside);
-        ASSERT_NE(nullptr, menu);
-        DuiLib::TNotifyUI msg;
-        msg.pSender = list();
-        msg.wParam = reinterpret_cast<WPARAM>(menu);
-        msg.ptMouse = inside;
-        page_->executeFunc(L"listView_menuadded", msg);
-        std::set<int> shown;
-        for (int id = 0; id <= 10; ++id) {
-            DuiLib::CMenuItemUI* entry = menu->FindItemById(id);
-            if (entry != nullptr && entry->IsVisible()) shown.insert(id);
-        }
-        EXPECT_EQ(c.shown, shown) << std::string(c.from, c.from + wcslen(c.from));
-        EXPECT_TRUE(::IsWindowVisible(menu->GetHWND()));
-        menu->CloseMenu();
-        driver_.Pump();
+        bool menuShown = false;
+        EXPECT_EQ(c.shown, shownItems(L"listView_menuadded", list(), L"myFileListMenu.xml", insideRow(c.from), 10,
+                                      &menuShown))
+            << std::string(c.from, c.from + wcslen(c.from));
+        EXPECT_TRUE(menuShown);
     }
 }
 
@@ -332,20 +345,8 @@ TEST_F(MyFileOperationsTest, MoreMenuOffersWhatFitsTheSelection) {
     };
     for (const Case& c : cases) {
         selectRows(c.from, c.to);
-        DuiLib::CMenuWnd* menu = DuiLib::CMenuWnd::Open(find(L"myFile_more"), L"myFileMoreMenu.xml", POINT{10, 10});
-        ASSERT_NE(nullptr, menu);
-        DuiLib::TNotifyUI msg;
-        msg.pSender = find(L"myFile_more");
-        msg.wParam = reinterpret_cast<WPARAM>(menu);
-        page_->executeFunc(L"more_menuadded", msg);
-        std::set<int> shown;
-        for (int id = 0; id <= 6; ++id) {
-            DuiLib::CMenuItemUI* entry = menu->FindItemById(id);
-            if (entry != nullptr && entry->IsVisible()) shown.insert(id);
-        }
-        EXPECT_EQ(c.shown, shown) << std::string(c.from, c.from + wcslen(c.from));
-        menu->CloseMenu();
-        driver_.Pump();
+        EXPECT_EQ(c.shown, shownItems(L"more_menuadded", find(L"myFile_more"), L"myFileMoreMenu.xml", POINT{10, 10}, 6))
+            << std::string(c.from, c.from + wcslen(c.from));
     }
 }
 
@@ -354,19 +355,9 @@ TEST_F(MyFileOperationsTest, ARightClickOutsideTheSelectionShowsNoMenu) {
     addFile(L"b.txt");
     page_->init();
     selectRows(L"a.txt");
-    DuiLib::CUITestDriver::Picture(hwnd());
-    auto* other = row(list(), L"b.txt");
-    POINT outside{other->GetPos().left + 5, other->GetPos().top + 5};
-    DuiLib::CMenuWnd* menu = DuiLib::CMenuWnd::Open(list(), L"myFileListMenu.xml", outside);
-    ASSERT_NE(nullptr, menu);
-    DuiLib::TNotifyUI msg;
-    msg.pSender = list();
-    msg.wParam = reinterpret_cast<WPARAM>(menu);
-    msg.ptMouse = outside;
-    page_->executeFunc(L"listView_menuadded", msg);
-    EXPECT_FALSE(::IsWindowVisible(menu->GetHWND()));
-    menu->CloseMenu();
-    driver_.Pump();
+    bool menuShown = true;
+    shownItems(L"listView_menuadded", list(), L"myFileListMenu.xml", insideRow(L"b.txt"), 10, &menuShown);
+    EXPECT_FALSE(menuShown);
 }
 
 TEST_F(MyFileOperationsTest, SyncFlowReportsAFailureWhenAnyNodeFailed) {
