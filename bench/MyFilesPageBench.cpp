@@ -2,13 +2,14 @@
 // embedded cloud, in the list and in the tile view: the time until the first page of rows
 // is in the control tree and painted, the memory the page holds then, and a scroll to the
 // end page by page (each page asked for as the list does near its end, then painted).
-// Counters: rows shown, resident memory growth of the page (KiB) after the first page and
-// at the end, and per shown row.
+// Counters: rows shown, the page's heap growth (KiB) after the first page and at the end,
+// and per shown row.
 #include <benchmark/benchmark.h>
 
 #include <boost/thread.hpp>
 
-#include <fstream>
+#include <malloc.h>
+
 #include <memory>
 #include <string>
 
@@ -45,13 +46,8 @@ public:
     void pause(int milliseconds) override { boost::this_thread::sleep_for(boost::chrono::milliseconds(milliseconds)); }
 };
 
-int64_t residentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    int64_t pages = 0;
-    int64_t resident = 0;
-    statm >> pages >> resident;
-    return resident * 4;
-}
+// Heap bytes in use, in KiB (steadier than the resident size, which freed pages keep).
+int64_t heapKiB() { return static_cast<int64_t>(mallinfo2().uordblks) / 1024; }
 
 // Two folders (10,000 and 100,000 files) in a scratch cloud, the bench account signed in,
 // and the page in a window built from its skin.
@@ -118,19 +114,29 @@ private:
     std::unique_ptr<DuiLib::CTestSkinWindow> window_;
 };
 
-PageBench& pageBench() {
-    static PageBench bench;
+// Made on first use and ended by main before the libraries' own statics go.
+std::unique_ptr<PageBench>& pageBenchSlot() {
+    static std::unique_ptr<PageBench> bench;
     return bench;
 }
 
-// Opens the folder in the view and paints; the page was made beforehand.
-void openFolder(MyFileMgrImpl& page, int64_t folder, bool tiles) {
-    page.openDirSelectId(folder, -1);
-    if (tiles) {
-        DuiLib::TNotifyUI msg;
-        msg.sType = L"selectchanged";
-        page.executeFunc(L"largeIcon_selectchanged", msg);
-    }
+PageBench& pageBench() {
+    if (!pageBenchSlot()) pageBenchSlot() = std::make_unique<PageBench>();
+    return *pageBenchSlot();
+}
+
+// Switches the page's view; a switch loads the folder shown.
+void showTiles(MyFileMgrImpl& page) {
+    DuiLib::TNotifyUI msg;
+    msg.sType = L"selectchanged";
+    page.executeFunc(L"largeIcon_selectchanged", msg);
+}
+
+// Opens the folder in the view shown, as its button in the path bar does.
+void openFolder(MyFileMgrImpl& page, int64_t folder) {
+    DuiLib::TNotifyUI msg;
+    msg.sType = L"click";
+    page.executeFunc(L"groupMain_" + std::to_wstring(folder) + L"_click", msg);
 }
 
 void firstPage(benchmark::State& state) {
@@ -142,20 +148,16 @@ void firstPage(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto page = bench.newPage();
-        if (tiles) {
-            // The tile view of the root first, so that opening the folder is one load.
-            DuiLib::TNotifyUI msg;
-            msg.sType = L"selectchanged";
-            page->executeFunc(L"largeIcon_selectchanged", msg);
-        }
+        // The view is chosen at the root, so that opening the folder is one load.
+        if (tiles) showTiles(*page);
         bench.paint();
-        const int64_t before = residentKiB();
+        const int64_t before = heapKiB();
         state.ResumeTiming();
-        page->openDirSelectId(bench.folder(files), -1);
+        openFolder(*page, bench.folder(files));
         bench.paint();
         state.PauseTiming();
         rows = bench.view(tiles)->GetCount();
-        grown = residentKiB() - before;
+        grown = heapKiB() - before;
         page.reset();
         state.ResumeTiming();
     }
@@ -174,9 +176,10 @@ void scrollToEnd(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto page = bench.newPage();
-        openFolder(*page, bench.folder(files), tiles);
+        if (tiles) showTiles(*page);
+        openFolder(*page, bench.folder(files));
         bench.paint();
-        const int64_t before = residentKiB();
+        const int64_t before = heapKiB();
         state.ResumeTiming();
         DuiLib::CContainerUI* view = bench.view(tiles);
         pages = 0;
@@ -192,7 +195,7 @@ void scrollToEnd(benchmark::State& state) {
         }
         state.PauseTiming();
         rows = view->GetCount();
-        grown = residentKiB() - before;
+        grown = heapKiB() - before;
         page.reset();
         state.ResumeTiming();
     }
@@ -216,4 +219,11 @@ BENCHMARK(scrollToEnd)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    pageBenchSlot().reset();
+    benchmark::Shutdown();
+    return 0;
+}

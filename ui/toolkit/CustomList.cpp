@@ -19,6 +19,12 @@ LPVOID CCustomListUI::GetInterface(LPCTSTR name) {
     return CListUI::GetInterface(name);
 }
 
+void CCustomListUI::SetScrollPos(SIZE pos) {
+    const LONG before = GetScrollPos().cy;
+    DuiLib::CListUI::SetScrollPos(pos);
+    notifyScrolledDown(this, before, GetScrollPos().cy, GetScrollRange().cy);
+}
+
 void CCustomListUI::notify(LPCTSTR type) {
     if (m_pManager != nullptr) m_pManager->SendNotify(this, type);
 }

@@ -21,6 +21,9 @@ public:
     LPVOID GetInterface(LPCTSTR name) override;
     void DoEvent(DuiLib::TEventUI& event) override;
     void RemoveAll() override;
+    // A scroll downwards also sends "nextPage" (queued) with wParam the vertical scroll
+    // range and lParam the new position, so the page can append rows near the end.
+    void SetScrollPos(SIZE pos) override;
 
     // Every row selected or cleared (rows are not asked back); then "selectItemChanged"
     // and the header box ticked exactly when every row of a non-empty list is selected.

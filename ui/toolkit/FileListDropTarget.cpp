@@ -26,4 +26,10 @@ HRESULT FileListDropTarget::OnDrop(DuiLib::CDropDataUI* data, DWORD keys, POINT 
     return IDropTargetUI::OnDrop(data, keys, pt, effect);
 }
 
+void notifyScrolledDown(DuiLib::CControlUI* list, LONG before, LONG after, LONG range) {
+    DuiLib::CPaintManagerUI* manager = list->GetManager();
+    if (after <= before || manager == nullptr) return;
+    manager->SendNotify(list, L"nextPage", static_cast<WPARAM>(range), static_cast<LPARAM>(after), true);
+}
+
 }  // namespace Orvane

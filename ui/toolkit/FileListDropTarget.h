@@ -11,6 +11,10 @@
 
 namespace Orvane {
 
+// The two file lists' "nextPage": queued after a scroll that moved the view downwards, with
+// wParam the vertical scroll range and lParam the new position.
+void notifyScrolledDown(DuiLib::CControlUI* list, LONG before, LONG after, LONG range);
+
 class FileListDropTarget : public DuiLib::IDropTargetUI {
 public:
     // The paths of the last drop, in drop order.

@@ -30,6 +30,12 @@ void CTileLayoutListUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     if (!RememberIfTaken(enclose, name, value)) CTileLayoutUI::SetAttribute(name, value);
 }
 
+void CTileLayoutListUI::SetScrollPos(SIZE pos) {
+    const LONG before = GetScrollPos().cy;
+    DuiLib::CTileLayoutUI::SetScrollPos(pos);
+    notifyScrolledDown(this, before, GetScrollPos().cy, GetScrollRange().cy);
+}
+
 void CTileLayoutListUI::notify(LPCTSTR type, WPARAM wParam, LPARAM lParam) {
     if (m_pManager != nullptr) m_pManager->SendNotify(this, type, wParam, lParam);
 }

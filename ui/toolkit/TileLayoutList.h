@@ -37,6 +37,8 @@ public:
     bool Remove(DuiLib::CControlUI* control, bool doNotDestroy = false) override;
     bool RemoveAt(int index, bool doNotDestroy = false) override;
     void RemoveAll() override;
+    // As CCustomListUI::SetScrollPos: "nextPage" after a scroll downwards.
+    void SetScrollPos(SIZE pos) override;
 
     void setSelectWnd(DuiLib::CWindowWnd* wnd, HWND hwnd, DuiLib::CPaintManagerUI* manager);
     // As CCustomListUI::selectAll, ending with "selectItemChanged".

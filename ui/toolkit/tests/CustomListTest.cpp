@@ -182,3 +182,34 @@ TEST_F(CustomListTest, SelectAllKeepsTheHeaderBoxInStep) {
 
 }  // namespace
 }  // namespace Orvane::testing
+
+namespace Orvane::testing {
+namespace {
+
+// Both file lists tell their page when the view moved down, so that it can append a page.
+TEST_F(FileListTest, ScrollingDownSendsNextPageWithTheRangeAndThePosition) {
+    struct Case {
+        const wchar_t* name;
+        DuiLib::CContainerUI* view;
+    } cases[] = {{L"list", list_}, {L"tiles", tiles_}};
+    for (const Case& c : cases) {
+        fill(dynamic_cast<DuiLib::IContainerUI*>(c.view), 40);
+        DuiLib::CUITestDriver::Picture(window_->GetHWND());
+        const LONG range = c.view->GetScrollRange().cy;
+        ASSERT_GT(range, 40) << c.name;
+        c.view->SetScrollPos(SIZE{0, 40});
+        c.view->SetScrollPos(SIZE{0, 10});  // upwards: nothing
+        c.view->SetScrollPos(SIZE{0, 10});  // not moved: nothing
+        driver_.Pump();
+        std::vector<DuiLib::TNotifyUI> pages;
+        for (const DuiLib::TNotifyUI& msg : window_->Notifications()) {
+            if (msg.sType == L"nextPage" && msg.pSender == c.view) pages.push_back(msg);
+        }
+        ASSERT_EQ(1u, pages.size()) << c.name;
+        EXPECT_EQ(static_cast<WPARAM>(range), pages[0].wParam) << c.name;
+        EXPECT_EQ(40, pages[0].lParam) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace Orvane::testing
