@@ -18,6 +18,7 @@
 #include "platform/duilib/UIManager.h"
 #include "platform/duilib/UITestDriver.h"
 #include "platform/stashwell/ProxyMgr.h"
+#include "platform/tomrel/PathMgr.h"
 #include "platform/win32/Locale.h"
 #include "testing/InstallFolder.h"
 #include "ui/spaces/MyFileMgrImpl.h"
@@ -76,6 +77,7 @@ public:
     }
 
     int64_t folder(int files) const { return files == 10000 ? small_ : large_; }
+    UserContext* context() const { return context_; }
 
     std::unique_ptr<MyFileMgrImpl> newPage() {
         auto page = std::make_unique<MyFileMgrImpl>(context_, pm(), std::make_unique<QuietDialogs>());
@@ -166,6 +168,26 @@ void firstPage(benchmark::State& state) {
     state.counters["page_KiB"] = static_cast<double>(grown);
 }
 
+// The reference: the one listing call the page makes for its first page, alone.
+void listingOnly(benchmark::State& state) {
+    PageBench& bench = pageBench();
+    UserContext* ctx = bench.context();
+    const int limit = state.range(1) != 0 ? 200 : 100;
+    size_t rows = 0;
+    for (auto _ : state) {
+        PathRecord path = ctx->getPathMgr()->makePath();
+        path.id = bench.folder(static_cast<int>(state.range(0)));
+        PageParam page;
+        page.limit = limit;
+        page.orders = {OrderParam{"name", "ASC"}};
+        std::list<FILE_DIR_INFO> nodes;
+        int64_t total = 0;
+        ProxyMgr::getInstance(ctx)->listFolderPage(ctx, path, nodes, page, total, 0);
+        rows = nodes.size();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 void scrollToEnd(benchmark::State& state) {
     PageBench& bench = pageBench();
     const int files = static_cast<int>(state.range(0));
@@ -206,6 +228,11 @@ void scrollToEnd(benchmark::State& state) {
     state.counters["KiB_per_row"] = rows > 0 ? static_cast<double>(grown) / rows : 0;
 }
 
+BENCHMARK(listingOnly)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->ArgNames({"files", "tiles"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(firstPage)
     ->ArgsProduct({{10000, 100000}, {0, 1}})
     ->ArgNames({"files", "tiles"})
