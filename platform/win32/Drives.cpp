@@ -116,18 +116,6 @@ void resetCurrentDirectory() {
     current.path.clear();
 }
 
-DWORD createUniqueDirectory(const std::wstring& prefix, std::wstring& created) {
-    std::string hostPrefix;
-    DWORD result = toHostPath(prefix, hostPrefix);
-    if (result != ERROR_SUCCESS) return result;
-    std::string pattern = hostPrefix + "XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED;
-    }
-    created = prefix + fromUtf8(pattern.substr(hostPrefix.size()));
-    return ERROR_SUCCESS;
-}
-
 }  // namespace win32
 
 using namespace win32;

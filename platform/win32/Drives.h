@@ -31,10 +31,6 @@ namespace win32 {
 std::wstring currentDirectory();
 // Forgets SetCurrentDirectoryW and the cached default (tests).
 void resetCurrentDirectory();
-// Makes a new folder named prefix followed by six random characters, readable by the user
-// only, that no other call can have made; created receives its Windows path. 0 or the
-// error code (the prefix's folder missing: ERROR_PATH_NOT_FOUND).
-DWORD createUniqueDirectory(const std::wstring& prefix, std::wstring& created);
 
 }  // namespace win32
 

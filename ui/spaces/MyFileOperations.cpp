@@ -19,10 +19,10 @@
 #include "platform/tomrel/TeamSpaceResMgr.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
-#include "platform/win32/Drives.h"
 #include "platform/win32/Time.h"
 #include "ui/spaces/MyFileMgrImpl.h"
 #include "ui/spaces/NameConflict.h"
+#include "ui/spaces/OpenFileCache.h"
 #include "ui/spaces/PageControls.h"
 #include "ui/toolkit/CommonFileDialog.h"
 #include "ui/toolkit/CustomList.h"
@@ -229,11 +229,8 @@ void MyFileMgrImpl::openFile(const UIFileNode& node) {
     whileModal([&] { answer = m_dialogs->openFileDialog(m_ctx, node, isOpenableExt(node.fileData.name)); });
     if (answer == 1) {
         // A fresh folder of its own for each open: two opens in one second must not share one.
-        WCHAR temp[256] = {0};
-        const DWORD length = GetTempPathW(255, temp);
         std::wstring cache;
-        if (length == 0 || length > 255 ||
-            win32::createUniqueDirectory(std::wstring(temp, length) + L"orvaneCache_", cache) != 0) {
+        if (makeOpenFileCacheFolder(cache) != 0) {
             CLogAssist::WriteLog("Orvane::MyFileMgrImpl::openFile", __LINE__, kModule, LOG_ERROR, -1,
                                  "create cache folder failed.");
             return;

@@ -1,13 +1,18 @@
-// The real windows behind SpaceDialogs. The versions, open-file and sharing dialogs, the
-// picker's data sources and the transfers are built elsewhere; until they are, the calls
-// below answer as their windows would when they cannot open.
+// The real windows behind SpaceDialogs. The sharing windows are not built yet; until they
+// are, those two calls open nothing.
 #include <boost/thread.hpp>
 
 #include <chrono>
 
 #include "foundation/LangText.h"
 #include "platform/duilib/UIManager.h"
+#include "ui/spaces/FileVersionDialog.h"
+#include "ui/spaces/MyFileCommonFileDialogNotify.h"
+#include "ui/spaces/OpenFileDbClickDialog.h"
+#include "ui/spaces/PickedFolder.h"
 #include "ui/spaces/SpaceDialogs.h"
+#include "ui/spaces/SpaceTransfers.h"
+#include "ui/spaces/TransToTeamspaceDialogNotify.h"
 #include "ui/toolkit/CommonFileDialog.h"
 #include "ui/toolkit/DelayLoadingFrame.h"
 #include "ui/toolkit/NoticeFrame.h"
@@ -17,11 +22,11 @@
 namespace Orvane {
 namespace {
 
-// The picker's data source of a kind; null while that source does not exist.
-ICommonFileDialogNotify* makePickerSource(PickerSource, UserContext*) { return nullptr; }
-
-// The folder a confirmed picker row stands for.
-bool pickedFolderOf(const CommonFileDialogItemPtr&, PickedFolder&) { return false; }
+ICommonFileDialogNotify* makePickerSource(PickerSource source, UserContext* ctx) {
+    const int language = globalLangText().getLanguage();
+    if (source == PickerSource::TeamSpacesToSave) return new TransToTeamspaceDialogNotify(ctx, language, 0);  // every team space
+    return new MyFileCommonFileDialogNotify(ctx, language);
+}
 
 class SpaceDialogsImpl : public SpaceDialogs {
 public:
@@ -48,29 +53,39 @@ public:
     int pickFolder(UserContext* ctx, const PickerRequest& request, int& operation, PickedFolder& target,
                    bool& picked) override {
         picked = false;
-        ICommonFileDialogNotify* source = makePickerSource(request.source, ctx);
-        if (source == nullptr) return CommonFileDialog::kResultNoWindow;
         std::unique_ptr<CommonFileDialog> picker;
         CommonFileDialog::create(picker, globalLangText().getSkinFolder(), mainWindow(), request.okText, request.titleText,
                                  request.titleText, request.titleText, request.titleText);
         picker->setFlags(CommonFileDialog::kFoldersOnly);
-        picker->setNotify(source);
-        // Only what this showing confirmed counts.
-        CommonFileDialogItemList chosen;
-        const int result = picker->showModal([&chosen](const CommonFileDialogItemList& items) { chosen = items; },
-                                             request.buttonMode);
+        picker->setNotify(makePickerSource(request.source, ctx));
+        CommonFileDialogItemPtr chosen;
+        // The owner's list starts empty at each showing: only this showing's choice counts.
+        const int result = Orvane::pickFolder(*picker, PickedFolderOwner::MyFiles, request.buttonMode, chosen);
         operation = picker->getOperation();
-        if (chosen.size() == 1) picked = pickedFolderOf(chosen.front(), target);
+        std::shared_ptr<MyFileCommonFileDialogData> data = MyFileCommonFileDialogNotify::itemData(chosen);
+        if (data != nullptr) {
+            target = PickedFolder{data->id, data->userContext};
+            picked = true;
+        }
         return result;
     }
 
-    int openFileDialog(UserContext*, const UIFileNode&, bool) override { return 0; }
-    void showVersions(UserContext*, const UIFileNode&, int64_t) override {}
+    int openFileDialog(UserContext* ctx, const UIFileNode& node, bool canOpen) override {
+        OpenFileDbClickDialog dialog(ctx, node, canOpen);
+        return dialog.showModal(mainWindow());
+    }
+    void showVersions(UserContext* ctx, const UIFileNode& node, int64_t userId) override {
+        FileVersionDialog dialog(ctx, node, userId);
+        dialog.showModal(mainWindow());
+    }
     void showShareFrame(UserContext*, const UIFileNode&) override {}
     void showShareLinkDialog(UserContext*, const UIFileNode&) override {}
-    // No transfer page yet.
-    int startUpload(const std::list<std::wstring>&, const UIFileNode&) override { return -1000; }
-    int startDownload(const std::list<UIFileNode>&, const std::wstring&, bool) override { return -1000; }
+    int startUpload(const std::list<std::wstring>& paths, const UIFileNode& target) override {
+        return startSpaceUpload(paths, target);
+    }
+    int startDownload(const std::list<UIFileNode>& nodes, const std::wstring& folder, bool toOpen) override {
+        return startSpaceDownload(nodes, folder, toOpen);
+    }
 
     void waitBehindFrame(boost::thread* loader, const RECT& rect) override {
         DelayLoadingFrame* frame = nullptr;
