@@ -92,10 +92,10 @@ MyFileMgrImpl::MyFileMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintMan
     if (m_ctx != nullptr && m_ctx->getConfigureMgr() != nullptr) {
         m_loadingDelay = m_ctx->getConfigureMgr()->getConfigure().loadingDelay;
     }
-    if (auto* search = findControl<CSearchTxtUI>(m_pm, L"myFile_searchtxt")) {
+    if (auto* search = find<CSearchTxtUI>(L"myFile_searchtxt")) {
         search->setPlaceholder(commonText(L"myShare_searchDefault_text").c_str());
     }
-    m_clearSearch = findControl<CControlUI>(m_pm, L"myFile_clearsearchbtn");
+    m_clearSearch = find<CControlUI>(L"myFile_clearsearchbtn");
     if (m_ctx != nullptr && m_ctx->getUserInfoMgr() != nullptr) m_ctx->getUserInfoMgr()->getUserInfo(m_user);
 }
 
@@ -173,7 +173,7 @@ void MyFileMgrImpl::handleGroupKey(const std::wstring& key, TNotifyUI& msg) {
     if (startsWith(key, L"groupMenu_")) {
         const std::wstring type = msg.sType.GetData();
         if (type != L"click" && type != L"menuadded" && type != L"menuitemclick") return;
-        auto* group = findControl<CGroupButtonUI>(m_pm, L"myFile_groupBtn");
+        auto* group = find<CGroupButtonUI>(L"myFile_groupBtn");
         if (group == nullptr) return;
         if (type == L"menuitemclick") {
             navigateToFolder(group->getItem(static_cast<int>(msg.lParam)).nodeId);
@@ -206,15 +206,15 @@ void MyFileMgrImpl::init() {
     m_nextPage = false;
     m_reloadRequested = false;
     m_pageSize = pageLimit();
-    m_nameSortIcon = findControl<DuiLib::CButtonUI>(m_pm, L"myFile_listHeaderItemNameSortIcon");
-    m_sizeSortIcon = findControl<DuiLib::CButtonUI>(m_pm, L"myFile_listHeaderItemSizeSortIcon");
-    m_timeSortIcon = findControl<DuiLib::CButtonUI>(m_pm, L"myFile_listHeaderItemCtimeSortIcon");
-    m_list = findControl<CCustomListUI>(m_pm, L"myFile_listView");
-    m_tiles = findControl<CTileLayoutListUI>(m_pm, L"myFile_tileLayout_listView");
-    m_searchList = findControl<CCustomListUI>(m_pm, L"myFile_SearchlistView");
+    m_nameSortIcon = find<DuiLib::CButtonUI>(L"myFile_listHeaderItemNameSortIcon");
+    m_sizeSortIcon = find<DuiLib::CButtonUI>(L"myFile_listHeaderItemSizeSortIcon");
+    m_timeSortIcon = find<DuiLib::CButtonUI>(L"myFile_listHeaderItemCtimeSortIcon");
+    m_list = find<CCustomListUI>(L"myFile_listView");
+    m_tiles = find<CTileLayoutListUI>(L"myFile_tileLayout_listView");
+    m_searchList = find<CCustomListUI>(L"myFile_SearchlistView");
     loadData(root, false);
-    if (auto* tab = findControl<DuiLib::CTabLayoutUI>(m_pm, L"myFile_listTab")) tab->SelectItem(0);
-    if (auto* option = findControl<DuiLib::COptionUI>(m_pm, L"myFile_list")) option->Selected(true, false);
+    if (auto* tab = find<DuiLib::CTabLayoutUI>(L"myFile_listTab")) tab->SelectItem(0);
+    if (auto* option = find<DuiLib::COptionUI>(L"myFile_list")) option->Selected(true, false);
     updateTotal(0, 0);
     if (m_selectWindow != nullptr) return;
     auto* band = new SelectDialog();
@@ -252,10 +252,10 @@ void MyFileMgrImpl::loadData(MyFilesDirNode& given, bool noHistory) {
     updateToolbar();
     updateBreadcrumb(entry);
     const bool list = entry.listView != 0;
-    if (auto* option = findControl<DuiLib::COptionUI>(m_pm, list ? L"myFile_list" : L"myFile_largeIcon")) {
+    if (auto* option = find<DuiLib::COptionUI>(list ? L"myFile_list" : L"myFile_largeIcon")) {
         option->Selected(true, false);
     }
-    if (auto* tab = findControl<DuiLib::CTabLayoutUI>(m_pm, L"myFile_listTab")) {
+    if (auto* tab = find<DuiLib::CTabLayoutUI>(L"myFile_listTab")) {
         tab->SelectItem(!list ? 1 : entry.isSearch() ? 2 : 0);
     }
     updateTotal(0, 0);
@@ -268,9 +268,9 @@ bool MyFileMgrImpl::prepareLoad(MyFilesDirNode& entry) {
         m_page.offset = 0;
     }
     m_page.orders.clear();
-    auto* count = findControl<CControlUI>(m_pm, L"myFile_count");
-    auto* total = findControl<CControlUI>(m_pm, L"myFile_Total");
-    auto* noFiles = findControl<CControlUI>(m_pm, L"myFile_noFiles");
+    auto* count = find<CControlUI>(L"myFile_count");
+    auto* total = find<CControlUI>(L"myFile_Total");
+    auto* noFiles = find<CControlUI>(L"myFile_noFiles");
     if (count == nullptr || total == nullptr || noFiles == nullptr) return false;
     if (entry.isSearch()) {
         m_page.orders = {OrderParam{"type", "asc"}, OrderParam{"modifiedAt", "desc"}};
@@ -330,7 +330,7 @@ void MyFileMgrImpl::reloadDir(MyFilesDirNode& entry, int flag) {
 
 void MyFileMgrImpl::showListing(const MyFilesDirNode& entry, Listing& listing) {
     showFileArea(!listing.nodes.empty());
-    auto* tab = findControl<DuiLib::CTabLayoutUI>(m_pm, L"myFile_listTab");
+    auto* tab = find<DuiLib::CTabLayoutUI>(L"myFile_listTab");
     if (tab != nullptr) {
         if (entry.listView == 0) {
             tab->SelectItem(1);
@@ -342,7 +342,7 @@ void MyFileMgrImpl::showListing(const MyFilesDirNode& entry, Listing& listing) {
         } else if (entry.isSearch()) {
             tab->SelectItem(2);
             loadSearchResult(listing.nodes, listing.paths);
-            setVisible(m_pm, L"myFile_count", true);
+            setNamedVisible(L"myFile_count", true);
             if (m_searchList) {
                 m_searchList->SetVisible(true);
                 m_searchList->SetFocus();
@@ -350,7 +350,7 @@ void MyFileMgrImpl::showListing(const MyFilesDirNode& entry, Listing& listing) {
         } else {
             tab->SelectItem(0);
             loadMyFileList(listing.nodes);
-            setVisible(m_pm, L"myFile_Total", true);
+            setNamedVisible(L"myFile_Total", true);
             if (m_list) {
                 m_list->SetVisible(true);
                 m_list->SetFocus();
@@ -414,8 +414,8 @@ void MyFileMgrImpl::loadFileListLargeIcon(const std::list<FILE_DIR_INFO>& nodes)
 }
 
 void MyFileMgrImpl::showFileArea(bool hasFiles) {
-    setVisible(m_pm, L"myFile_files", hasFiles);
-    setVisible(m_pm, L"myFile_noFiles", !hasFiles);
+    setNamedVisible(L"myFile_files", hasFiles);
+    setNamedVisible(L"myFile_noFiles", !hasFiles);
 }
 
 bool MyFileMgrImpl::stepHistory(size_t to, bool checkRoot) {
@@ -539,7 +539,7 @@ void MyFileMgrImpl::onSearchPath(TNotifyUI& msg) {
 void MyFileMgrImpl::onSearch(TNotifyUI&) {
     if (m_history.empty()) return;
     MyFilesDirNode entry = current();
-    auto* box = findControl<CControlUI>(m_pm, L"myFile_searchtxt");
+    auto* box = find<CControlUI>(L"myFile_searchtxt");
     entry.keyword = box != nullptr ? trimmed(box->GetText().GetData()) : std::wstring();
     entry.folder = FILE_DIR_INFO();
     entry.folder.id = 0;
@@ -547,7 +547,7 @@ void MyFileMgrImpl::onSearch(TNotifyUI&) {
 }
 
 void MyFileMgrImpl::onClearSearch(TNotifyUI& msg) {
-    auto* box = findControl<CSearchTxtUI>(m_pm, L"myFile_searchtxt");
+    auto* box = find<CSearchTxtUI>(L"myFile_searchtxt");
     if (box != nullptr) box->setSearchText(L"");
     if (msg.pSender != nullptr) msg.pSender->SetVisible(false);
     if (m_history.empty()) return;
@@ -560,14 +560,14 @@ void MyFileMgrImpl::onClearSearch(TNotifyUI& msg) {
 }
 
 void MyFileMgrImpl::onSearchTextChanged(TNotifyUI&) {
-    auto* box = findControl<CControlUI>(m_pm, L"myFile_searchtxt");
+    auto* box = find<CControlUI>(L"myFile_searchtxt");
     if (m_clearSearch != nullptr && box != nullptr) m_clearSearch->SetVisible(!box->GetText().IsEmpty());
 }
 
 void MyFileMgrImpl::onListView(TNotifyUI&) {
     if (m_list == nullptr || m_tiles == nullptr || m_history.empty()) return;
     if (m_tiles->dragWindow() != nullptr) m_tiles->dragWindow()->Close();
-    if (auto* tab = findControl<DuiLib::CTabLayoutUI>(m_pm, L"myFile_listTab")) tab->SelectItem(0);
+    if (auto* tab = find<DuiLib::CTabLayoutUI>(L"myFile_listTab")) tab->SelectItem(0);
     m_tileChosen = false;
     m_tiles->RemoveAll();
     MyFilesDirNode entry = current();
@@ -578,8 +578,8 @@ void MyFileMgrImpl::onListView(TNotifyUI&) {
 void MyFileMgrImpl::onTileView(TNotifyUI&) {
     if (m_list == nullptr || m_tiles == nullptr || m_history.empty()) return;
     if (m_list->dragWindow() != nullptr) m_list->dragWindow()->Close();
-    if (auto* tab = findControl<DuiLib::CTabLayoutUI>(m_pm, L"myFile_listTab")) tab->SelectItem(1);
-    setVisible(m_pm, L"myFile_Total", false);
+    if (auto* tab = find<DuiLib::CTabLayoutUI>(L"myFile_listTab")) tab->SelectItem(1);
+    setNamedVisible(L"myFile_Total", false);
     m_tileChosen = true;
     m_list->RemoveAll();
     MyFilesDirNode entry = current();
@@ -596,7 +596,7 @@ void MyFileMgrImpl::sortBy(const wchar_t* iconName, const char* field) {
     for (DuiLib::CButtonUI* icon : icons) {
         if (icon == nullptr) return;
     }
-    DuiLib::CButtonUI* clicked = findControl<DuiLib::CButtonUI>(m_pm, iconName);
+    DuiLib::CButtonUI* clicked = find<DuiLib::CButtonUI>(iconName);
     if (clicked == nullptr || m_history.empty()) return;
     const bool ascending =
         !clicked->IsVisible() || DuiLib::CDuiString(clicked->GetNormalImage()).CompareNoCase(kArrowUp) != 0;
@@ -669,16 +669,16 @@ void MyFileMgrImpl::selectWholeFolder(bool select) {
 
 void MyFileMgrImpl::updateToolbar() {
     if (m_nextPage) return;
-    if (auto* back = findControl<CControlUI>(m_pm, L"myFile_back")) back->SetEnabled(m_index > 0);
-    if (auto* next = findControl<CControlUI>(m_pm, L"myFile_next")) next->SetEnabled(m_index + 1 < m_history.size());
-    auto* upload = findControl<CControlUI>(m_pm, L"myFile_upload");
-    auto* create = findControl<CControlUI>(m_pm, L"myFile_create");
-    auto* share = findControl<CControlUI>(m_pm, L"myFile_share");
-    auto* download = findControl<CControlUI>(m_pm, L"myFile_download");
-    auto* more = findControl<CControlUI>(m_pm, L"myFile_more");
-    auto* count = findControl<DuiLib::CLabelUI>(m_pm, L"myFile_count");
-    auto* total = findControl<CControlUI>(m_pm, L"myFile_Total");
-    auto* noFiles = findControl<CControlUI>(m_pm, L"myFile_noFiles");
+    if (auto* back = find<CControlUI>(L"myFile_back")) back->SetEnabled(m_index > 0);
+    if (auto* next = find<CControlUI>(L"myFile_next")) next->SetEnabled(m_index + 1 < m_history.size());
+    auto* upload = find<CControlUI>(L"myFile_upload");
+    auto* create = find<CControlUI>(L"myFile_create");
+    auto* share = find<CControlUI>(L"myFile_share");
+    auto* download = find<CControlUI>(L"myFile_download");
+    auto* more = find<CControlUI>(L"myFile_more");
+    auto* count = find<DuiLib::CLabelUI>(L"myFile_count");
+    auto* total = find<CControlUI>(L"myFile_Total");
+    auto* noFiles = find<CControlUI>(L"myFile_noFiles");
     if (!upload || !create || !share || !download || !more || !count || !total || !noFiles) return;
     const bool noFilesShown = noFiles->IsVisible() && noFiles->IsEnabled();
     if (noFilesShown) noFiles->SetFocus();
@@ -740,7 +740,7 @@ void MyFileMgrImpl::updateToolbar() {
 void MyFileMgrImpl::updateTotal(int op, unsigned n) {
     if (op == 1) m_shownTotal += static_cast<int>(n);
     if (op == 2) m_shownTotal -= static_cast<int>(n);
-    auto* total = findControl<DuiLib::CLabelUI>(m_pm, L"myFile_Total");
+    auto* total = find<DuiLib::CLabelUI>(L"myFile_Total");
     if (total == nullptr) return;
     const std::wstring text = commonText(L"myFile_base_total_start") + L" " + std::to_wstring(m_shownTotal) + L" " +
                               commonText(L"myFile_base_total_end");
@@ -750,7 +750,7 @@ void MyFileMgrImpl::updateTotal(int op, unsigned n) {
 }
 
 void MyFileMgrImpl::updateBreadcrumb(MyFilesDirNode& entry) {
-    auto* group = findControl<CGroupButtonUI>(m_pm, L"myFile_groupBtn");
+    auto* group = find<CGroupButtonUI>(L"myFile_groupBtn");
     if (group == nullptr) return;
     std::list<::GroupButtonItem> levels;
     if (entry.isSearch()) {
@@ -809,6 +809,18 @@ void MyFileMgrImpl::focusList() {
     const bool list = m_history.empty() || current().listView != 0;
     CControlUI* view = list ? static_cast<CControlUI*>(m_list) : m_tiles;
     if (view != nullptr) view->SetFocus();
+}
+
+DuiLib::CControlUI* MyFileMgrImpl::named(const wchar_t* name) {
+    auto found = m_named.find(name);
+    if (found != m_named.end()) return found->second;
+    CControlUI* control = findControl<CControlUI>(m_pm, name);
+    if (control != nullptr) m_named[name] = control;
+    return control;
+}
+
+void MyFileMgrImpl::setNamedVisible(const wchar_t* name, bool visible) {
+    if (CControlUI* control = named(name)) control->SetVisible(visible);
 }
 
 int MyFileMgrImpl::pageLimit() const { return getUserConfigInt(L"SETTINGS", L"PageLimit", 100); }

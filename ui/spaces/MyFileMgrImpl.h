@@ -177,8 +177,18 @@ private:
     // Runs a modal step with the modal-busy flag set.
     void whileModal(const std::function<void()>& step);
 
+    // The page's own controls by name, looked up in the window once: a lookup by name walks
+    // the whole control tree, rows included.
+    DuiLib::CControlUI* named(const wchar_t* name);
+    template <class Control>
+    Control* find(const wchar_t* name) {
+        return dynamic_cast<Control*>(named(name));
+    }
+    void setNamedVisible(const wchar_t* name, bool visible);
+
     UserContext* m_ctx;
     DuiLib::CPaintManagerUI* m_pm;
+    std::map<std::wstring, DuiLib::CControlUI*> m_named;
     std::unique_ptr<SpaceDialogs> m_dialogs;
     std::map<std::wstring, Handler> m_handlers;
 

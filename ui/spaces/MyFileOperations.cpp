@@ -95,8 +95,8 @@ CMyFileElementUI* MyFileMgrImpl::rowOfControl(CControlUI* control, int levels) c
 
 void MyFileMgrImpl::createClick(TNotifyUI&) {
     if (m_history.empty() || m_ctx == nullptr) return;
-    auto* noFiles = findControl<CControlUI>(m_pm, L"myFile_noFiles");
-    auto* files = findControl<CControlUI>(m_pm, L"myFile_files");
+    auto* noFiles = find<CControlUI>(L"myFile_noFiles");
+    auto* files = find<CControlUI>(L"myFile_files");
     if (noFiles != nullptr && files != nullptr) {
         noFiles->SetVisible(false);
         files->SetVisible(true);

@@ -4,10 +4,6 @@
 
 namespace Orvane {
 
-void setVisible(DuiLib::CPaintManagerUI* pm, const wchar_t* name, bool visible) {
-    if (auto* control = findControl<DuiLib::CControlUI>(pm, name)) control->SetVisible(visible);
-}
-
 bool equalsNoCase(const std::wstring& a, const wchar_t* b) {
     const std::wstring other(b);
     if (a.size() != other.size()) return false;

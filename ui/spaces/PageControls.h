@@ -15,9 +15,6 @@ Control* findControl(DuiLib::CPaintManagerUI* pm, const wchar_t* name) {
     return pm == nullptr ? nullptr : dynamic_cast<Control*>(pm->FindControl(name));
 }
 
-// Shows or hides the named control when it exists.
-void setVisible(DuiLib::CPaintManagerUI* pm, const wchar_t* name, bool visible);
-
 bool equalsNoCase(const std::wstring& a, const wchar_t* b);
 
 // The folders of a whole-machine backup ("computer", "disk").
