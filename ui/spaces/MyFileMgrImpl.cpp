@@ -701,12 +701,7 @@ void MyFileMgrImpl::updateToolbar() {
             if (row != nullptr && !row->IsSelected()) m_selection.erase(row->node().id);
         }
     }
-    if (m_selection.size() > 1 &&
-        std::any_of(m_selection.begin(), m_selection.end(), [](const auto& entry) {
-            return isBackupFolder(entry.second.fileData);
-        })) {
-        more->SetVisible(false);
-    }
+    if (m_selection.size() > 1 && selectionHasBackupFolder()) more->SetVisible(false);
     upload->SetEnabled(true);
     upload->SetVisible(true);
     create->SetEnabled(true);

@@ -10,6 +10,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,11 @@ private:
     void listMenuItemClick(DuiLib::TNotifyUI& msg);
     void moreMenuAdded(DuiLib::TNotifyUI& msg);
     void moreMenuItemClick(DuiLib::TNotifyUI& msg);
+    bool selectionHasBackupFolder() const;
+    // The context menu's ids that do not fit the selection (one node or several).
+    std::set<int> unfittingMenuIds() const;
+    // Hides them (the "more" menu's ids are offset); hides the menu without a selection.
+    void hideUnfitting(DuiLib::CMenuWnd* menu, int offset);
     // The context-menu action of an id (0 to 10).
     void runMenuAction(int id);
     bool placeContextMenu(DuiLib::TNotifyUI& msg, DuiLib::CMenuWnd* menu);

@@ -1,5 +1,6 @@
 // What the my-files page does to files and folders; the page's own part is MyFileMgrImpl.cpp.
 #include <algorithm>
+#include <set>
 
 #include "foundation/ErrorConfMgr.h"
 #include "foundation/ExtensionLists.h"
@@ -40,6 +41,8 @@ namespace {
 constexpr const char* kModule = "MyFile";
 constexpr int kErrorNameExists = -9403;
 constexpr int kErrorNameInvalid = -9008;
+// The "more" menu holds the context menu's items from id 4 on, under ids from 0.
+constexpr int kMoreMenuOffset = 4;
 // How far above a clicked control its row may sit in the item skins.
 constexpr int kRowSearchDepth = 4;
 
@@ -50,12 +53,6 @@ bool hasDescribedError(int code) { return code == kErrorNameExists || code == kE
 void hideItems(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids) {
     for (int id : ids) {
         if (DuiLib::CMenuItemUI* item = menu->FindItemById(id)) item->SetVisible(false);
-    }
-}
-
-void hideRange(DuiLib::CMenuWnd* menu, int from, int to, std::initializer_list<int> kept) {
-    for (int id = from; id <= to; ++id) {
-        if (std::find(kept.begin(), kept.end(), id) == kept.end()) hideItems(menu, {id});
     }
 }
 
@@ -565,51 +562,50 @@ bool MyFileMgrImpl::placeContextMenu(TNotifyUI& msg, DuiLib::CMenuWnd* menu) {
     return false;
 }
 
-void MyFileMgrImpl::listMenuAdded(TNotifyUI& msg) {
-    auto* menu = reinterpret_cast<DuiLib::CMenuWnd*>(msg.wParam);
-    if (msg.pSender == nullptr || menu == nullptr) return;
-    if (!placeContextMenu(msg, menu)) return;
+bool MyFileMgrImpl::selectionHasBackupFolder() const {
+    return std::any_of(m_selection.begin(), m_selection.end(),
+                       [](const auto& entry) { return isBackupFolder(entry.second.fileData); });
+}
+
+std::set<int> MyFileMgrImpl::unfittingMenuIds() const {
+    if (m_selection.size() > 1) {
+        std::set<int> hidden;
+        const std::set<int> kept = selectionHasBackupFolder() ? std::set<int>{3} : std::set<int>{3, 6, 7, 8};
+        for (int id = 0; id <= 10; ++id) {
+            if (kept.count(id) == 0) hidden.insert(id);
+        }
+        return hidden;
+    }
+    const FILE_DIR_INFO& node = m_selection.begin()->second.fileData;
+    std::set<int> hidden{node.type == 1 ? 0 : 10};
+    if (node.parentId != 0) {
+        hidden.insert({4, 5});
+    } else {
+        hidden.insert((node.flags & FILE_DIR_INFO::kFlagSynced) != 0 ? 5 : 4);
+    }
+    if (node.type == 0 && isBackupFolder(node)) hidden.insert({4, 5, 6, 7, 8});
+    return hidden;
+}
+
+void MyFileMgrImpl::hideUnfitting(DuiLib::CMenuWnd* menu, int offset) {
     if (m_selection.empty()) {
         menu->ShowWindow(false);
         return;
     }
-    if (m_selection.size() > 1) {
-        const bool backup = std::any_of(m_selection.begin(), m_selection.end(),
-                                        [](const auto& entry) { return isBackupFolder(entry.second.fileData); });
-        backup ? hideRange(menu, 0, 10, {3}) : hideRange(menu, 0, 10, {3, 6, 7, 8});
-        return;
+    for (int id : unfittingMenuIds()) {
+        if (id >= offset) hideItems(menu, {id - offset});
     }
-    const FILE_DIR_INFO& node = m_selection.begin()->second.fileData;
-    hideItems(menu, {node.type == 1 ? 0 : 10});
-    if (node.parentId != 0) {
-        hideItems(menu, {4, 5});
-    } else {
-        hideItems(menu, {(node.flags & FILE_DIR_INFO::kFlagSynced) != 0 ? 5 : 4});
-    }
-    if (node.type == 0 && isBackupFolder(node)) hideItems(menu, {4, 5, 6, 7, 8});
+}
+
+void MyFileMgrImpl::listMenuAdded(TNotifyUI& msg) {
+    auto* menu = reinterpret_cast<DuiLib::CMenuWnd*>(msg.wParam);
+    if (msg.pSender == nullptr || menu == nullptr) return;
+    if (placeContextMenu(msg, menu)) hideUnfitting(menu, 0);
 }
 
 void MyFileMgrImpl::moreMenuAdded(TNotifyUI& msg) {
     auto* menu = reinterpret_cast<DuiLib::CMenuWnd*>(msg.wParam);
-    if (menu == nullptr) return;
-    if (m_selection.empty()) {
-        menu->ShowWindow(false);
-        return;
-    }
-    if (m_selection.size() > 1) {
-        const bool backup = std::any_of(m_selection.begin(), m_selection.end(),
-                                        [](const auto& entry) { return isBackupFolder(entry.second.fileData); });
-        backup ? hideRange(menu, 0, 6, {}) : hideItems(menu, {0, 1, 5, 6});
-        return;
-    }
-    const FILE_DIR_INFO& node = m_selection.begin()->second.fileData;
-    if (node.type == 0) hideItems(menu, {6});
-    if (node.parentId != 0) {
-        hideItems(menu, {0, 1});
-    } else {
-        hideItems(menu, {(node.flags & FILE_DIR_INFO::kFlagSynced) != 0 ? 1 : 0});
-    }
-    if (node.type == 0 && isBackupFolder(node)) hideItems(menu, {0, 1, 2, 3, 4});
+    if (menu != nullptr) hideUnfitting(menu, kMoreMenuOffset);
 }
 
 void MyFileMgrImpl::runMenuAction(int id) {
@@ -638,8 +634,8 @@ void MyFileMgrImpl::listMenuItemClick(TNotifyUI& msg) {
 
 void MyFileMgrImpl::moreMenuItemClick(TNotifyUI& msg) {
     const int id = static_cast<int>(msg.lParam);
-    if (id < 0 || id > 6 || m_selection.empty()) return;
-    runMenuAction(id + 4);
+    if (id < 0 || id > 10 - kMoreMenuOffset || m_selection.empty()) return;
+    runMenuAction(id + kMoreMenuOffset);
 }
 
 }  // namespace Orvane

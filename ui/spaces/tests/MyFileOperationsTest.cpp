@@ -54,6 +54,14 @@ protected:
         driver_.Pump();
         return shown;
     }
+    // The root of the menu tables: a folder, the backup root and two files.
+    void showMenuNodes() {
+        addFolder(L"Docs");
+        addFolder(L"My computer", 0, L"computer");
+        addFile(L"a.txt");
+        addFile(L"b.txt");
+        page_->init();
+    }
     POINT insideRow(const wchar_t* name) {
         DuiLib::CUITestDriver::Picture(hwnd());  // lays the rows out, as showing them does
         const RECT& pos = row(list(), name)->GetPos();
@@ -299,11 +307,7 @@ TEST_F(MyFileOperationsTest, DraggingRowsOntoAFolderMovesThem) {
 }
 
 TEST_F(MyFileOperationsTest, ContextMenuOffersWhatFitsTheSelection) {
-    addFolder(L"Docs");
-    addFolder(L"My computer", 0, L"computer");
-    addFile(L"a.txt");
-    addFile(L"b.txt");
-    page_->init();
+    showMenuNodes();
     struct Case {
         const wchar_t* from;
         const wchar_t* to;
@@ -327,11 +331,7 @@ TEST_F(MyFileOperationsTest, ContextMenuOffersWhatFitsTheSelection) {
 }
 
 TEST_F(MyFileOperationsTest, MoreMenuOffersWhatFitsTheSelection) {
-    addFolder(L"Docs");
-    addFolder(L"My computer", 0, L"computer");
-    addFile(L"a.txt");
-    addFile(L"b.txt");
-    page_->init();
+    showMenuNodes();
     struct Case {
         const wchar_t* from;
         const wchar_t* to;
