@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "foundation/LangText.h"
+#include "platform/duilib/UITreeView.h"
+#include "ui/spaces/OpenFileDbClickDialog.h"
+#include "ui/spaces/tests/MyFilePageFixture.h"
+#include "ui/toolkit/CommonFileDialog.h"
+#include "ui/toolkit/NoticeFrame.h"
+#include "ui/toolkit/NoticeParam.h"
+
+namespace Orvane::testing {
+namespace {
+
+using DuiLib::CUITestDriver;
+
+// The windows behind the page's seam, answered by the driver as a user would.
+class SpaceDialogsTest : public MyFilePageFixture {
+protected:
+    void SetUp() override {
+        MyFilePageFixture::SetUp();
+        if (HasFatalFailure()) return;
+        real_ = SpaceDialogs::create(pm(), ctx());
+    }
+    void TearDown() override {
+        real_.reset();
+        MyFilePageFixture::TearDown();
+    }
+    std::unique_ptr<SpaceDialogs> real_;
+};
+
+TEST_F(SpaceDialogsTest, QuestionsAnswerWhatTheUserClicked) {
+    driver_.AnswerNextModal(NoticeFrame::kClassName, CUITestDriver::ClickControl(L"btn_ok"));
+    EXPECT_TRUE(real_->ask(1, NoticeParam::Confirmation, L"msg_delConfirm_tile", L"msg_delConfirm_notice"));
+    driver_.AnswerNextModal(NoticeFrame::kClassName, CUITestDriver::ClickControl(L"btn_cancel"));
+    EXPECT_FALSE(real_->ask(1, NoticeParam::Confirmation, L"msg_delConfirm_tile", L"msg_delConfirm_notice"));
+    EXPECT_EQ(0, driver_.PendingAnswers());
+}
+
+TEST_F(SpaceDialogsTest, TheOpenDialogAnswersOpenOrSave) {
+    UIFileNode node;
+    node.fileData.id = addFile(L"report.docx");
+    node.fileData.name = L"report.docx";
+    node.userContext = ctx();
+    driver_.AnswerNextModal(OpenFileDbClickDialog::kClassName, CUITestDriver::ClickControl(L"OpenFile_Click_open"));
+    EXPECT_EQ(OpenFileDbClickDialog::kOpen, real_->openFileDialog(ctx(), node, true));
+    driver_.AnswerNextModal(OpenFileDbClickDialog::kClassName, CUITestDriver::ClickControl(L"OpenFile_Click_save"));
+    EXPECT_EQ(OpenFileDbClickDialog::kSave, real_->openFileDialog(ctx(), node, true));
+}
+
+TEST_F(SpaceDialogsTest, ThePickerHandsBackTheConfirmedFolderOfThisShowingOnly) {
+    PickerRequest request;
+    request.okText = L"Save";
+    request.titleText = globalLangText().getCommonText(L"comment_copymove");
+    request.buttonMode = CommonFileDialog::kModeCopyMove;
+    // Copy to the root of my files: the picker's first row.
+    driver_.AnswerNextModal(request.titleText.c_str(), [this](DuiLib::CWindowWnd& window) {
+        auto* tree = dynamic_cast<DuiLib::CTreeViewUI*>(CUITestDriver::Find(window.GetHWND(), L"CommonFileDialog_treeView"));
+        ASSERT_NE(nullptr, tree);
+        ASSERT_GT(tree->GetCount(), 0);
+        driver_.Click(tree->GetItemAt(0));
+        EXPECT_TRUE(CUITestDriver::ClickNamed(window.GetHWND(), L"CommonFileDialog_button_copy"));
+    });
+    int operation = -1;
+    PickedFolder target;
+    bool picked = false;
+    EXPECT_EQ(CommonFileDialog::kResultConfirmed, real_->pickFolder(ctx(), request, operation, target, picked));
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(CommonFileDialog::kOperationCopy, operation);
+    EXPECT_EQ(0, target.id);
+    EXPECT_EQ(ctx(), target.userContext);
+
+    // Cancelled next time: nothing is picked, whatever the last showing chose.
+    driver_.AnswerNextModal(request.titleText.c_str(), CUITestDriver::ClickControl(L"CommonFileDialog_button_cancel"));
+    picked = true;
+    EXPECT_EQ(CommonFileDialog::kResultCancel, real_->pickFolder(ctx(), request, operation, target, picked));
+    EXPECT_FALSE(picked);
+}
+
+TEST_F(SpaceDialogsTest, TransfersWaitForTheTransferPage) {
+    UIFileNode folder;
+    folder.fileData.id = 0;
+    EXPECT_EQ(-1000, real_->startUpload({L"C:\\a.txt"}, folder));
+    EXPECT_EQ(-1000, real_->startDownload({folder}, L"C:\\", false));
+}
+
+}  // namespace
+}  // namespace Orvane::testing
