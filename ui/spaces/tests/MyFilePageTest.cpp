@@ -331,7 +331,7 @@ TEST_F(MyFilePageTest, SelectAllTakesTheWholeFolderAlsoRowsNotLoaded) {
 
 // Pictures of the page in its main states, for people to look at.
 TEST_F(MyFilePageTest, PicturesOfTheMainStates) {
-    const std::string folder = std::filesystem::current_path().string() + "/pictures";
+    const std::string folder = ORVANE_SPACES_PICTURES;
     std::filesystem::create_directories(folder);
     addFolder(L"Docs");
     addFolder(L"Photos");
