@@ -346,6 +346,8 @@ TEST_F(MyFilePageTest, PicturesOfTheMainStates) {
     };
     page_->init();
     EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(hwnd(), folder + "/myfiles_list.png"));
+    selectRows(L"Notes.txt");
+    EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(hwnd(), folder + "/myfiles_selected.png"));
     send(L"largeIcon_selectchanged");
     EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(hwnd(), folder + "/myfiles_tiles.png"));
     send(L"list_selectchanged");
