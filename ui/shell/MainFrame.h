@@ -41,6 +41,13 @@ public:
     static constexpr UINT kRunCommandsMessage = WM_APP + 0x0F0;
     static constexpr UINT_PTR kTrayTimer = 1000;
     static constexpr UINT_PTR kBackupGuideTimer = 1001;
+    // Answered with 0 and nothing else.
+    static constexpr UINT kQuietMessageFirst = WM_USER + 100;
+    static constexpr UINT kQuietMessageLast = WM_USER + 101;
+    // The transfer error dialog: lParam and wParam go to TransTaskMgr::showErrorDialog.
+    static constexpr UINT kShowTransferErrorMessage = WM_USER + 102;
+    // The window state the title buttons and the tray set.
+    enum WindowState { kNormal = 0, kMinimised = 1, kClosedToTray = 3 };
 
     MainFrame(const std::wstring& first, const std::wstring& second,
               std::unique_ptr<StartupServices> services = createStartupServices());
@@ -58,6 +65,13 @@ public:
     NotifyIconMgr* tray() const { return tray_.get(); }
     // Whether the start-up reached the shown window.
     bool started() const { return started_; }
+    // Whether the sign-in of the start-up succeeded.
+    bool signedIn() const { return signedIn_; }
+    int windowState() const { return windowState_; }
+    void setWindowState(int state) { windowState_ = state; }
+    // The service's work mode and the configured server address, for the tray.
+    int workMode();
+    std::wstring serverAddress();
 
     // ShellSurface.
     void bringToFront() override;
@@ -76,6 +90,11 @@ protected:
         return Orvane::DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
     }
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Esc hides the window; F5 refreshes the current page.
+    LRESULT MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    LRESULT OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
+    LRESULT OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
+    LRESULT OnSize(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
 
 private:
     bool runStartup();
@@ -89,6 +108,15 @@ private:
     void runQueuedCommands();
     void openRecycleBin();
     void userMenu(DuiLib::TNotifyUI& msg);
+    void createTray();
+    bool handleTimer(UINT_PTR timer);
+    void updateTrayState();
+    void showBackupGuide();
+    void openMessageCentre();
+    void openUserMenu(DuiLib::TNotifyUI& msg);
+    void switchLanguage();
+    void refreshCurrentPage();
+    void showNoticeStrip(bool shown);
 
     std::unique_ptr<StartupServices> services_;
     UserContext* ctx_ = nullptr;
@@ -111,6 +139,8 @@ private:
     bool serviceStarted_ = false;
     bool listenerStarted_ = false;
     bool started_ = false;
+    bool signedIn_ = false;
+    int windowState_ = kNormal;
 
     std::deque<NotifyCommand> queued_;
     bool runningCommand_ = false;

@@ -6,9 +6,10 @@
 namespace Orvane {
 namespace {
 
-class MyFileMgrImpl : public FolderPageStandIn<MyFileMgr> {
+class MyFileMgrImpl : public AnyViewPageStandIn<FolderPageStandIn<MyFileMgr>> {
 public:
-    MyFileMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) : FolderPageStandIn("MyFileMgr", ctx, paintManager) {}
+    MyFileMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager)
+        : AnyViewPageStandIn("MyFileMgr", ctx, paintManager) {}
 };
 
 }  // namespace
