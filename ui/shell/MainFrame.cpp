@@ -31,6 +31,8 @@
 #include "ui/shell/standins/Share2MeMgr.h"
 #include "ui/shell/standins/TeamSpaceMgr.h"
 #include "ui/shell/standins/TransTaskMgr.h"
+#include "ui/toolkit/CaptionHitTest.h"
+#include "ui/toolkit/EditHint.h"
 #include "ui/toolkit/NoticeFrame.h"
 #include "ui/toolkit/NoticeFrameMgr.h"
 #include "ui/toolkit/SimpleNoticeFrame.h"
@@ -213,6 +215,8 @@ void MainFrame::shutDown() {
 
 void MainFrame::Notify(TNotifyUI& msg) {
     if (tray_ && tray_->Notify(msg)) return;
+    if (!editHint_) editHint_ = std::make_unique<EditHint>(GetHWND());
+    if (editHint_->handle(msg)) return;
     if (msg.sType == DUI_MSGTYPE_CLICK) {
         OnClick(msg);
     } else {
@@ -429,41 +433,9 @@ LRESULT MainFrame::OnSize(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled)
     return WindowImplBase::OnSize(msg, wParam, lParam, handled);
 }
 
-namespace {
-
-// Controls that only show something: a press on them in the caption moves the window.
-bool isPassiveClass(const CControlUI* control) {
-    static const wchar_t* const kPassive[] = {L"controlui",         L"textui",           L"labelui",
-                                              L"containerui",       L"horizontallayoutui", L"verticallayoutui",
-                                              L"tablayoutui",       L"childlayoutui",    L"dialoglayoutui",
-                                              L"cnameeditui"};
-    DuiLib::CDuiString kind = control->GetClass();
-    for (const wchar_t* passive : kPassive) {
-        if (kind.CompareNoCase(passive) == 0) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 LRESULT MainFrame::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
     handled = TRUE;
-    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    ScreenToClient(GetHWND(), &pt);
-    RECT client{0, 0, 0, 0};
-    GetClientRect(GetHWND(), &client);
-    const RECT caption = m_PaintManager.GetCaptionRect();
-    const LONG bottom = caption.bottom == -1 ? client.bottom : caption.bottom;
-    if (pt.x < client.left + caption.left || pt.x >= client.right - caption.right || pt.y < caption.top ||
-        pt.y >= bottom) {
-        return HTCLIENT;
-    }
-    CControlUI* control = m_PaintManager.FindControl(pt);
-    if (control == nullptr) return HTCLIENT;
-    for (CControlUI* c = control; c != nullptr; c = c->GetParent()) {
-        if (!isPassiveClass(c)) return HTCLIENT;
-    }
-    return HTCAPTION;
+    return captionHitTest(GetHWND(), m_PaintManager, lParam, true);
 }
 
 LRESULT MainFrame::HandleCopyData(const COPYDATASTRUCT* data) {
@@ -489,6 +461,8 @@ void MainFrame::runQueuedCommands() {
     }
     runningCommand_ = false;
 }
+
+HWND MainFrame::editHintWindow() const { return editHint_ ? editHint_->window() : nullptr; }
 
 void MainFrame::bringToFront() {
     ShowWindow(true, true);

@@ -34,6 +34,7 @@ namespace Orvane {
 
 class NotifyIconMgr;
 class NoticeFrameMgr;
+class EditHint;
 
 class MainFrame : public DuiLib::WindowImplBase, public ShellSurface {
 public:
@@ -63,6 +64,8 @@ public:
     const ShellPages& pages() const { return pages_; }
     UserContext* userContext() const { return ctx_; }
     NotifyIconMgr* tray() const { return tray_.get(); }
+    // The hint of the rename edits; null until the first one showed.
+    HWND editHintWindow() const;
     // Whether the start-up reached the shown window.
     bool started() const { return started_; }
     // Whether the sign-in of the start-up succeeded.
@@ -124,6 +127,7 @@ private:
     UINT taskbarCreatedMessage_ = 0;
     std::unique_ptr<NotifyIconMgr> tray_;
     std::unique_ptr<NoticeFrameMgr> notices_;
+    std::unique_ptr<EditHint> editHint_;
     CCHostlensMgr* systemInfo_ = nullptr;
     std::wstring first_;
     std::wstring second_;

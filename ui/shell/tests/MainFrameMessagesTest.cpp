@@ -13,6 +13,7 @@
 #include "platform/win32/Process.h"
 #include "platform/win32/Threads.h"
 #include "platform/win32/Timers.h"
+#include "platform/win32/Tooltips.h"
 #include "platform/win32/Tray.h"
 #include "ui/shell/NotifyIconMgr.h"
 #include "ui/shell/tests/MainFrameFixture.h"
@@ -295,6 +296,21 @@ TEST_F(MainFrameMessagesTest, OtherMessagesTheWindowAnswers) {
     EXPECT_NE(std::wstring::npos, notice.find(L"The logs could not be collected.")) << notice;
     notify(L"btn_closeNotice", DUI_MSGTYPE_CLICK);
     EXPECT_FALSE(find(L"mianFrame_NoticeArea")->IsVisible());
+}
+
+TEST_F(MainFrameMessagesTest, ARenameEditsHintShowsAtTheEditAndGoesAgain) {
+    ASSERT_NE(nullptr, startWith());
+    EXPECT_CALL(fakes_.myFile, executeFunc(_, _)).Times(0);
+    notify(L"myFile_page", L"richeditcharacterexcced", MAKEWPARAM(10, 90), MAKELPARAM(20, 40));
+    win32::TooltipState state;
+    ASSERT_TRUE(win32::tooltipState(frame_->editHintWindow(), state));
+    EXPECT_TRUE(state.active);
+    ASSERT_EQ(1u, state.tools.size());
+    EXPECT_EQ(L"The name is too long.", state.tools[0].text);
+    EXPECT_EQ(90, state.tools[0].rect.right);
+    notify(L"myFile_page", L"richeditrestornormal");
+    ASSERT_TRUE(win32::tooltipState(frame_->editHintWindow(), state));
+    EXPECT_FALSE(state.active);
 }
 
 TEST_F(MainFrameMessagesTest, TheTrayMenuGreysWhatNeedsTheServiceAndItsItemsAct) {
