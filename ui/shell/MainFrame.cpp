@@ -32,6 +32,7 @@
 #include "ui/shell/standins/TeamSpaceMgr.h"
 #include "ui/shell/standins/TransTaskMgr.h"
 #include "ui/toolkit/CaptionHitTest.h"
+#include "ui/toolkit/ContextMenu.h"
 #include "ui/toolkit/EditHint.h"
 #include "ui/toolkit/NoticeFrame.h"
 #include "ui/toolkit/NoticeFrameMgr.h"
@@ -241,7 +242,7 @@ void MainFrame::OnClick(TNotifyUI& msg) {
     } else if (name == L"btn_msg" || name == L"msgTip") {
         openMessageCentre();
     } else if (name == L"btn_userName") {
-        openUserMenu(msg);
+        openContextMenuOf(msg);
     } else {
         DispatchNotify(msg);
     }
@@ -269,19 +270,6 @@ void MainFrame::openMessageCentre() {
     }
     if (CControlUI* badge = m_PaintManager.FindControl(L"msgTip")) badge->SetVisible(false);
     if (pages_.msgFrame != nullptr) pages_.msgFrame->init();
-}
-
-void MainFrame::openUserMenu(TNotifyUI& msg) {
-    CControlUI* button = msg.pSender;
-    button->SetContextMenuUsed(true);
-    DuiLib::TEventUI event;
-    event.Type = DuiLib::UIEVENT_CONTEXTMENU;
-    event.pSender = button;
-    event.ptMouse = msg.ptMouse;
-    event.wParam = msg.wParam;
-    event.lParam = msg.lParam;
-    button->Event(event);
-    button->SetContextMenuUsed(false);
 }
 
 void MainFrame::DispatchNotify(TNotifyUI& msg) {

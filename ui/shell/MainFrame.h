@@ -116,7 +116,6 @@ private:
     void updateTrayState();
     void showBackupGuide();
     void openMessageCentre();
-    void openUserMenu(DuiLib::TNotifyUI& msg);
     void switchLanguage();
     void refreshCurrentPage();
     void showNoticeStrip(bool shown);

@@ -5,6 +5,7 @@
 #include "platform/duilib/UIButton.h"
 #include "platform/duilib/UILabel.h"
 #include "platform/duilib/UIMenu.h"
+#include "ui/toolkit/ContextMenu.h"
 
 namespace Orvane {
 
@@ -126,18 +127,9 @@ void CGroupButtonUI::onNotify(DuiLib::TNotifyUI& msg) {
 }
 
 void CGroupButtonUI::openMenu(DuiLib::TNotifyUI& msg) {
-    DuiLib::CControlUI* sender = msg.pSender;
-    if (sender == nullptr) return;
-    sender->SetContextMenuXml(kMenuSkin);
-    sender->SetContextMenuUsed(true);
-    DuiLib::TEventUI event;
-    event.Type = DuiLib::UIEVENT_CONTEXTMENU;
-    event.pSender = sender;
-    event.ptMouse = msg.ptMouse;
-    event.wParam = msg.wParam;
-    event.lParam = msg.lParam;
-    sender->Event(event);
-    sender->SetContextMenuUsed(false);
+    if (msg.pSender == nullptr) return;
+    msg.pSender->SetContextMenuXml(kMenuSkin);
+    openContextMenuOf(msg);
 }
 
 void CGroupButtonUI::fillMenu(DuiLib::CContainerUI* menu) const {
