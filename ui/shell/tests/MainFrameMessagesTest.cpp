@@ -362,11 +362,17 @@ TEST_F(MainFrameMessagesTest, TheTrayMenuGreysWhatNeedsTheServiceAndItsItemsAct)
                                          L"http://cloud.example:8080/static/help/en/helpcenter.html"}),
               launched());
 
-    // A double click on the icon shows the window.
+    // A double click on the icon shows the window; a minimised one is restored.
     ShowWindow(hwnd_, SW_HIDE);
     ASSERT_TRUE(win32::clickTrayIcon(hwnd_, DuiLib::CNotifyIconUI::kIconId, WM_LBUTTONDBLCLK));
     driver_.Pump();
     EXPECT_TRUE(IsWindowVisible(hwnd_));
+    ASSERT_TRUE(driver_.Click(hwnd_, L"btn_min"));
+    ASSERT_TRUE(IsIconic(hwnd_));
+    tray->showMainWindow();
+    driver_.Pump();
+    EXPECT_FALSE(IsIconic(hwnd_));
+    EXPECT_EQ(MainFrame::kNormal, frame_->windowState());
 
     notify(L"notify_icon", DUI_MSGTYPE_MENUITEMCLICK, NotifyIconMgr::kExit);
     EXPECT_EQ(0, getUserConfigInt(L"USERINFO", L"IsLogOut", -1));
