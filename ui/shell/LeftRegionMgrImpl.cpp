@@ -83,7 +83,7 @@ namespace {
 class ProgramLeftRegion : public LeftRegionMgrImpl {
 public:
     ProgramLeftRegion(UserContext* ctx, DuiLib::CPaintManagerUI* pm)
-        : LeftRegionMgrImpl(ctx, pm, createNavigationServices(ctx, pm), createWorkerPacer()) {}
+        : LeftRegionMgrImpl(pm, createNavigationServices(ctx, pm), createWorkerPacer()) {}
 };
 
 }  // namespace
@@ -94,9 +94,9 @@ LeftRegionMgr* LeftRegionMgr::getInstance(UserContext* ctx, DuiLib::CPaintManage
 
 LeftRegionMgr::~LeftRegionMgr() { PageInstance<LeftRegionMgr>::forget(this); }
 
-LeftRegionMgrImpl::LeftRegionMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager,
-                                     std::unique_ptr<NavigationServices> services, std::unique_ptr<WorkerPacer> pacer)
-    : ctx_(ctx), paintManager_(paintManager), services_(std::move(services)), pacer_(std::move(pacer)) {
+LeftRegionMgrImpl::LeftRegionMgrImpl(DuiLib::CPaintManagerUI* paintManager, std::unique_ptr<NavigationServices> services,
+                                     std::unique_ptr<WorkerPacer> pacer)
+    : paintManager_(paintManager), services_(std::move(services)), pacer_(std::move(pacer)) {
     for (int page = 0; page < kPageCount; ++page) {
         handlers_[std::wstring(kPageKeys[page]) + L"_selectchanged"] = [this, page] { visitPage(page); };
     }

@@ -60,8 +60,9 @@ std::unique_ptr<WorkerPacer> createWorkerPacer();
 
 class LeftRegionMgrImpl : public LeftRegionMgr {
 public:
-    LeftRegionMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager,
-                      std::unique_ptr<NavigationServices> services, std::unique_ptr<WorkerPacer> pacer);
+    // The context reaches the pages through the services.
+    LeftRegionMgrImpl(DuiLib::CPaintManagerUI* paintManager, std::unique_ptr<NavigationServices> services,
+                      std::unique_ptr<WorkerPacer> pacer);
     // Stops and joins the worker; meanwhile calls sent to this thread are still handled,
     // so a worker waiting on the main window cannot hold the shut-down.
     ~LeftRegionMgrImpl() override;
@@ -90,7 +91,6 @@ private:
     bool isCurDir(int page, int64_t ownerId, int64_t dirId);
     void stopWorker();
 
-    UserContext* ctx_;
     DuiLib::CPaintManagerUI* paintManager_;
     std::unique_ptr<NavigationServices> services_;
     std::unique_ptr<WorkerPacer> pacer_;

@@ -179,7 +179,7 @@ protected:
         services_ = services.get();
         auto pacer = std::make_unique<SteppingPacer>(clock_);
         pacer_ = pacer.get();
-        nav_ = std::make_unique<LeftRegionMgrImpl>(nullptr, manager(), std::move(services), std::move(pacer));
+        nav_ = std::make_unique<LeftRegionMgrImpl>(manager(), std::move(services), std::move(pacer));
     }
     ~LeftRegionTest() override {
         nav_.reset();
@@ -250,7 +250,7 @@ TEST_F(LeftRegionTest, AVisitLeavesTheMessageCentreAndUnknownKeysDoNothing) {
 
 TEST_F(LeftRegionTest, WithoutThePageAreaNothingIsVisited) {
     auto bare = driver_.BuildWindow(LR"(<Window size="200,100"><VerticalLayout name="msgFrame"/></Window>)");
-    LeftRegionMgrImpl nav(nullptr, bare->GetPaintManager(), std::make_unique<FakeNavigationServices>(pages_),
+    LeftRegionMgrImpl nav(bare->GetPaintManager(), std::make_unique<FakeNavigationServices>(pages_),
                           std::make_unique<SteppingPacer>(clock_));
     EXPECT_CALL(pages_.myFile, init()).Times(0);
     nav.init();
