@@ -19,7 +19,15 @@ namespace Orvane {
 
 class LeftRegionMgr {
 public:
-    enum Page { kMyFiles = 0, kShare2Me = 1, kMyShares = 2, kTeamSpaces = 3, kTransfers = 4, kBackup = 5, kOther = 6 };
+    enum Page {
+        kMyFiles = 0,
+        kShare2Me = 1,
+        kMyShares = 2,
+        kTeamSpaces = 3,
+        kTransfers = 4,
+        kBackup = 5,
+        kOther = 6
+    };
 
     // The first call creates the navigation (later calls ignore their arguments); the main
     // window deletes it, and a later call creates a new one.

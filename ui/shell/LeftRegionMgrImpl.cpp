@@ -23,12 +23,13 @@ namespace {
 
 constexpr int kRefreshCommand = 118;
 
-const wchar_t* const kPageKeys[] = {L"myFile", L"share2Me", L"myShare", L"teamSpace",
-                                    L"transfersList", L"backup", L"other"};
+const wchar_t* const kPageKeys[] = {L"myFile",        L"share2Me", L"myShare", L"teamSpace",
+                                    L"transfersList", L"backup",   L"other"};
 constexpr int kPageCount = 7;
 
 bool isFolderPage(int page) {
-    return page == LeftRegionMgr::kMyFiles || page == LeftRegionMgr::kShare2Me || page == LeftRegionMgr::kTeamSpaces;
+    return page == LeftRegionMgr::kMyFiles || page == LeftRegionMgr::kShare2Me ||
+           page == LeftRegionMgr::kTeamSpaces;
 }
 
 class PageServices : public NavigationServices {
@@ -42,7 +43,8 @@ public:
     TransTaskMgr* transTask() override { return TransTaskMgr::getInstance(ctx_, pm_); }
     FullBackUpMgr* fullBackup() override { return FullBackUpMgr::getInstance(ctx_, pm_); }
     void notify(NotifyCommand& command) override {
-        if (ctx_ != nullptr && ctx_->getNotifyMgr() != nullptr) ctx_->getNotifyMgr()->notify(command);
+        if (ctx_ != nullptr && ctx_->getNotifyMgr() != nullptr)
+            ctx_->getNotifyMgr()->notify(command);
     }
 
 private:
@@ -71,7 +73,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<NavigationServices> createNavigationServices(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) {
+std::unique_ptr<NavigationServices> createNavigationServices(
+    UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) {
     return std::make_unique<PageServices>(ctx, paintManager);
 }
 
@@ -94,11 +97,14 @@ LeftRegionMgr* LeftRegionMgr::getInstance(UserContext* ctx, DuiLib::CPaintManage
 
 LeftRegionMgr::~LeftRegionMgr() { PageInstance<LeftRegionMgr>::forget(this); }
 
-LeftRegionMgrImpl::LeftRegionMgrImpl(DuiLib::CPaintManagerUI* paintManager, std::unique_ptr<NavigationServices> services,
+LeftRegionMgrImpl::LeftRegionMgrImpl(DuiLib::CPaintManagerUI* paintManager,
+                                     std::unique_ptr<NavigationServices> services,
                                      std::unique_ptr<WorkerPacer> pacer)
     : paintManager_(paintManager), services_(std::move(services)), pacer_(std::move(pacer)) {
     for (int page = 0; page < kPageCount; ++page) {
-        handlers_[std::wstring(kPageKeys[page]) + L"_selectchanged"] = [this, page] { visitPage(page); };
+        handlers_[std::wstring(kPageKeys[page]) + L"_selectchanged"] = [this, page] {
+            visitPage(page);
+        };
     }
     handlers_[L"userRegion_click"] = [this] { openAccountSettings(); };
 }
@@ -135,8 +141,10 @@ int LeftRegionMgrImpl::getCurPage() {
 }
 
 void LeftRegionMgrImpl::visitPage(int page) {
-    CControlUI* pageArea = paintManager_ != nullptr ? paintManager_->FindControl(L"mainFrame") : nullptr;
-    CControlUI* messageCentre = paintManager_ != nullptr ? paintManager_->FindControl(L"msgFrame") : nullptr;
+    CControlUI* pageArea =
+        paintManager_ != nullptr ? paintManager_->FindControl(L"mainFrame") : nullptr;
+    CControlUI* messageCentre =
+        paintManager_ != nullptr ? paintManager_->FindControl(L"msgFrame") : nullptr;
     if (pageArea == nullptr || messageCentre == nullptr) return;
     messageCentre->SetVisible(false);
     pageArea->SetVisible(true);
@@ -157,13 +165,26 @@ void LeftRegionMgrImpl::visitPage(int page) {
 
 void LeftRegionMgrImpl::firstVisit(int page) {
     switch (page) {
-        case kMyFiles: services_->myFile()->init(); break;
-        case kShare2Me: services_->share2Me()->init(); break;
-        case kMyShares: services_->myShare()->init(); break;
-        case kTeamSpaces: services_->teamSpace()->init(); break;
-        case kTransfers: services_->transTask()->init(); break;
-        case kBackup: services_->fullBackup()->init(); break;
-        default: break;
+        case kMyFiles:
+            services_->myFile()->init();
+            break;
+        case kShare2Me:
+            services_->share2Me()->init();
+            break;
+        case kMyShares:
+            services_->myShare()->init();
+            break;
+        case kTeamSpaces:
+            services_->teamSpace()->init();
+            break;
+        case kTransfers:
+            services_->transTask()->init();
+            break;
+        case kBackup:
+            services_->fullBackup()->init();
+            break;
+        default:
+            break;
     }
 }
 
@@ -195,7 +216,8 @@ void LeftRegionMgrImpl::laterVisit(int page) {
 void LeftRegionMgrImpl::gotoPage(int page) {
     if (!isFolderPage(page)) return;
     visitPage(page);
-    CControlUI* option = paintManager_->FindControl((std::wstring(L"leftRegion_") + kPageKeys[page]).c_str());
+    CControlUI* option =
+        paintManager_->FindControl((std::wstring(L"leftRegion_") + kPageKeys[page]).c_str());
     // Quietly: a notified selection would visit the page a second time.
     if (option != nullptr && option->GetInterface(L"Option") != nullptr) {
         static_cast<DuiLib::COptionUI*>(option)->Selected(true, false);
@@ -223,7 +245,8 @@ void LeftRegionMgrImpl::runWorker() {
             std::lock_guard<std::mutex> lock(mutex_);
             taken.swap(queue_);
         }
-        coalescer.pass(taken, GetTickCount64(), [this](const RefreshRequest& request) { dispatch(request); });
+        coalescer.pass(taken, GetTickCount64(),
+                       [this](const RefreshRequest& request) { dispatch(request); });
     } while (pacer_->waitNextPass());
     std::lock_guard<std::mutex> lock(workerEndMutex_);
     workerDone_ = true;
@@ -239,22 +262,29 @@ void LeftRegionMgrImpl::dispatch(const RefreshRequest& request) {
         marked = marked_.count(request.page) != 0;
     }
     if (request.page == current) {
-        NotifyCommand command(kRefreshCommand, std::to_wstring(request.page), std::to_wstring(request.ownerId),
-                              std::to_wstring(request.dirId), L"", L"", L"", L"");
+        NotifyCommand command(kRefreshCommand, std::to_wstring(request.page),
+                              std::to_wstring(request.ownerId), std::to_wstring(request.dirId), L"",
+                              L"", L"", L"");
         services_->notify(command);
         return;
     }
-    if (!isFolderPage(request.page) || marked || !isCurDir(request.page, request.ownerId, request.dirId)) return;
+    if (!isFolderPage(request.page) || marked ||
+        !isCurDir(request.page, request.ownerId, request.dirId))
+        return;
     std::lock_guard<std::mutex> lock(mutex_);
     marked_.insert(request.page);
 }
 
 bool LeftRegionMgrImpl::isCurDir(int page, int64_t ownerId, int64_t dirId) {
     switch (page) {
-        case kMyFiles: return services_->myFile()->isCurDir(ownerId, dirId);
-        case kShare2Me: return services_->share2Me()->isCurDir(ownerId, dirId);
-        case kTeamSpaces: return services_->teamSpace()->isCurDir(ownerId, dirId);
-        default: return false;
+        case kMyFiles:
+            return services_->myFile()->isCurDir(ownerId, dirId);
+        case kShare2Me:
+            return services_->share2Me()->isCurDir(ownerId, dirId);
+        case kTeamSpaces:
+            return services_->teamSpace()->isCurDir(ownerId, dirId);
+        default:
+            return false;
     }
 }
 

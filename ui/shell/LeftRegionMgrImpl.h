@@ -44,7 +44,8 @@ public:
     virtual void notify(NotifyCommand& command) = 0;
 };
 
-std::unique_ptr<NavigationServices> createNavigationServices(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager);
+std::unique_ptr<NavigationServices> createNavigationServices(UserContext* ctx,
+                                                             DuiLib::CPaintManagerUI* paintManager);
 
 // How the worker waits between passes.
 class WorkerPacer {
@@ -61,7 +62,8 @@ std::unique_ptr<WorkerPacer> createWorkerPacer();
 class LeftRegionMgrImpl : public LeftRegionMgr {
 public:
     // The context reaches the pages through the services.
-    LeftRegionMgrImpl(DuiLib::CPaintManagerUI* paintManager, std::unique_ptr<NavigationServices> services,
+    LeftRegionMgrImpl(DuiLib::CPaintManagerUI* paintManager,
+                      std::unique_ptr<NavigationServices> services,
                       std::unique_ptr<WorkerPacer> pacer);
     // Stops and joins the worker; meanwhile calls sent to this thread are still handled,
     // so a worker waiting on the main window cannot hold the shut-down.

@@ -17,8 +17,9 @@ namespace {
 
 constexpr const wchar_t* kCollectionName = L"Orvane_Desk_Log";
 
-#define COLLECT_LOG(code, ...) \
-    CLogAssist::WriteLog("Orvane::NotifyIconMgr::CollectLogsWrapprt", __LINE__, "NotifyIcon", LOG_ERROR, code, __VA_ARGS__)
+#define COLLECT_LOG(code, ...)                                                                \
+    CLogAssist::WriteLog("Orvane::NotifyIconMgr::CollectLogsWrapprt", __LINE__, "NotifyIcon", \
+                         LOG_ERROR, code, __VA_ARGS__)
 
 std::mutex& collectionMutex() {
     static std::mutex mutex;
@@ -26,14 +27,16 @@ std::mutex& collectionMutex() {
 }
 
 bool isLink(DWORD attributes) {
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 // A plain file (no folder, no link) copied into the folder; a Win32 code.
 int copyPlainFile(const std::wstring& source, const std::wstring& folder) {
     const DWORD attributes = GetFileAttributesW(source.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return ERROR_FILE_NOT_FOUND;
-    if (isLink(attributes) || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ERROR_ACCESS_DENIED;
+    if (isLink(attributes) || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return ERROR_ACCESS_DENIED;
     return copyFile(source, folder + L"\\" + getFileName(source));
 }
 
@@ -41,7 +44,8 @@ std::wstring timeStamp() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     wchar_t text[32];
-    swprintf(text, 32, L"%d%02d%02d%02d%02d%02d", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+    swprintf(text, 32, L"%d%02d%02d%02d%02d%02d", now.wYear, now.wMonth, now.wDay, now.wHour,
+             now.wMinute, now.wSecond);
     return text;
 }
 
@@ -96,7 +100,8 @@ int LogCollector::collect(std::wstring& zipPath) {
 }
 
 void LogCollector::copyInstallLog(const wchar_t* name, const char* failure) {
-    if (int result = copyPlainFile(installFolder_ + L"\\" + name, logs_)) COLLECT_LOG(result, "%s", failure);
+    if (int result = copyPlainFile(installFolder_ + L"\\" + name, logs_))
+        COLLECT_LOG(result, "%s", failure);
 }
 
 int LogCollector::copyDataFolderLogs() {
@@ -109,7 +114,8 @@ int LogCollector::copyDataFolderLogs() {
     }
     do {
         const std::wstring name = entry.cFileName;
-        const bool plainFile = (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+        const bool plainFile = (entry.dwFileAttributes &
+                                (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
         if (!plainFile || !isLogFileName(name)) continue;
         if (int result = copyPlainFile(dataFolder_ + L"\\" + name, logs_)) {
             COLLECT_LOG(result, "copy log file of %s failed.", win32::toUtf8(name).c_str());

@@ -8,8 +8,8 @@
 #include "platform/duilib/UIMenu.h"
 #include "platform/tomrel/ConfigureMgr.h"
 #include "platform/win32/Messages.h"
-#include "platform/win32/Window.h"
 #include "platform/win32/Unicode.h"
+#include "platform/win32/Window.h"
 #include "ui/shell/LogCollector.h"
 #include "ui/shell/MainFrame.h"
 #include "ui/shell/RunApplication.h"
@@ -32,13 +32,17 @@ void logNote(int level, const char* text) {
 
 }  // namespace
 
-NotifyIconMgr::NotifyIconMgr(UserContext* ctx, DuiLib::CNotifyIconUI* icon, DuiLib::CPaintManagerUI* paintManager,
-                             MainFrame* mainFrame)
+NotifyIconMgr::NotifyIconMgr(UserContext* ctx, DuiLib::CNotifyIconUI* icon,
+                             DuiLib::CPaintManagerUI* paintManager, MainFrame* mainFrame)
     : ctx_(ctx), icon_(icon), paintManager_(paintManager), mainFrame_(mainFrame) {
     // The settings and about windows belong to other parts of the program; until they are
     // there their menu items only say so in the log.
-    settingsWindow_ = [](HWND, int, bool) { logNote(LOG_EVENT, "the settings window is not available"); };
-    aboutWindow_ = [](UserContext*, const std::wstring&) { logNote(LOG_EVENT, "the about window is not available"); };
+    settingsWindow_ = [](HWND, int, bool) {
+        logNote(LOG_EVENT, "the settings window is not available");
+    };
+    aboutWindow_ = [](UserContext*, const std::wstring&) {
+        logNote(LOG_EVENT, "the about window is not available");
+    };
 }
 
 NotifyIconMgr::~NotifyIconMgr() {
@@ -57,11 +61,15 @@ void NotifyIconMgr::setImage(const std::wstring& image, const std::wstring& tool
     if (!tooltip.empty()) icon_->SetToolTip(tooltip.c_str());
 }
 
-std::wstring NotifyIconMgr::image() const { return icon_ != nullptr ? icon_->GetIcon().GetData() : std::wstring(); }
+std::wstring NotifyIconMgr::image() const {
+    return icon_ != nullptr ? icon_->GetIcon().GetData() : std::wstring();
+}
 
 void NotifyIconMgr::showBalloon(int kind, const std::wstring& title, const std::wstring& text) {
     if (icon_ == nullptr || (kind != 0 && kind != 1)) return;
-    if (!getUserConfigBool(L"SETTINGS", kind == 0 ? L"SystemBubbleRemind" : L"ResourceBubbleRemind", true)) return;
+    if (!getUserConfigBool(L"SETTINGS", kind == 0 ? L"SystemBubbleRemind" : L"ResourceBubbleRemind",
+                           true))
+        return;
     icon_->ShowBalloon(kind == 1, title.c_str(), text.c_str());
 }
 
@@ -73,15 +81,21 @@ bool NotifyIconMgr::Notify(TNotifyUI& msg) {
     }
     if (msg.sType == L"notifyiconevent") {
         switch (msg.wParam) {
-            case kDoubleClick: showMainWindow(); return true;
-            case kSystemBubbleSwitch: setUserConfigBool(L"SETTINGS", L"SystemBubbleRemind", msg.lParam != 0); return true;
+            case kDoubleClick:
+                showMainWindow();
+                return true;
+            case kSystemBubbleSwitch:
+                setUserConfigBool(L"SETTINGS", L"SystemBubbleRemind", msg.lParam != 0);
+                return true;
             case kResourceBubbleSwitch:
                 setUserConfigBool(L"SETTINGS", L"ResourceBubbleRemind", msg.lParam != 0);
                 return true;
-            default: return false;
+            default:
+                return false;
         }
     }
-    if (msg.sType == DUI_MSGTYPE_MENUITEMCLICK) return menuItem(static_cast<int>(msg.wParam), msg.lParam);
+    if (msg.sType == DUI_MSGTYPE_MENUITEMCLICK)
+        return menuItem(static_cast<int>(msg.wParam), msg.lParam);
     return false;
 }
 
@@ -94,7 +108,9 @@ void NotifyIconMgr::greyUnavailableItems(TNotifyUI& msg) {
     for (int item = kShowWindow; item <= kSettings; ++item) {
         if (DuiLib::CMenuItemUI* entry = menu->FindItemById(item)) entry->SetEnabled(false);
         DuiLib::CControlUI* label = menu->GetManager().FindControl(labels[item]);
-        if (auto* text = label != nullptr ? static_cast<DuiLib::CLabelUI*>(label->GetInterface(L"Label")) : nullptr) {
+        if (auto* text = label != nullptr
+                             ? static_cast<DuiLib::CLabelUI*>(label->GetInterface(L"Label"))
+                             : nullptr) {
             text->SetTextColor(kGreyedLabel);
         }
     }
@@ -102,8 +118,12 @@ void NotifyIconMgr::greyUnavailableItems(TNotifyUI& msg) {
 
 bool NotifyIconMgr::menuItem(int item, LPARAM lParam) {
     switch (item) {
-        case kShowWindow: showMainWindow(); break;
-        case kSettings: showSettingFrame(static_cast<int>(lParam)); break;
+        case kShowWindow:
+            showMainWindow();
+            break;
+        case kSettings:
+            showSettingFrame(static_cast<int>(lParam));
+            break;
         case kWebHome: {
             std::wstring address;
             if (webAddress(address)) openWithExplorer(address);
@@ -111,18 +131,27 @@ bool NotifyIconMgr::menuItem(int item, LPARAM lParam) {
         }
         case kCollectLogs:
             startLogCollection();
-            SimpleNoticeFrame(paintManager_).show(SimpleNoticeFrame::Information, L"msg_collect_logs");
+            SimpleNoticeFrame(paintManager_)
+                .show(SimpleNoticeFrame::Information, L"msg_collect_logs");
             break;
-        case kHelpCentre: openHelpCentre(); break;
-        case kAbout: openAbout(); break;
-        case kExit: exitApp(); break;
-        default: break;
+        case kHelpCentre:
+            openHelpCentre();
+            break;
+        case kAbout:
+            openAbout();
+            break;
+        case kExit:
+            exitApp();
+            break;
+        default:
+            break;
     }
     return true;
 }
 
 void NotifyIconMgr::showMainWindow() {
-    HWND window = mainFrame_->signedIn() ? mainFrame_->GetHWND() : LoginMgr::getInstance(mainFrame_->GetHWND())->getHWND();
+    HWND window = mainFrame_->signedIn() ? mainFrame_->GetHWND()
+                                         : LoginMgr::getInstance(mainFrame_->GetHWND())->getHWND();
     if (window == nullptr || !IsWindow(window)) return;
     if (IsIconic(window)) {
         PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -144,7 +173,8 @@ void NotifyIconMgr::showSettingFrame(int menu) {
 void NotifyIconMgr::exitApp() { LoginMgr::getInstance(mainFrame_->GetHWND())->exit(); }
 
 bool NotifyIconMgr::webAddress(std::wstring& address) {
-    if (webAddress_.empty() && !portalAddressOf(mainFrame_->serverAddress(), webAddress_)) return false;
+    if (webAddress_.empty() && !portalAddressOf(mainFrame_->serverAddress(), webAddress_))
+        return false;
     address = webAddress_;
     return !address.empty();
 }
@@ -153,12 +183,14 @@ void NotifyIconMgr::openHelpCentre() {
     std::wstring address;
     if (!webAddress(address)) return;
     const bool chinese = globalLangText().getLanguage() == 2052;
-    openWithExplorer(address + (chinese ? L"static/help/zh/helpcenter.html" : L"static/help/en/helpcenter.html"));
+    openWithExplorer(address + (chinese ? L"static/help/zh/helpcenter.html"
+                                        : L"static/help/en/helpcenter.html"));
 }
 
 void NotifyIconMgr::openAbout() {
     ConfigureMgr* configure = ConfigureMgr::create(nullptr, L"");
-    const std::wstring version = configure != nullptr ? configure->getConfigure().version : std::wstring();
+    const std::wstring version =
+        configure != nullptr ? configure->getConfigure().version : std::wstring();
     delete configure;
     aboutWindow_(ctx_, version);
 }

@@ -27,7 +27,15 @@ class NotifyIconMgr {
 public:
     // Posted to the main window when a log collection failed.
     static constexpr UINT kCollectLogsFailedMessage = WM_APP + 0x0F1;
-    enum MenuItem { kShowWindow = 0, kSettings = 1, kWebHome = 2, kCollectLogs = 3, kHelpCentre = 4, kAbout = 5, kExit = 6 };
+    enum MenuItem {
+        kShowWindow = 0,
+        kSettings = 1,
+        kWebHome = 2,
+        kCollectLogs = 3,
+        kHelpCentre = 4,
+        kAbout = 5,
+        kExit = 6
+    };
 
     // The settings window (owner, menu, centred on the work area rather than the owner),
     // shown modally; and the about window for a version text, shown modelessly.
@@ -35,8 +43,8 @@ public:
     using AboutWindow = std::function<void(UserContext* ctx, const std::wstring& version)>;
 
     // icon may be null (no tray): the image and balloon calls then do nothing.
-    NotifyIconMgr(UserContext* ctx, DuiLib::CNotifyIconUI* icon, DuiLib::CPaintManagerUI* paintManager,
-                  MainFrame* mainFrame);
+    NotifyIconMgr(UserContext* ctx, DuiLib::CNotifyIconUI* icon,
+                  DuiLib::CPaintManagerUI* paintManager, MainFrame* mainFrame);
     ~NotifyIconMgr();
     NotifyIconMgr(const NotifyIconMgr&) = delete;
     NotifyIconMgr& operator=(const NotifyIconMgr&) = delete;

@@ -2,7 +2,8 @@
 
 namespace Orvane {
 
-void RefreshCoalescer::pass(const std::vector<RefreshRequest>& taken, uint64_t nowMs, const Dispatch& dispatch) {
+void RefreshCoalescer::pass(const std::vector<RefreshRequest>& taken, uint64_t nowMs,
+                            const Dispatch& dispatch) {
     for (const RefreshRequest& request : taken) {
         if (request.sameFolder(current_)) {
             if (delayMs_ < kMaxDelayMs) delayMs_ += kRepeatDelayMs;

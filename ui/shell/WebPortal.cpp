@@ -21,7 +21,8 @@ void openWithExplorer(const std::wstring& target) {
 
 bool openPortalPage(const std::wstring& page) {
     ConfigureMgr* configure = ConfigureMgr::create(nullptr, L"");
-    const std::wstring server = configure != nullptr ? configure->getConfigure().serverAddress : std::wstring();
+    const std::wstring server =
+        configure != nullptr ? configure->getConfigure().serverAddress : std::wstring();
     delete configure;
     std::wstring address;
     const bool known = portalAddressOf(server, address);

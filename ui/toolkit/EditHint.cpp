@@ -25,10 +25,13 @@ bool EditHint::handle(const DuiLib::TNotifyUI& msg) {
     if (type == L"richeditcharacterexcced") {
         show(msg, globalLangText().getCommonText(L"common_tooltip_maxchar"));
     } else if (type == L"richeditinvalidcharacter") {
-        auto* edit = msg.pSender == nullptr ? nullptr
-                                            : static_cast<CRenameRichEditUI*>(msg.pSender->GetInterface(L"RenameRichEdit"));
+        auto* edit =
+            msg.pSender == nullptr
+                ? nullptr
+                : static_cast<CRenameRichEditUI*>(msg.pSender->GetInterface(L"RenameRichEdit"));
         const std::wstring invalid = edit == nullptr ? L"" : edit->invalidCharacters();
-        show(msg, globalLangText().getCommonText(L"common_tooltip_character") + L"(" + invalid + L")");
+        show(msg,
+             globalLangText().getCommonText(L"common_tooltip_character") + L"(" + invalid + L")");
     } else if (type == L"richeditrestornormal") {
         if (m_hint != nullptr) ::SendMessageW(m_hint, TTM_ACTIVATE, FALSE, 0);
     } else {
@@ -46,8 +49,9 @@ void EditHint::show(const DuiLib::TNotifyUI& msg, const std::wstring& text) {
     m_info.lpszText = &m_text[0];
     if (m_hint == nullptr) {
         InitCommonControls();
-        m_hint = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_owner, nullptr, nullptr, nullptr);
+        m_hint = ::CreateWindowExW(
+            0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_owner, nullptr, nullptr, nullptr);
         if (m_hint == nullptr) return;
         ::SendMessageW(m_hint, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&m_info));
     }

@@ -38,7 +38,8 @@ struct Step {
 
 std::vector<int64_t> runPass(RefreshCoalescer& coalescer, const Step& step) {
     std::vector<int64_t> folders;
-    coalescer.pass(step.taken, step.now, [&](const RefreshRequest& r) { folders.push_back(r.dirId); });
+    coalescer.pass(step.taken, step.now,
+                   [&](const RefreshRequest& r) { folders.push_back(r.dirId); });
     return folders;
 }
 
@@ -83,7 +84,8 @@ TEST(RefreshCoalescerTest, TenRepeatsRaiseTheDelayToThirtySecondsAndNoFurther) {
 TEST(RefreshCoalescerTest, ADifferentRequestFirstDispatchesTheWaitingOne) {
     RefreshCoalescer coalescer;
     runPass(coalescer, {0, {folder(5, 0)}, {}});
-    EXPECT_EQ((std::vector<int64_t>{5, 7}), runPass(coalescer, {0, {folder(7, 0), folder(8, 0)}, {}}));
+    EXPECT_EQ((std::vector<int64_t>{5, 7}),
+              runPass(coalescer, {0, {folder(7, 0), folder(8, 0)}, {}}));
     EXPECT_EQ(8, coalescer.current().dirId);
     EXPECT_FALSE(coalescer.dispatched());
 }
@@ -153,7 +155,8 @@ public:
     void notify(NotifyCommand& command) override {
         if (onNotify) onNotify();
         std::lock_guard<std::mutex> lock(mutex_);
-        commands_.push_back(command.code == 118 ? command.p0 + L" " + command.p1 + L" " + command.p2 + L" " + command.p3
+        commands_.push_back(command.code == 118 ? command.p0 + L" " + command.p1 + L" " +
+                                                      command.p2 + L" " + command.p3
                                                 : L"code " + std::to_wstring(command.code));
     }
     std::vector<std::wstring> commands() {
@@ -179,7 +182,8 @@ protected:
         services_ = services.get();
         auto pacer = std::make_unique<SteppingPacer>(clock_);
         pacer_ = pacer.get();
-        nav_ = std::make_unique<LeftRegionMgrImpl>(manager(), std::move(services), std::move(pacer));
+        nav_ =
+            std::make_unique<LeftRegionMgrImpl>(manager(), std::move(services), std::move(pacer));
     }
     ~LeftRegionTest() override {
         nav_.reset();
@@ -188,7 +192,9 @@ protected:
 
     DuiLib::CPaintManagerUI* manager() { return window_->GetPaintManager(); }
     DuiLib::CControlUI* find(const wchar_t* name) { return manager()->FindControl(name); }
-    int selectedTab() { return static_cast<DuiLib::CTabLayoutUI*>(find(L"tb_listView"))->GetCurSel(); }
+    int selectedTab() {
+        return static_cast<DuiLib::CTabLayoutUI*>(find(L"tb_listView"))->GetCurSel();
+    }
     void visit(const wchar_t* key) {
         DuiLib::TNotifyUI msg;
         nav_->executeFunc(key, msg);
@@ -222,9 +228,10 @@ TEST_F(LeftRegionTest, EachPageIsInitialisedOnItsFirstVisitAndRefreshedAsItNeeds
         EXPECT_CALL(pages_.transTask, init());
     }
     EXPECT_CALL(pages_.myFile, refreshCurDir()).Times(0);
-    const wchar_t* const keys[] = {L"myFile_selectchanged",        L"share2Me_selectchanged", L"myShare_selectchanged",
-                                   L"teamSpace_selectchanged",     L"transfersList_selectchanged",
-                                   L"backup_selectchanged",        L"other_selectchanged"};
+    const wchar_t* const keys[] = {L"myFile_selectchanged",        L"share2Me_selectchanged",
+                                   L"myShare_selectchanged",       L"teamSpace_selectchanged",
+                                   L"transfersList_selectchanged", L"backup_selectchanged",
+                                   L"other_selectchanged"};
     nav_->init();
     for (int page = 1; page < 7; ++page) {
         visit(keys[page]);
@@ -249,7 +256,8 @@ TEST_F(LeftRegionTest, AVisitLeavesTheMessageCentreAndUnknownKeysDoNothing) {
 }
 
 TEST_F(LeftRegionTest, WithoutThePageAreaNothingIsVisited) {
-    auto bare = driver_.BuildWindow(LR"(<Window size="200,100"><VerticalLayout name="msgFrame"/></Window>)");
+    auto bare = driver_.BuildWindow(
+        LR"(<Window size="200,100"><VerticalLayout name="msgFrame"/></Window>)");
     LeftRegionMgrImpl nav(bare->GetPaintManager(), std::make_unique<FakeNavigationServices>(pages_),
                           std::make_unique<SteppingPacer>(clock_));
     EXPECT_CALL(pages_.myFile, init()).Times(0);
@@ -271,7 +279,8 @@ TEST_F(LeftRegionTest, GotoPageVisitsAFolderPageAndSelectsItsOptionQuietly) {
 TEST_F(LeftRegionTest, AChangeOnTheVisiblePageBecomesOneRefreshCommandPerBurst) {
     nav_->init();
     nav_->queueRefresh(1, 7, 42);
-    for (int i = 0; i < 3; ++i) nav_->queueRefresh(3, 7, 42);  // user types 1 and 3 are my files too
+    for (int i = 0; i < 3; ++i)
+        nav_->queueRefresh(3, 7, 42);  // user types 1 and 3 are my files too
     pacer_->waitFirstPass();
     // Three repeats: a 9 s delay, counted from the first request's queueing.
     pacer_->step(18);
@@ -373,5 +382,6 @@ TEST_F(LeftRegionTest, TheUserRegionOpensTheAccountSettingsPage) {
     visit(L"userRegion_click");
     win32::resetLauncher();
     ASSERT_EQ(1u, launcher.requests().size());
-    EXPECT_EQ(std::vector<std::wstring>{L"http://127.0.0.1:8080/user/settings"}, launcher.requests()[0].arguments);
+    EXPECT_EQ(std::vector<std::wstring>{L"http://127.0.0.1:8080/user/settings"},
+              launcher.requests()[0].arguments);
 }

@@ -1,7 +1,6 @@
 // The log collection: what goes into the zip (log files only, never the settings, never
 // through a link), the staging folder, and distinct names for collections in one second.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,7 +24,8 @@ namespace {
 // A fresh folder below the home folder (drive C:), removed with what it holds.
 class HomeDir {
 public:
-    explicit HomeDir(const std::string& name) : path_(std::string(std::getenv("HOME")) + "/" + name) {
+    explicit HomeDir(const std::string& name)
+        : path_(std::string(std::getenv("HOME")) + "/" + name) {
         std::system(("rm -rf '" + path_ + "' && mkdir -p '" + path_ + "'").c_str());
     }
     ~HomeDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
@@ -69,14 +69,17 @@ protected:
         ::mkdir(data_.file("old.log").c_str(), 0700);
         writeFile(data_.file("old.log") + "/inside.txt", "x");
         writeFile(outside_.file("secret.txt"), "secret");
-        EXPECT_EQ(0, ::symlink(outside_.file("secret.txt").c_str(), data_.file("Linked.log").c_str()));
+        EXPECT_EQ(0,
+                  ::symlink(outside_.file("secret.txt").c_str(), data_.file("Linked.log").c_str()));
         writeFile(install_.file("install.log"), "install");
         writeFile(install_.file("kqb.log"), "kqb");
         win32::setClock(&clock_);
     }
     ~LogCollectorTest() override { win32::resetClock(); }
 
-    LogCollector collector() { return LogCollector(windowsPath(data_.path()), windowsPath(install_.path())); }
+    LogCollector collector() {
+        return LogCollector(windowsPath(data_.path()), windowsPath(install_.path()));
+    }
 
     HomeDir data_{"data"};
     HomeDir install_{"install"};
@@ -89,9 +92,14 @@ protected:
 TEST_F(LogCollectorTest, TheZipHoldsTheLogFilesOnly) {
     std::wstring zip;
     ASSERT_EQ(0, collector().collect(zip));
-    EXPECT_EQ(windowsPath(data_.path()) + L"\\Orvane_Desk_Log\\Orvane_Desk_Log", zip.substr(0, zip.size() - 18));
-    const std::set<std::string> expected = {"logs/",        "logs/install.log",   "logs/kqb.log",
-                                            "logs/OrvaneUI.log", "logs/OrvaneUI.log.3", "logs/Vaultine.log"};
+    EXPECT_EQ(windowsPath(data_.path()) + L"\\Orvane_Desk_Log\\Orvane_Desk_Log",
+              zip.substr(0, zip.size() - 18));
+    const std::set<std::string> expected = {"logs/",
+                                            "logs/install.log",
+                                            "logs/kqb.log",
+                                            "logs/OrvaneUI.log",
+                                            "logs/OrvaneUI.log.3",
+                                            "logs/Vaultine.log"};
     EXPECT_EQ(expected, entriesOf(zip));
     // The staging copy is gone; the linked file was never touched.
     EXPECT_FALSE(fileExists(data_.file("Orvane_Desk_Log/logs")));
@@ -130,8 +138,9 @@ TEST(LogCollectorNames, LogFilesAndTheirRollOvers) {
     const struct {
         const wchar_t* name;
         bool log;
-    } table[] = {{L"OrvaneUI.log", true},  {L"VAULTINE.LOG", true},  {L"OrvaneUI.log.10", true},
-                 {L".log", false},         {L"OrvaneUI.log.", false}, {L"OrvaneUI.log.1a", false},
-                 {L"Config.ini", false},   {L"OrvaneUI.logs", false}, {L"log4cpp.conf", false}};
-    for (const auto& row : table) EXPECT_EQ(row.log, LogCollector::isLogFileName(row.name)) << row.name;
+    } table[] = {{L"OrvaneUI.log", true}, {L"VAULTINE.LOG", true},   {L"OrvaneUI.log.10", true},
+                 {L".log", false},        {L"OrvaneUI.log.", false}, {L"OrvaneUI.log.1a", false},
+                 {L"Config.ini", false},  {L"OrvaneUI.logs", false}, {L"log4cpp.conf", false}};
+    for (const auto& row : table)
+        EXPECT_EQ(row.log, LogCollector::isLogFileName(row.name)) << row.name;
 }

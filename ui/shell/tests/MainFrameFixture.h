@@ -43,7 +43,8 @@ protected:
     // The calls from the first one named on.
     std::vector<std::string> callsFrom(const std::string& first) const {
         for (size_t i = 0; i < calls_.size(); ++i) {
-            if (calls_[i] == first) return std::vector<std::string>(calls_.begin() + i, calls_.end());
+            if (calls_[i] == first)
+                return std::vector<std::string>(calls_.begin() + i, calls_.end());
         }
         return {};
     }

@@ -42,7 +42,9 @@ protected:
     }
     std::vector<win32::TrayBalloon> balloons() {
         win32::TrayIcon icon;
-        return win32::trayIcon(hwnd_, DuiLib::CNotifyIconUI::kIconId, icon) ? icon.balloons : std::vector<win32::TrayBalloon>();
+        return win32::trayIcon(hwnd_, DuiLib::CNotifyIconUI::kIconId, icon)
+                   ? icon.balloons
+                   : std::vector<win32::TrayBalloon>();
     }
     std::vector<std::wstring> launched() {
         std::vector<std::wstring> all;
@@ -110,7 +112,8 @@ TEST_F(MainFrameMessagesTest, TheTrayTimerShowsTheWorkModeAndPutsALostIconBack) 
     const struct {
         int mode;
         const wchar_t* image;
-    } table[] = {{1, kOffline}, {0, kOnline}, {4, kOffline}, {2, kOnline}, {7, kOffline}, {3, kOnline}};
+    } table[] = {{1, kOffline}, {0, kOnline},  {4, kOffline},
+                 {2, kOnline},  {7, kOffline}, {3, kOnline}};
     for (const auto& row : table) {
         mode = row.mode;
         driver_.FireWindowTimer(hwnd_, MainFrame::kTrayTimer);
@@ -141,7 +144,8 @@ TEST_F(MainFrameMessagesTest, TheFirstRunOfAnAdministratorShowsTheBackupGuideOnc
         ScriptedServices::Script script;
         script.backupGuideWantsPage = c.wantsPage;
         const bool opensPage = c.admin && c.wantsPage;
-        EXPECT_CALL(fakes_.leftRegion, executeFunc(std::wstring(L"backup_selectchanged"), _)).Times(opensPage ? 1 : 0);
+        EXPECT_CALL(fakes_.leftRegion, executeFunc(std::wstring(L"backup_selectchanged"), _))
+            .Times(opensPage ? 1 : 0);
         ASSERT_NE(nullptr, startWith(script));
         EXPECT_EQ(!c.admin, getUserConfigBool(L"USERINFO", L"IsFirstRun", true));
         uint64_t due = 0;
@@ -153,7 +157,8 @@ TEST_F(MainFrameMessagesTest, TheFirstRunOfAnAdministratorShowsTheBackupGuideOnc
         EXPECT_EQ(c.guides, calls_);
         EXPECT_FALSE(win32::timerPending(hwnd_, MainFrame::kBackupGuideTimer));
         EXPECT_EQ(c.admin, IsWindowVisible(hwnd_) != FALSE);
-        EXPECT_EQ(opensPage, static_cast<DuiLib::COptionUI*>(find(L"leftRegion_backup"))->IsSelected());
+        EXPECT_EQ(opensPage,
+                  static_cast<DuiLib::COptionUI*>(find(L"leftRegion_backup"))->IsSelected());
         destroy();
         ::testing::Mock::VerifyAndClearExpectations(&fakes_.leftRegion);
         // The next run starts no guide.
@@ -166,13 +171,15 @@ TEST_F(MainFrameMessagesTest, TheFirstRunOfAnAdministratorShowsTheBackupGuideOnc
 TEST_F(MainFrameMessagesTest, TheLanguageSwitchAsksFirstAndRestartsInTheOtherLanguage) {
     ASSERT_NE(nullptr, startWith());
     setUserConfigInt(L"USERINFO", L"IsLogOut", 0);
-    driver_.AnswerNextModal(NoticeFrame::kClassName, DuiLib::CUITestDriver::ClickControl(L"btn_cancel"));
+    driver_.AnswerNextModal(NoticeFrame::kClassName,
+                            DuiLib::CUITestDriver::ClickControl(L"btn_cancel"));
     notify(L"btn_userName", DUI_MSGTYPE_MENUITEMCLICK, 1);
     EXPECT_EQ(-1, getUserConfigInt(L"SETTINGS", L"Language", -1));
     EXPECT_EQ(0, getUserConfigInt(L"USERINFO", L"IsLogOut", -1));
     EXPECT_FALSE(win32::quitPending());
 
-    driver_.AnswerNextModal(NoticeFrame::kClassName, DuiLib::CUITestDriver::ClickControl(L"btn_ok"));
+    driver_.AnswerNextModal(NoticeFrame::kClassName,
+                            DuiLib::CUITestDriver::ClickControl(L"btn_ok"));
     notify(L"btn_userName", DUI_MSGTYPE_MENUITEMCLICK, 1);
     EXPECT_EQ(2052, getUserConfigInt(L"SETTINGS", L"Language", -1));
     EXPECT_EQ(3, getUserConfigInt(L"USERINFO", L"IsLogOut", -1));
@@ -241,7 +248,8 @@ TEST_F(MainFrameMessagesTest, F5RefreshesTheCurrentPage) {
     const struct {
         int page;
         int myFile, share2Me, myShare, teamSpace;
-    } table[] = {{0, 1, 0, 0, 0}, {1, 0, 1, 0, 0}, {2, 0, 0, 1, 0}, {3, 0, 0, 0, 1}, {4, 0, 0, 0, 0}};
+    } table[] = {
+        {0, 1, 0, 0, 0}, {1, 0, 1, 0, 0}, {2, 0, 0, 1, 0}, {3, 0, 0, 0, 1}, {4, 0, 0, 0, 0}};
     for (const auto& row : table) {
         EXPECT_CALL(fakes_.leftRegion, getCurPage()).WillRepeatedly(Return(row.page));
         EXPECT_CALL(fakes_.myFile, refresh()).Times(row.myFile);
@@ -283,7 +291,8 @@ TEST_F(MainFrameMessagesTest, OtherMessagesTheWindowAnswers) {
     auto hit = [&](DuiLib::CControlUI* c, int dy) {
         const RECT r = c->GetPos();
         return SendMessageW(hwnd_, WM_NCHITTEST, 0,
-                            MAKELPARAM(title.left + (r.left + r.right) / 2, title.top + (r.top + r.bottom) / 2 + dy));
+                            MAKELPARAM(title.left + (r.left + r.right) / 2,
+                                       title.top + (r.top + r.bottom) / 2 + dy));
     };
     EXPECT_EQ(HTCAPTION, hit(label, 0));
     EXPECT_EQ(HTCLIENT, hit(button, 0));
@@ -323,8 +332,10 @@ TEST_F(MainFrameMessagesTest, TheTrayMenuGreysWhatNeedsTheServiceAndItsItemsAct)
     driver_.Pump();
     DuiLib::CMenuWnd* menu = DuiLib::CMenuWnd::GetActive();
     ASSERT_NE(nullptr, menu);
-    for (int item = 0; item < 7; ++item) EXPECT_EQ(item > 1, menu->FindItemById(item)->IsEnabled()) << item;
-    auto* label = static_cast<DuiLib::CLabelUI*>(menu->GetManager().FindControl(L"notifyicon_settings"));
+    for (int item = 0; item < 7; ++item)
+        EXPECT_EQ(item > 1, menu->FindItemById(item)->IsEnabled()) << item;
+    auto* label =
+        static_cast<DuiLib::CLabelUI*>(menu->GetManager().FindControl(L"notifyicon_settings"));
     EXPECT_EQ(0xFF666666u, label->GetTextColor());
     menu->CloseMenu();
     driver_.Pump();
@@ -358,9 +369,10 @@ TEST_F(MainFrameMessagesTest, TheTrayMenuGreysWhatNeedsTheServiceAndItsItemsAct)
 
     notify(L"notify_icon", DUI_MSGTYPE_MENUITEMCLICK, NotifyIconMgr::kWebHome);
     notify(L"notify_icon", DUI_MSGTYPE_MENUITEMCLICK, NotifyIconMgr::kHelpCentre);
-    EXPECT_EQ((std::vector<std::wstring>{L"http://cloud.example:8080/",
-                                         L"http://cloud.example:8080/static/help/en/helpcenter.html"}),
-              launched());
+    EXPECT_EQ(
+        (std::vector<std::wstring>{L"http://cloud.example:8080/",
+                                   L"http://cloud.example:8080/static/help/en/helpcenter.html"}),
+        launched());
 
     // A double click on the icon shows the window; a minimised one is restored.
     ShowWindow(hwnd_, SW_HIDE);
@@ -395,7 +407,9 @@ TEST_F(MainFrameMessagesTest, BalloonsFollowTheirSwitchesWhichTheIconSets) {
     tray->showBalloon(0, L"System", L"four");
     std::vector<std::wstring> shown;
     for (const win32::TrayBalloon& b : balloons()) shown.push_back(b.title + L"|" + b.text);
-    EXPECT_EQ((std::vector<std::wstring>{L"System|one", L"Resource|two", L"Resource|three", L"System|four"}), shown);
+    EXPECT_EQ((std::vector<std::wstring>{L"System|one", L"Resource|two", L"Resource|three",
+                                         L"System|four"}),
+              shown);
     // Notifications of other senders are not the tray's.
     DuiLib::TNotifyUI other;
     other.pSender = find(L"btn_msg");
@@ -409,21 +423,25 @@ TEST_F(MainFrameMessagesTest, PicturesOfTheNavigationAndTheMenus) {
     ASSERT_NE(nullptr, startWith(script));
     const std::string folder = std::string(ORVANE_BUILD_DIR) + "/ui/shell/pictures/";
     ASSERT_EQ(0, std::system(("mkdir -p '" + folder + "'").c_str()));
-    const wchar_t* const options[] = {L"leftRegion_myFile",   L"leftRegion_share2Me",      L"leftRegion_myShare",
-                                      L"leftRegion_teamSpace", L"leftRegion_transfersList", L"leftRegion_backup",
+    const wchar_t* const options[] = {L"leftRegion_myFile",        L"leftRegion_share2Me",
+                                      L"leftRegion_myShare",       L"leftRegion_teamSpace",
+                                      L"leftRegion_transfersList", L"leftRegion_backup",
                                       L"leftRegion_other"};
     for (int page = 0; page < 7; ++page) {
         ASSERT_TRUE(driver_.Click(hwnd_, options[page]));
         EXPECT_TRUE(static_cast<DuiLib::COptionUI*>(find(options[page]))->IsSelected());
-        EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(hwnd_, folder + "main-page" + std::to_string(page) + ".png"));
+        EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(
+            hwnd_, folder + "main-page" + std::to_string(page) + ".png"));
     }
     ASSERT_TRUE(driver_.Click(hwnd_, L"btn_userName"));
     ASSERT_NE(nullptr, DuiLib::CMenuWnd::GetActive());
-    EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(DuiLib::CMenuWnd::GetActive()->GetHWND(), folder + "user-menu.png"));
+    EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(DuiLib::CMenuWnd::GetActive()->GetHWND(),
+                                                    folder + "user-menu.png"));
     DuiLib::CMenuWnd::GetActive()->CloseMenu();
     driver_.Pump();
     ASSERT_TRUE(win32::clickTrayIcon(hwnd_, DuiLib::CNotifyIconUI::kIconId, WM_RBUTTONUP));
     driver_.Pump();
     ASSERT_NE(nullptr, DuiLib::CMenuWnd::GetActive());
-    EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(DuiLib::CMenuWnd::GetActive()->GetHWND(), folder + "tray-menu.png"));
+    EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(DuiLib::CMenuWnd::GetActive()->GetHWND(),
+                                                    folder + "tray-menu.png"));
 }
