@@ -3,28 +3,24 @@
 #include <chrono>
 
 #include "foundation/LogAssist.h"
-#include "foundation/ServerAddress.h"
 #include "foundation/UserConfig.h"
-#include "platform/duilib/UIOption.h"
-#include "platform/hostlens/CCHostlensMgr.h"
-#include "platform/tomrel/CommandBlock.h"
-#include "platform/tomrel/ConfigureMgr.h"
-#include "platform/tomrel/UserContext.h"
-#include "platform/tomrel/UserContextMgr.h"
-#include "platform/tomrel/UserInfoMgr.h"
-#include "platform/win32/Launcher.h"
-#include "platform/win32/Process.h"
-#include "platform/win32/Timers.h"
-#include "platform/win32/Unicode.h"
 #include "platform/duilib/UIContainer.h"
 #include "platform/duilib/UINotifyIcon.h"
 #include "platform/duilib/UIOption.h"
+#include "platform/hostlens/CCHostlensMgr.h"
+#include "platform/tomrel/CommandBlock.h"
+#include "platform/tomrel/UserContext.h"
+#include "platform/tomrel/UserContextMgr.h"
+#include "platform/tomrel/UserInfoMgr.h"
+#include "platform/win32/Process.h"
+#include "platform/win32/Timers.h"
+#include "platform/win32/Unicode.h"
+#include "ui/shell/LeftRegionMgr.h"
+#include "ui/shell/LoginMgr.h"
 #include "ui/shell/NotifyIconMgr.h"
 #include "ui/shell/NotifyRouter.h"
 #include "ui/shell/WebPortal.h"
 #include "ui/shell/WindowInspection.h"
-#include "ui/shell/LeftRegionMgr.h"
-#include "ui/shell/LoginMgr.h"
 #include "ui/shell/standins/MsgFrame.h"
 #include "ui/shell/standins/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
@@ -105,8 +101,6 @@ bool MainFrame::runStartup() {
     return true;
 }
 
-// Runs the upgrade on its own thread; when it takes longer than a second the tray says so
-// and start-up waits for it. False when it failed (the session then ends with IsLogOut 0).
 // The skin's defaults for "NotifyIcon" make the tray icon; without them the tray manager
 // has no icon and its image and balloon calls do nothing.
 void MainFrame::createTray() {
@@ -122,6 +116,8 @@ void MainFrame::createTray() {
     tray_ = std::make_unique<NotifyIconMgr>(ctx_, icon, &m_PaintManager, this);
 }
 
+// Runs the upgrade on its own thread; when it takes longer than a second the tray says so
+// and start-up waits for it. False when it failed (the session then ends with IsLogOut 0).
 bool MainFrame::upgradeLocalDatabases() {
     if (!services_->databaseUpgradeDue(ctx_)) return true;
     upgradeRunning_ = true;

@@ -10,6 +10,7 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/Unicode.h"
 #include "platform/win32/Window.h"
+#include "ui/shell/AboutFrame.h"
 #include "ui/shell/LogCollector.h"
 #include "ui/shell/MainFrame.h"
 #include "ui/shell/RunApplication.h"
@@ -35,13 +36,16 @@ void logNote(int level, const char* text) {
 NotifyIconMgr::NotifyIconMgr(UserContext* ctx, DuiLib::CNotifyIconUI* icon,
                              DuiLib::CPaintManagerUI* paintManager, MainFrame* mainFrame)
     : ctx_(ctx), icon_(icon), paintManager_(paintManager), mainFrame_(mainFrame) {
-    // The settings and about windows belong to other parts of the program; until they are
-    // there their menu items only say so in the log.
+    // The settings window belongs to another part of the program; until it is there its
+    // menu item only says so in the log.
     settingsWindow_ = [](HWND, int, bool) {
         logNote(LOG_EVENT, "the settings window is not available");
     };
-    aboutWindow_ = [](UserContext*, const std::wstring&) {
-        logNote(LOG_EVENT, "the about window is not available");
+    // Without owner, so it stays while the main window hides; over the other windows.
+    aboutWindow_ = [](UserContext* ctx, const std::wstring& version) {
+        if (CAboutFrame* about = CAboutFrame::open(ctx, version)) {
+            SetWindowPos(about->GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
     };
 }
 
