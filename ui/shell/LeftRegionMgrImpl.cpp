@@ -32,6 +32,13 @@ bool isFolderPage(int page) {
            page == LeftRegionMgr::kTeamSpaces;
 }
 
+// A folder page's later visit: the focus, and its folder again when a change marked it.
+template <class Page>
+void focusAndRefresh(Page* page, bool marked) {
+    page->focusList();
+    if (marked) page->refreshCurDir();
+}
+
 class PageServices : public NavigationServices {
 public:
     PageServices(UserContext* ctx, DuiLib::CPaintManagerUI* pm) : ctx_(ctx), pm_(pm) {}
@@ -197,20 +204,9 @@ void LeftRegionMgrImpl::laterVisit(int page) {
         std::lock_guard<std::mutex> lock(mutex_);
         marked = marked_.erase(page) != 0;
     }
-    switch (page) {
-        case kMyFiles:
-            services_->myFile()->focusList();
-            if (marked) services_->myFile()->refreshCurDir();
-            break;
-        case kShare2Me:
-            services_->share2Me()->focusList();
-            if (marked) services_->share2Me()->refreshCurDir();
-            break;
-        default:
-            services_->teamSpace()->focusList();
-            if (marked) services_->teamSpace()->refreshCurDir();
-            break;
-    }
+    if (page == kMyFiles) return focusAndRefresh(services_->myFile(), marked);
+    if (page == kShare2Me) return focusAndRefresh(services_->share2Me(), marked);
+    focusAndRefresh(services_->teamSpace(), marked);
 }
 
 void LeftRegionMgrImpl::gotoPage(int page) {
