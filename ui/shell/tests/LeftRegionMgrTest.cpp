@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -384,4 +385,22 @@ TEST_F(LeftRegionTest, TheUserRegionOpensTheAccountSettingsPage) {
     ASSERT_EQ(1u, launcher.requests().size());
     EXPECT_EQ(std::vector<std::wstring>{L"http://127.0.0.1:8080/user/settings"},
               launcher.requests()[0].arguments);
+}
+
+TEST_F(LeftRegionTest, PicturesOfEachPageTheNavigationShows) {
+    const std::string folder = std::string(ORVANE_BUILD_DIR) + "/ui/shell/pictures/";
+    ASSERT_EQ(0, std::system(("mkdir -p '" + folder + "'").c_str()));
+    const wchar_t* const options[] = {L"leftRegion_myFile",        L"leftRegion_share2Me",
+                                      L"leftRegion_myShare",       L"leftRegion_teamSpace",
+                                      L"leftRegion_transfersList", L"leftRegion_backup",
+                                      L"leftRegion_other"};
+    HWND hwnd = window_->GetHWND();
+    for (int page = 0; page < 7; ++page) {
+        // As a click would: the option is selected, then the navigation visits its page.
+        static_cast<DuiLib::COptionUI*>(find(options[page]))->Selected(true, false);
+        visit((std::wstring(options[page]).substr(11) + L"_selectchanged").c_str());
+        EXPECT_EQ(page, selectedTab());
+        EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(
+            hwnd, folder + "navigation-page" + std::to_string(page) + ".png"));
+    }
 }
