@@ -1,7 +1,7 @@
 #include "ui/shell/CommandTable.h"
 
 #include "foundation/StrUtil.h"
-#include "ui/shell/standins/LeftRegionMgr.h"
+#include "ui/shell/LeftRegionMgr.h"
 #include "ui/spaces/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/shell/standins/Share2MeMgr.h"

@@ -3,24 +3,33 @@
 #include <chrono>
 
 #include "foundation/LogAssist.h"
-#include "foundation/ServerAddress.h"
 #include "foundation/UserConfig.h"
+#include "platform/duilib/UIContainer.h"
+#include "platform/duilib/UINotifyIcon.h"
 #include "platform/duilib/UIOption.h"
 #include "platform/hostlens/CCHostlensMgr.h"
 #include "platform/tomrel/CommandBlock.h"
-#include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserContextMgr.h"
 #include "platform/tomrel/UserInfoMgr.h"
-#include "platform/win32/Launcher.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Timers.h"
 #include "platform/win32/Unicode.h"
-#include "ui/shell/NotifyRouter.h"
-#include "ui/shell/WindowInspection.h"
-#include "ui/shell/standins/LeftRegionMgr.h"
+#include "ui/shell/LeftRegionMgr.h"
 #include "ui/shell/LoginMgr.h"
-#include "ui/shell/standins/NotifyIconMgr.h"
+#include "ui/shell/NotifyIconMgr.h"
+#include "ui/shell/NotifyRouter.h"
+#include "ui/shell/WebPortal.h"
+#include "ui/shell/WindowInspection.h"
+#include "ui/shell/standins/MsgFrame.h"
+#include "ui/spaces/MyFileMgr.h"
+#include "ui/shell/standins/MyShareMgr.h"
+#include "ui/shell/standins/Share2MeMgr.h"
+#include "ui/shell/standins/TeamSpaceMgr.h"
+#include "ui/shell/standins/TransTaskMgr.h"
+#include "ui/toolkit/CaptionHitTest.h"
+#include "ui/toolkit/ButtonMenu.h"
+#include "ui/toolkit/EditHint.h"
 #include "ui/toolkit/NoticeFrame.h"
 #include "ui/toolkit/NoticeFrameMgr.h"
 #include "ui/toolkit/SimpleNoticeFrame.h"
@@ -64,10 +73,11 @@ bool MainFrame::runStartup() {
     // Without a context nothing can sign in: end rather than sit hidden in an empty session.
     if (ctx_ == nullptr) return quit("user context"), false;
     taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
-    tray_ = std::make_unique<NotifyIconMgr>(hwnd);
+    createTray();
     SetTimer(hwnd, kTrayTimer, 5000, nullptr);
     tray_->setImage(kOfflineImage);
     if (!services_->login(hwnd, ctx_, &m_PaintManager)) return quit("login"), false;
+    signedIn_ = true;
     if (!upgradeLocalDatabases()) return quit("local database upgrade"), false;
     if (services_->startService() != 0) return quit("local service"), false;
     serviceStarted_ = true;
@@ -89,6 +99,21 @@ bool MainFrame::runStartup() {
     logStep("main window shown");
     startBackupGuideOnFirstRun();
     return true;
+}
+
+// The skin's defaults for "NotifyIcon" make the tray icon; without them the tray manager
+// has no icon and its image and balloon calls do nothing.
+void MainFrame::createTray() {
+    CControlUI* root = m_PaintManager.GetRoot();
+    auto* icon = static_cast<DuiLib::CNotifyIconUI*>(m_PaintManager.FindControl(L"notify_icon"));
+    LPCTSTR defaults = m_PaintManager.GetDefaultAttributeList(L"NotifyIcon");
+    auto* container = root != nullptr ? static_cast<DuiLib::CContainerUI*>(root->GetInterface(L"Container")) : nullptr;
+    if (icon == nullptr && defaults != nullptr && container != nullptr) {
+        icon = new DuiLib::CNotifyIconUI();
+        icon->ApplyAttributeList(defaults);
+        container->Add(icon);
+    }
+    tray_ = std::make_unique<NotifyIconMgr>(ctx_, icon, &m_PaintManager, this);
 }
 
 // Runs the upgrade on its own thread; when it takes longer than a second the tray says so
@@ -186,6 +211,9 @@ void MainFrame::shutDown() {
 }
 
 void MainFrame::Notify(TNotifyUI& msg) {
+    if (tray_ && tray_->Notify(msg)) return;
+    if (!editHint_) editHint_ = std::make_unique<EditHint>(GetHWND());
+    if (editHint_->handle(msg)) return;
     if (msg.sType == DUI_MSGTYPE_CLICK) {
         OnClick(msg);
     } else {
@@ -197,11 +225,47 @@ void MainFrame::OnClick(TNotifyUI& msg) {
     std::wstring name = msg.pSender != nullptr ? msg.pSender->GetName().GetData() : L"";
     if (name == L"btn_close") {
         ShowWindow(false, false);
+        windowState_ = kClosedToTray;
     } else if (name == L"btn_min") {
+        windowState_ = kMinimised;
         SendMessageW(GetHWND(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    } else if (name == L"btn_max") {
+        SendMessageW(GetHWND(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    } else if (name == L"btn_restore") {
+        SendMessageW(GetHWND(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    } else if (name == L"btn_closeNotice") {
+        showNoticeStrip(false);
+    } else if (name == L"btn_msg" || name == L"msgTip") {
+        openMessageCentre();
+    } else if (name == L"btn_userName") {
+        showButtonMenu(msg);
     } else {
         DispatchNotify(msg);
     }
+}
+
+void MainFrame::showNoticeStrip(bool shown) {
+    if (CControlUI* strip = m_PaintManager.FindControl(L"mianFrame_NoticeArea")) strip->SetVisible(shown);
+}
+
+// The message centre takes the page area's place; the navigation shows no page selected.
+void MainFrame::openMessageCentre() {
+    CControlUI* pageArea = m_PaintManager.FindControl(L"mainFrame");
+    CControlUI* messageCentre = m_PaintManager.FindControl(L"msgFrame");
+    if (pageArea == nullptr || messageCentre == nullptr) return;
+    pageArea->SetVisible(false);
+    messageCentre->SetVisible(true);
+    static const wchar_t* const kOptions[] = {L"leftRegion_myFile",        L"leftRegion_share2Me", L"leftRegion_myShare",
+                                              L"leftRegion_teamSpace",     L"leftRegion_transfersList",
+                                              L"leftRegion_backup",        L"leftRegion_other"};
+    const int page = pages_.leftRegion != nullptr ? pages_.leftRegion->getCurPage() : -1;
+    CControlUI* option = page >= 0 && page < 7 ? m_PaintManager.FindControl(kOptions[page]) : nullptr;
+    // Quietly: a notified change would visit the page again and hide the message centre.
+    if (option != nullptr && option->GetInterface(L"Option") != nullptr) {
+        static_cast<DuiLib::COptionUI*>(option)->Selected(false, false);
+    }
+    if (CControlUI* badge = m_PaintManager.FindControl(L"msgTip")) badge->SetVisible(false);
+    if (pages_.msgFrame != nullptr) pages_.msgFrame->init();
 }
 
 void MainFrame::DispatchNotify(TNotifyUI& msg) {
@@ -214,46 +278,148 @@ void MainFrame::DispatchNotify(TNotifyUI& msg) {
     deliverRoute(pages_, routeOf(name, type), msg);
 }
 
-// The user menu's exit and logout until the user menu is built.
+// Items: 0 settings, 1 language, 2 logout, 3 exit.
 void MainFrame::userMenu(TNotifyUI& msg) {
-    if (msg.wParam == 2) LoginMgr::getInstance(GetHWND())->logout();
-    if (msg.wParam == 3) LoginMgr::getInstance(GetHWND())->exit();
+    switch (static_cast<int>(msg.wParam)) {
+        case 0:
+            if (tray_) tray_->showSettingFrame(0);
+            break;
+        case 1: switchLanguage(); break;
+        case 2: LoginMgr::getInstance(GetHWND())->logout(); break;
+        case 3:
+            if (tray_) tray_->exitApp();
+            break;
+        default: break;
+    }
 }
 
-void MainFrame::openRecycleBin() {
-    ConfigureMgr* configure = ConfigureMgr::create(nullptr, L"");
-    if (configure == nullptr) return;
-    std::wstring web;
-    if (webAddressOf(configure->getConfigure().serverAddress, web)) {
-        web += L"trash#1";
-        ShellExecuteW(nullptr, L"open", L"explorer.exe", web.c_str(), nullptr, SW_SHOWNORMAL);
-    } else {
-        SHELL_LOG(LOG_ERROR, -1000, "server address too short for the web address");
-    }
-    delete configure;
+// The other language takes effect in a new session, which signs in again with the stored
+// name and password (IsLogOut 3 restarts the program).
+void MainFrame::switchLanguage() {
+    if (!notices_) notices_ = std::make_unique<NoticeFrameMgr>(GetHWND(), ctx_);
+    notices_->showNotice(NoticeFrame::OkCancel, 3, NoticeFrame::Modal, false, L"msg_warning_title",
+                         L"msg_setting_confirm_context");
+    if (!NoticeFrame::answer()) return;
+    setUserConfigInt(L"SETTINGS", L"Language", texts_.getLanguage() == 2057 ? 2052 : 2057);
+    LoginMgr::getInstance(GetHWND())->exit();
+    setUserConfigInt(L"USERINFO", L"IsLogOut", 3);
 }
+
+void MainFrame::openRecycleBin() { openPortalPage(L"trash#1"); }
 
 LRESULT MainFrame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_COPYDATA: return HandleCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         case kRunCommandsMessage: runQueuedCommands(); return 0;
+        case NotifyIconMgr::kCollectLogsFailedMessage:
+            SimpleNoticeFrame(&m_PaintManager).show(SimpleNoticeFrame::Information, L"msg_collect_logs_failed");
+            return 0;
+        case kQuietMessageFirst:
+        case kQuietMessageLast: return 0;
+        case kShowTransferErrorMessage:
+            if (pages_.transTask != nullptr) pages_.transTask->showErrorDialog(lParam, wParam);
+            return 0;
         case WM_TIMER:
-            if (wParam == kBackupGuideTimer) {
-                KillTimer(GetHWND(), kBackupGuideTimer);
-                bringToFront();
-                if (services_->runBackupGuide(ctx_, GetHWND())) openBackupPage();
-                return 0;
-            }
-            if (wParam == SimpleNoticeFrame::kHideTimer) {
-                SimpleNoticeFrame(&m_PaintManager).hide();
-                KillTimer(GetHWND(), SimpleNoticeFrame::kHideTimer);
-                return 0;
-            }
-            if (wParam == kTrayTimer) return 0;
+            if (handleTimer(wParam)) return 0;
             break;
         default: break;
     }
     return WindowImplBase::HandleMessage(msg, wParam, lParam);
+}
+
+bool MainFrame::handleTimer(UINT_PTR timer) {
+    switch (timer) {
+        case SimpleNoticeFrame::kHideTimer:
+            SimpleNoticeFrame(&m_PaintManager).hide();
+            KillTimer(GetHWND(), SimpleNoticeFrame::kHideTimer);
+            return true;
+        case kTrayTimer: updateTrayState(); return true;
+        case kBackupGuideTimer: showBackupGuide(); return true;
+        default: return false;
+    }
+}
+
+// Every five seconds, and first putting the icon back when the taskbar lost it.
+void MainFrame::updateTrayState() {
+    if (!tray_ || tray_->icon() == nullptr || !tray_->icon()->ReInit() || ctx_ == nullptr) return;
+    switch (workMode()) {
+        case 0: tray_->setIconState(1); break;
+        case 2: tray_->setIconState(4); break;
+        case 3: tray_->setIconState(3); break;
+        default: tray_->setIconState(0); break;
+    }
+}
+
+void MainFrame::showBackupGuide() {
+    KillTimer(GetHWND(), kBackupGuideTimer);
+    bringToFront();
+    if (ctx_ != nullptr && services_->runBackupGuide(ctx_, GetHWND())) openBackupPage();
+}
+
+int MainFrame::workMode() { return ctx_ != nullptr ? services_->workMode(ctx_) : 4; }
+
+std::wstring MainFrame::serverAddress() { return ctx_ != nullptr ? services_->serverAddress(ctx_) : std::wstring(); }
+
+LRESULT MainFrame::MessageHandler(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
+    if (msg != WM_KEYDOWN) return 0;
+    if (wParam == VK_ESCAPE) {
+        ShowWindow(false, false);
+        handled = true;
+    } else if (wParam == VK_F5) {
+        refreshCurrentPage();
+    }
+    return 0;
+}
+
+void MainFrame::refreshCurrentPage() {
+    if (pages_.leftRegion == nullptr) return;
+    switch (pages_.leftRegion->getCurPage()) {
+        case LeftRegionMgr::kMyFiles:
+            if (pages_.myFile) pages_.myFile->refresh();
+            break;
+        case LeftRegionMgr::kShare2Me:
+            if (pages_.share2Me) pages_.share2Me->refresh();
+            break;
+        case LeftRegionMgr::kMyShares:
+            if (pages_.myShare) pages_.myShare->refresh();
+            break;
+        case LeftRegionMgr::kTeamSpaces:
+            if (pages_.teamSpace) pages_.teamSpace->refresh();
+            break;
+        default: break;
+    }
+}
+
+// The close command hides the window to the tray; only exit ends the program.
+LRESULT MainFrame::OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+    handled = TRUE;
+    if ((wParam & 0xFFF0) == SC_CLOSE) {
+        ShowWindow(false, false);
+        return 0;
+    }
+    const bool wasZoomed = IsZoomed(GetHWND()) != FALSE;
+    LRESULT result = WindowImplBase::OnSysCommand(msg, wParam, lParam, handled);
+    const bool zoomed = IsZoomed(GetHWND()) != FALSE;
+    if (zoomed != wasZoomed) {
+        if (CControlUI* maximise = m_PaintManager.FindControl(L"btn_max")) maximise->SetVisible(!zoomed);
+        if (CControlUI* restore = m_PaintManager.FindControl(L"btn_restore")) restore->SetVisible(zoomed);
+    }
+    return result;
+}
+
+LRESULT MainFrame::OnSize(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+    if (wParam == SIZE_MINIMIZED) {
+        windowState_ = kMinimised;
+    } else {
+        windowState_ = kNormal;
+        SimpleNoticeFrame(&m_PaintManager).relayout();
+    }
+    return WindowImplBase::OnSize(msg, wParam, lParam, handled);
+}
+
+LRESULT MainFrame::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
+    handled = TRUE;
+    return captionHitTest(GetHWND(), m_PaintManager, lParam, true);
 }
 
 LRESULT MainFrame::HandleCopyData(const COPYDATASTRUCT* data) {
@@ -279,6 +445,8 @@ void MainFrame::runQueuedCommands() {
     }
     runningCommand_ = false;
 }
+
+HWND MainFrame::editHintWindow() const { return editHint_ ? editHint_->window() : nullptr; }
 
 void MainFrame::bringToFront() {
     ShowWindow(true, true);

@@ -34,6 +34,7 @@ namespace Orvane {
 
 class NotifyIconMgr;
 class NoticeFrameMgr;
+class EditHint;
 
 class MainFrame : public DuiLib::WindowImplBase, public ShellSurface {
 public:
@@ -41,6 +42,13 @@ public:
     static constexpr UINT kRunCommandsMessage = WM_APP + 0x0F0;
     static constexpr UINT_PTR kTrayTimer = 1000;
     static constexpr UINT_PTR kBackupGuideTimer = 1001;
+    // Answered with 0 and nothing else.
+    static constexpr UINT kQuietMessageFirst = WM_USER + 100;
+    static constexpr UINT kQuietMessageLast = WM_USER + 101;
+    // The transfer error dialog: lParam and wParam go to TransTaskMgr::showErrorDialog.
+    static constexpr UINT kShowTransferErrorMessage = WM_USER + 102;
+    // The window state the title buttons and the tray set.
+    enum WindowState { kNormal = 0, kMinimised = 1, kClosedToTray = 3 };
 
     MainFrame(const std::wstring& first, const std::wstring& second,
               std::unique_ptr<StartupServices> services = createStartupServices());
@@ -56,8 +64,17 @@ public:
     const ShellPages& pages() const { return pages_; }
     UserContext* userContext() const { return ctx_; }
     NotifyIconMgr* tray() const { return tray_.get(); }
+    // The hint of the rename edits; null until the first one showed.
+    HWND editHintWindow() const;
     // Whether the start-up reached the shown window.
     bool started() const { return started_; }
+    // Whether the sign-in of the start-up succeeded.
+    bool signedIn() const { return signedIn_; }
+    int windowState() const { return windowState_; }
+    void setWindowState(int state) { windowState_ = state; }
+    // The service's work mode and the configured server address, for the tray.
+    int workMode();
+    std::wstring serverAddress();
 
     // ShellSurface.
     void bringToFront() override;
@@ -76,6 +93,11 @@ protected:
         return Orvane::DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
     }
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Esc hides the window; F5 refreshes the current page.
+    LRESULT MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    LRESULT OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
+    LRESULT OnNcHitTest(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
+    LRESULT OnSize(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
 
 private:
     bool runStartup();
@@ -89,6 +111,14 @@ private:
     void runQueuedCommands();
     void openRecycleBin();
     void userMenu(DuiLib::TNotifyUI& msg);
+    void createTray();
+    bool handleTimer(UINT_PTR timer);
+    void updateTrayState();
+    void showBackupGuide();
+    void openMessageCentre();
+    void switchLanguage();
+    void refreshCurrentPage();
+    void showNoticeStrip(bool shown);
 
     std::unique_ptr<StartupServices> services_;
     UserContext* ctx_ = nullptr;
@@ -96,6 +126,7 @@ private:
     UINT taskbarCreatedMessage_ = 0;
     std::unique_ptr<NotifyIconMgr> tray_;
     std::unique_ptr<NoticeFrameMgr> notices_;
+    std::unique_ptr<EditHint> editHint_;
     CCHostlensMgr* systemInfo_ = nullptr;
     std::wstring first_;
     std::wstring second_;
@@ -111,6 +142,8 @@ private:
     bool serviceStarted_ = false;
     bool listenerStarted_ = false;
     bool started_ = false;
+    bool signedIn_ = false;
+    int windowState_ = kNormal;
 
     std::deque<NotifyCommand> queued_;
     bool runningCommand_ = false;

@@ -1,6 +1,6 @@
 #include "ui/shell/NotifyRouter.h"
 
-#include "ui/shell/standins/LeftRegionMgr.h"
+#include "ui/shell/LeftRegionMgr.h"
 #include "ui/shell/standins/MsgFrame.h"
 #include "ui/spaces/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"

@@ -44,6 +44,10 @@ public:
     virtual ShellPages createPages(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) = 0;
     virtual void deletePages(ShellPages& pages) = 0;
     virtual int initWorkMode(UserContext* ctx) = 0;
+    // WorkModeMgr's mode: 0 online, 1 offline, 2 error, 3 paused, 4 not initialised.
+    virtual int workMode(UserContext* ctx) = 0;
+    // The configured server address (its portal address lies before its last six characters).
+    virtual std::wstring serverAddress(UserContext* ctx) = 0;
     virtual int64_t unreadCount(UserContext* ctx) = 0;
     // The signed-in user's display name; false when the user manager has none.
     virtual bool userDisplayName(UserContext* ctx, std::wstring& name) = 0;

@@ -3,6 +3,7 @@
 #include "platform/stashwell/MsgListener.h"
 #include "platform/stashwell/ProxyMgr.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
+#include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserContextMgr.h"
 #include "platform/tomrel/UserInfoMgr.h"
@@ -14,7 +15,7 @@
 #include "ui/shell/LoginInfo.h"
 #include "ui/shell/LoginMgr.h"
 #include "ui/shell/StartupServices.h"
-#include "ui/shell/standins/LeftRegionMgr.h"
+#include "ui/shell/LeftRegionMgr.h"
 #include "ui/shell/standins/MsgFrame.h"
 #include "ui/spaces/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
@@ -86,6 +87,10 @@ public:
     int initWorkMode(UserContext* ctx) override {
         int mode = 0;
         return ctx->getWorkmodeMgr()->init(&mode);
+    }
+    int workMode(UserContext* ctx) override { return ctx->getWorkmodeMgr()->getWorkMode(); }
+    std::wstring serverAddress(UserContext* ctx) override {
+        return ctx->getConfigureMgr()->getConfigure().serverAddress;
     }
     int64_t unreadCount(UserContext* ctx) override { return ProxyMgr::getInstance(ctx)->getUnreadCount(); }
     bool userDisplayName(UserContext* ctx, std::wstring& name) override {

@@ -27,6 +27,7 @@ public:
     virtual void refreshCurDir() = 0;
     // Reloads the folder when it is shown (not as a search) and no modal window is open.
     virtual void refreshDir(int64_t ownerId, int64_t folderId, int flag) = 0;
+    // True when that folder is shown (not as a search); any thread may ask.
     virtual bool isCurDir(int64_t ownerId, int64_t folderId) = 0;
     // As refreshDir, also while a search is shown.
     virtual void refreshDirAnyView(int64_t ownerId, int64_t folderId, int flag) = 0;

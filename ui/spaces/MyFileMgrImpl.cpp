@@ -242,6 +242,7 @@ void MyFileMgrImpl::loadData(MyFilesDirNode& given, bool noHistory) {
         m_history.push_back(entry);
         m_index = m_history.size() - 1;
     }
+    publishShown(current());
     m_page.offset = 0;
     m_selection.clear();
     m_pageSize = pageLimit();
@@ -476,9 +477,13 @@ void MyFileMgrImpl::refreshCurDir() {
 }
 
 bool MyFileMgrImpl::isCurDir(int64_t ownerId, int64_t folderId) {
-    if (m_history.empty()) return false;
-    const MyFilesDirNode& entry = current();
-    return !entry.isSearch() && entry.ownerId == ownerId && entry.folder.id == folderId;
+    std::lock_guard<std::mutex> lock(m_shownMutex);
+    return m_shown.valid && !m_shown.search && m_shown.ownerId == ownerId && m_shown.folderId == folderId;
+}
+
+void MyFileMgrImpl::publishShown(const MyFilesDirNode& entry) {
+    std::lock_guard<std::mutex> lock(m_shownMutex);
+    m_shown = ShownFolder{true, entry.isSearch(), entry.ownerId, entry.folder.id};
 }
 
 void MyFileMgrImpl::refreshDir(int64_t ownerId, int64_t folderId, int flag) {

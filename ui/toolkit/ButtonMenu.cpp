@@ -4,7 +4,7 @@
 
 namespace Orvane {
 
-void showButtonMenu(DuiLib::TNotifyUI& msg) {
+void showButtonMenu(const DuiLib::TNotifyUI& msg) {
     DuiLib::CControlUI* sender = msg.pSender;
     if (sender == nullptr) return;
     sender->SetContextMenuUsed(true);

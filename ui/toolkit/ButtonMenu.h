@@ -8,6 +8,6 @@ namespace Orvane {
 
 // Opens the sender's context menu at the notification's point, with context menus turned on
 // for that one event.
-void showButtonMenu(DuiLib::TNotifyUI& msg);
+void showButtonMenu(const DuiLib::TNotifyUI& msg);
 
 }  // namespace Orvane

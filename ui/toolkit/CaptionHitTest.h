@@ -6,12 +6,13 @@
 
 namespace Orvane {
 
-// True when the control and every ancestor is a plain control, text, label or layout.
-bool isCaptionChain(DuiLib::CControlUI* control);
+// True when the control and every ancestor is a plain control, text, label or layout;
+// with nameEdits, also a row's name edit (the windows that hold file rows).
+bool isCaptionChain(DuiLib::CControlUI* control, bool nameEdits = false);
 
 // HTCAPTION or HTCLIENT for the screen point packed in lParam (WM_NCHITTEST). The band
 // runs from the caption rectangle's left inset to the client width less its right inset
 // and from its top to its bottom, a bottom of -1 meaning the client height.
-LRESULT captionHitTest(HWND hwnd, DuiLib::CPaintManagerUI& manager, LPARAM lParam);
+LRESULT captionHitTest(HWND hwnd, DuiLib::CPaintManagerUI& manager, LPARAM lParam, bool nameEdits = false);
 
 }  // namespace Orvane

@@ -8,6 +8,7 @@
 #include "platform/duilib/UILabel.h"
 #include "platform/duilib/UIServices.h"
 #include "platform/win32/Timers.h"
+#include "ui/toolkit/CaptionHitTest.h"
 #include "ui/toolkit/CommonFileDialogTreeNode.h"
 #include "ui/toolkit/CommonLoadingFrame.h"
 #include "ui/toolkit/NameEdit.h"
@@ -19,39 +20,13 @@ namespace Orvane {
 namespace {
 
 constexpr UINT kRemoveMessage = WM_USER + 11;
-constexpr UINT kHintSize = 48;
 const wchar_t kTreeItemSkin[] = L"CommonFileDialogTreeViewItem.xml";
 const wchar_t kNoticeArea[] = L"mianFrame_NoticeArea";
-const wchar_t* const kCaptionKinds[] = {L"controlui",          L"textui",          L"labelui",
-                                        L"containerui",        L"horizontallayoutui", L"verticallayoutui",
-                                        L"tablayoutui",        L"childlayoutui",   L"dialoglayoutui",
-                                        L"cnameeditui"};
 
 bool sameNameIgnoringCase(const std::wstring& a, const std::wstring& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
                return std::towlower(x) == std::towlower(y);
            });
-}
-
-std::wstring lowerCase(std::wstring text) {
-    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-    return text;
-}
-
-bool isPassiveChain(DuiLib::CControlUI* control) {
-    if (control == nullptr) return false;
-    for (; control != nullptr; control = control->GetParent()) {
-        const std::wstring kind = lowerCase(control->GetClass());
-        if (std::none_of(std::begin(kCaptionKinds), std::end(kCaptionKinds), [&](const wchar_t* k) { return kind == k; })) {
-            return false;
-        }
-    }
-    return true;
-}
-
-RECT unpackRect(WPARAM wParam, LPARAM lParam) {
-    return RECT{static_cast<LONG>(LOWORD(wParam)), static_cast<LONG>(LOWORD(lParam)),
-                static_cast<LONG>(HIWORD(wParam)), static_cast<LONG>(HIWORD(lParam))};
 }
 
 }  // namespace
@@ -76,9 +51,7 @@ CommonFileDialog::Impl::Impl(const std::wstring& skinFolder, HWND parent, const 
       m_className(className),
       m_caption(caption) {}
 
-CommonFileDialog::Impl::~Impl() {
-    if (m_hint != nullptr && ::IsWindow(m_hint)) ::DestroyWindow(m_hint);
-}
+CommonFileDialog::Impl::~Impl() = default;
 
 void CommonFileDialog::Impl::setNotify(ICommonFileDialogNotify* notify) { m_notify.reset(notify); }
 
@@ -453,36 +426,11 @@ void CommonFileDialog::Impl::showFailure(const std::wstring& msgKey) {
     SimpleNoticeFrame(&m_PaintManager).show(SimpleNoticeFrame::Failure, msgKey);
 }
 
-void CommonFileDialog::Impl::showHint(const DuiLib::TNotifyUI& msg, const std::wstring& text) {
-    m_hintText = text;
-    m_hintInfo.cbSize = kHintSize;
-    m_hintInfo.uFlags = TTF_CENTERTIP;
-    m_hintInfo.hwnd = m_hWnd;
-    m_hintInfo.rect = unpackRect(msg.wParam, msg.lParam);
-    m_hintInfo.lpszText = &m_hintText[0];
-    if (m_hint == nullptr) {
-        InitCommonControls();
-        m_hint = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, nullptr, nullptr);
-        if (m_hint == nullptr) return;
-        ::SendMessageW(m_hint, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&m_hintInfo));
-    }
-    ::SendMessageW(m_hint, TTM_SETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&m_hintInfo));
-    ::SendMessageW(m_hint, TTM_ACTIVATE, TRUE, 0);
-}
-
 void CommonFileDialog::Impl::Notify(DuiLib::TNotifyUI& msg) {
+    if (!m_hint) m_hint = std::make_unique<EditHint>(m_hWnd);
+    if (m_hint->handle(msg)) return;
     const std::wstring type = msg.sType.GetData();
-    if (type == L"richeditcharacterexcced") {
-        showHint(msg, globalLangText().getCommonText(L"common_tooltip_maxchar"));
-    } else if (type == L"richeditinvalidcharacter") {
-        auto* edit = msg.pSender == nullptr ? nullptr
-                                            : static_cast<CRenameRichEditUI*>(msg.pSender->GetInterface(L"RenameRichEdit"));
-        const std::wstring invalid = edit == nullptr ? L"" : edit->invalidCharacters();
-        showHint(msg, globalLangText().getCommonText(L"common_tooltip_character") + L"(" + invalid + L")");
-    } else if (type == L"richeditrestornormal") {
-        if (m_hint != nullptr) ::SendMessageW(m_hint, TTM_ACTIVATE, FALSE, 0);
-    } else if (type == DUI_MSGTYPE_CLICK && msg.pSender != nullptr && msg.pSender->GetName() == L"btn_closeNotice") {
+    if (type == DUI_MSGTYPE_CLICK && msg.pSender != nullptr && msg.pSender->GetName() == L"btn_closeNotice") {
         setVisible(kNoticeArea, false);
     } else {
         WindowImplBase::Notify(msg);
@@ -523,7 +471,7 @@ LRESULT CommonFileDialog::Impl::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& h
     const LONG bottom = caption.bottom > 0 ? client.bottom : caption.bottom;
     const bool inBand = pt.x >= client.left + caption.left && pt.x < client.right - caption.right &&
                         pt.y >= caption.top && pt.y < bottom;
-    if (inBand && isPassiveChain(m_PaintManager.FindControl(pt))) return HTCAPTION;
+    if (inBand && isCaptionChain(m_PaintManager.FindControl(pt), true)) return HTCAPTION;
     return HTCLIENT;
 }
 

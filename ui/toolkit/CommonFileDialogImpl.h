@@ -10,7 +10,7 @@
 
 #include "platform/duilib/UITreeView.h"
 #include "platform/duilib/WindowImplBase.h"
-#include "platform/win32/Tooltips.h"
+#include "ui/toolkit/EditHint.h"
 #include "ui/toolkit/CommonFileDialog.h"
 
 namespace Orvane {
@@ -40,7 +40,7 @@ public:
     int operation() const { return m_operation; }
 
     DuiLib::CTreeViewUI* tree() const { return m_tree; }
-    HWND hintWindow() const { return m_hint; }
+    HWND hintWindow() const { return m_hint ? m_hint->window() : nullptr; }
 
     DUI_DECLARE_MESSAGE_MAP()
 
@@ -87,7 +87,6 @@ private:
     void removeNodeLater(CommonFileDialogTreeNode* node);
     bool confirm();
     void close(int result);
-    void showHint(const DuiLib::TNotifyUI& msg, const std::wstring& text);
     void showFailure(const std::wstring& msgKey);
 
     std::wstring m_skinFolder;
@@ -103,9 +102,7 @@ private:
     CommonFileDialogItemPtr m_root;
     std::wstring m_title, m_titleTooltip, m_okText, m_className, m_caption;
     int m_operation = CommonFileDialog::kOperationNone;
-    HWND m_hint = nullptr;
-    TOOLINFOW m_hintInfo{};
-    std::wstring m_hintText;
+    std::unique_ptr<EditHint> m_hint;
     // Rows waiting for their auto-expansion, looked up again when the timer fires.
     std::vector<std::weak_ptr<st_CommonFileDialogItem>> m_autoExpand;
 };

@@ -12,6 +12,7 @@ public:
 
     void refreshCurList() override { noteCall("refreshCurList"); }
     void refresh() override { noteCall("refresh"); }
+    bool updateThumbnail(const std::string&) override { return false; }
 };
 
 }  // namespace

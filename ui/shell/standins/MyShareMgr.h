@@ -21,6 +21,7 @@ public:
     virtual void executeFunc(const std::wstring& key, DuiLib::TNotifyUI& msg) = 0;
     virtual void refreshCurList() = 0;
     virtual void refresh() = 0;
+    virtual bool updateThumbnail(const std::string& key) = 0;
 };
 
 }  // namespace Orvane

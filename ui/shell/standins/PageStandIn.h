@@ -46,6 +46,22 @@ public:
         this->noteCall("refreshDir", std::to_wstring(ownerId) + L"/" + std::to_wstring(dirId));
     }
     void refresh() override { this->noteCall("refresh"); }
+    void focusList() override { this->noteCall("focusList"); }
+    void refreshCurDir() override { this->noteCall("refreshCurDir"); }
+    // No folder is open on a stand-in page.
+    bool isCurDir(int64_t, int64_t) override { return false; }
+    bool updateThumbnail(const std::string&) override { return false; }
+};
+
+// The reload of a matching folder in any view (my files, team spaces).
+template <class Mgr>
+class AnyViewPageStandIn : public Mgr {
+public:
+    using Mgr::Mgr;
+
+    void refreshDirAnyView(int64_t ownerId, int64_t dirId, int) override {
+        this->noteCall("refreshDirAnyView", std::to_wstring(ownerId) + L"/" + std::to_wstring(dirId));
+    }
 };
 
 // A page that opens a folder by id or by the name of an item in it.

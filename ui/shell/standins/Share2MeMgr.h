@@ -23,6 +23,11 @@ public:
     virtual void openDirSelectId(int64_t ownerId, int64_t dirId) = 0;
     virtual void openDirSelectName(int64_t ownerId, const std::wstring& name) = 0;
     virtual void refresh() = 0;
+    // The navigation's visits and change events.
+    virtual void focusList() = 0;
+    virtual void refreshCurDir() = 0;
+    virtual bool isCurDir(int64_t ownerId, int64_t dirId) = 0;
+    virtual bool updateThumbnail(const std::string& key) = 0;
 };
 
 }  // namespace Orvane

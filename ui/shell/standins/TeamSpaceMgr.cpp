@@ -6,9 +6,10 @@
 namespace Orvane {
 namespace {
 
-class TeamSpaceMgrImpl : public SpacePageStandIn<TeamSpaceMgr> {
+class TeamSpaceMgrImpl : public AnyViewPageStandIn<SpacePageStandIn<TeamSpaceMgr>> {
 public:
-    TeamSpaceMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) : SpacePageStandIn("TeamSpaceMgr", ctx, paintManager) {}
+    TeamSpaceMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager)
+        : AnyViewPageStandIn("TeamSpaceMgr", ctx, paintManager) {}
 
     void openTeamSpace(int64_t teamSpaceId) override { noteCall("openTeamSpace", std::to_wstring(teamSpaceId)); }
     void openDirSelectName(UserContext*, int64_t dirId, const std::wstring& name) override {

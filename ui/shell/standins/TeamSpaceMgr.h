@@ -23,6 +23,12 @@ public:
     virtual void openTeamSpace(int64_t teamSpaceId) = 0;
     virtual void openDirSelectName(UserContext* spaceContext, int64_t dirId, const std::wstring& name) = 0;
     virtual void refresh() = 0;
+    // The navigation's visits and change events.
+    virtual void focusList() = 0;
+    virtual void refreshCurDir() = 0;
+    virtual bool isCurDir(int64_t ownerId, int64_t dirId) = 0;
+    virtual bool updateThumbnail(const std::string& key) = 0;
+    virtual void refreshDirAnyView(int64_t ownerId, int64_t dirId, int flag) = 0;
 };
 
 }  // namespace Orvane

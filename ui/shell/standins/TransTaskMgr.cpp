@@ -23,6 +23,7 @@ public:
         noteCall("updateSize", taskId + L" " + std::to_wstring(size));
     }
     void addTaskCount(int64_t count) override { noteCall("addTaskCount", std::to_wstring(count)); }
+    void showErrorDialog(LPARAM, WPARAM) override { noteCall("showErrorDialog"); }
 };
 
 }  // namespace

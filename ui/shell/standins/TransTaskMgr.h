@@ -24,6 +24,8 @@ public:
     virtual void updateSpeed(int64_t upload, int64_t download) = 0;
     virtual void updateSize(const std::wstring& taskId, int64_t size) = 0;
     virtual void addTaskCount(int64_t count) = 0;
+    // The transfer error dialog (WM_USER+102 of the main window).
+    virtual void showErrorDialog(LPARAM lParam, WPARAM wParam) = 0;
 };
 
 }  // namespace Orvane

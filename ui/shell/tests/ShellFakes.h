@@ -11,7 +11,7 @@
 #include "ui/shell/ShellPages.h"
 #include "ui/shell/ShellSurface.h"
 #include "ui/shell/StartupServices.h"
-#include "ui/shell/standins/LeftRegionMgr.h"
+#include "ui/shell/LeftRegionMgr.h"
 #include "ui/shell/standins/MsgFrame.h"
 #include "ui/spaces/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
@@ -28,7 +28,9 @@ class FakeLeftRegion : public LeftRegionMgr {
 public:
     MOCK_METHOD(void, init, (), (override));
     MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
+    MOCK_METHOD(int, getCurPage, (), (override));
     MOCK_METHOD(bool, isPageLoaded, (int), (override));
+    MOCK_METHOD(void, setSuspend, (bool), (override));
     MOCK_METHOD(bool, isSuspended, (), (override));
     MOCK_METHOD(void, gotoPage, (int), (override));
     MOCK_METHOD(void, queueRefresh, (int, int64_t, int64_t), (override));
@@ -36,42 +38,40 @@ public:
     MOCK_METHOD(void, broadcastThumbnail, (const std::string&), (override));
 };
 
-// Shared with me, until its page is built.
+// What the navigation asks of the file-space pages (my files, shared with me, team spaces).
 template <class Mgr>
-class FakeFolderPage : public Mgr {
+class FakeSpacePage : public Mgr {
 public:
     MOCK_METHOD(void, init, (), (override));
     MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
     MOCK_METHOD(void, refreshDir, (int64_t, int64_t, int), (override));
+    MOCK_METHOD(void, refresh, (), (override));
+    MOCK_METHOD(void, focusList, (), (override));
+    MOCK_METHOD(void, refreshCurDir, (), (override));
+    MOCK_METHOD(bool, isCurDir, (int64_t, int64_t), (override));
+    MOCK_METHOD(bool, updateThumbnail, (const std::string&), (override));
+};
+
+// My files and shared with me open folders the same way.
+template <class Mgr>
+class FakeFolderPage : public FakeSpacePage<Mgr> {
+public:
     MOCK_METHOD(void, openDirSelectId, (int64_t, int64_t), (override));
     MOCK_METHOD(void, openDirSelectName, (int64_t, const std::wstring&), (override));
-    MOCK_METHOD(void, refresh, (), (override));
+};
+
+class FakeMyFile : public FakeFolderPage<MyFileMgr> {
+public:
+    MOCK_METHOD(void, refreshDirAnyView, (int64_t, int64_t, int), (override));
+    MOCK_METHOD(void, updateTotal, (int, unsigned), (override));
 };
 using FakeShare2Me = FakeFolderPage<Share2MeMgr>;
 
-class FakeMyFile : public MyFileMgr {
+class FakeTeamSpace : public FakeSpacePage<TeamSpaceMgr> {
 public:
-    MOCK_METHOD(void, init, (), (override));
-    MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
-    MOCK_METHOD(void, refreshCurDir, (), (override));
-    MOCK_METHOD(void, refreshDir, (int64_t, int64_t, int), (override));
-    MOCK_METHOD(bool, isCurDir, (int64_t, int64_t), (override));
-    MOCK_METHOD(void, refreshDirAnyView, (int64_t, int64_t, int), (override));
-    MOCK_METHOD(void, openDirSelectName, (int64_t, const std::wstring&), (override));
-    MOCK_METHOD(void, openDirSelectId, (int64_t, int64_t), (override));
-    MOCK_METHOD(bool, updateThumbnail, (const std::string&), (override));
-    MOCK_METHOD(void, refresh, (), (override));
-    MOCK_METHOD(void, focusList, (), (override));
-    MOCK_METHOD(void, updateTotal, (int, unsigned), (override));
-};
-class FakeTeamSpace : public TeamSpaceMgr {
-public:
-    MOCK_METHOD(void, init, (), (override));
-    MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
-    MOCK_METHOD(void, refreshDir, (int64_t, int64_t, int), (override));
     MOCK_METHOD(void, openTeamSpace, (int64_t), (override));
     MOCK_METHOD(void, openDirSelectName, (UserContext*, int64_t, const std::wstring&), (override));
-    MOCK_METHOD(void, refresh, (), (override));
+    MOCK_METHOD(void, refreshDirAnyView, (int64_t, int64_t, int), (override));
 };
 
 class FakeMyShare : public MyShareMgr {
@@ -80,6 +80,7 @@ public:
     MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
     MOCK_METHOD(void, refreshCurList, (), (override));
     MOCK_METHOD(void, refresh, (), (override));
+    MOCK_METHOD(bool, updateThumbnail, (const std::string&), (override));
 };
 
 class FakeTransTask : public TransTaskMgr {
@@ -91,6 +92,7 @@ public:
     MOCK_METHOD(void, updateSpeed, (int64_t, int64_t), (override));
     MOCK_METHOD(void, updateSize, (const std::wstring&, int64_t), (override));
     MOCK_METHOD(void, addTaskCount, (int64_t), (override));
+    MOCK_METHOD(void, showErrorDialog, (LPARAM, WPARAM), (override));
 };
 
 class FakeMsgFrame : public MsgFrame {
@@ -171,6 +173,7 @@ public:
         std::function<void()> duringUpgrade;
         int64_t unread = 0;
         bool backupGuideWantsPage = false;
+        std::function<int()> workMode = [] { return 0; };
         FakePages* pages = nullptr;
         UserContext* context = reinterpret_cast<UserContext*>(0x10);
     };
@@ -214,6 +217,8 @@ public:
     }
     int initWorkMode(UserContext*) override { return step("initWorkMode") ? 0 : -1; }
     int64_t unreadCount(UserContext*) override { return script_.unread; }
+    int workMode(UserContext*) override { return script_.workMode(); }
+    std::wstring serverAddress(UserContext*) override { return L"http://cloud.example:8080/api/v2"; }
     bool userDisplayName(UserContext*, std::wstring& name) override {
         name = L"Demo User";
         return true;
