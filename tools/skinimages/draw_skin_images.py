@@ -242,6 +242,16 @@ def notice_icon(kind):
     return (40, 40), [(c, RED), (union(segment(13, 13, 27, 27, 3.5), segment(27, 13, 13, 27, 3.5)), WHITE)]
 
 
+def share_person(team):
+    """A member's icon: one head and shoulders, or two for a group."""
+    def person(cx, scale):
+        return union(circle(cx, 8 * scale + 2, 4 * scale), minus(circle(cx, 20 * scale + 2, 8 * scale),
+                                                                    rect(0, 20 * scale + 2, 24, 24)))
+    if team:
+        return (24, 24), [(person(16, 0.85), (150, 190, 240, 255)), (person(9, 0.9), BLUE)]
+    return (24, 24), [(person(12, 1.0), BLUE)]
+
+
 def loading_dots():
     layers = []
     for i in range(8):
@@ -543,6 +553,8 @@ def pictures():
     yield "ic_check_selected.png", check_box(True)
     yield "ic_popup_share_persondelete.png", person_delete()
     yield "ic_progress_fore.png", progress_fore()
+    yield "ic_popup_share_person.png", share_person(False)
+    yield "ic_popup_share_team.png", share_person(True)
     yield "icon/icon_folder.png", folder(24, "")
     yield "icon/icon_defualt.png", page(32, (150, 160, 175, 255), [lines])
     yield "icon/icon_defualt_large.png", page(72, (150, 160, 175, 255), [lines])
