@@ -28,7 +28,7 @@ bool ShareDialog::notice(int buttons, int iconKind, int mode, const std::wstring
     return mode == 1 && NoticeFrame::answer();
 }
 
-void ShareDialog::show(const wchar_t* name, bool visible) {
+void ShareDialog::setShown(const wchar_t* name, bool visible) {
     if (DuiLib::CControlUI* control = find(name)) control->SetVisible(visible);
 }
 

@@ -30,7 +30,7 @@ protected:
     T* findAs(const wchar_t* name) {
         return dynamic_cast<T*>(m_PaintManager.FindControl(name));
     }
-    void show(const wchar_t* name, bool visible);
+    void setShown(const wchar_t* name, bool visible);
     int windowHeight() const;
     // Same left, top and width; redrawn.
     void setWindowHeight(int height);

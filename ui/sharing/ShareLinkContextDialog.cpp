@@ -71,8 +71,8 @@ bool ShareLinkContextDialog::findControls() {
         edit->setPlaceholder(L"");
         edit->setSearchText(L"");
     }
-    show(L"ShareLinkDialog_LayoutCode", false);
-    show(L"ShareLinkDialog_LayoutEmail", false);
+    setShown(L"ShareLinkDialog_LayoutCode", false);
+    setShown(L"ShareLinkDialog_LayoutEmail", false);
     const wchar_t* type = globalLangText().getLanguage() == kChinese ? L"1" : L"0";
     m_start->SetAttribute(L"languagetype", type);
     m_stop->SetAttribute(L"languagetype", type);
@@ -117,25 +117,25 @@ void ShareLinkContextDialog::loadLink() {
     m_url->SetText(utf8ToWide(m_link.url).c_str());
     const bool generated = m_config.accessCodeGenerated != 0;
     m_code->SetReadOnly(generated);
-    show(L"ShareLinkDialog_BtnRefresh", generated);
-    show(L"ShareLinkDialog_ctlRefresh", generated);
+    setShown(L"ShareLinkDialog_BtnRefresh", generated);
+    setShown(L"ShareLinkDialog_ctlRefresh", generated);
     if (generated) {
-        show(L"label_input_code", false);
+        setShown(L"label_input_code", false);
         refreshAccessCode();
     }
     if (!m_link.plainAccessCode.empty()) {
         m_useCode->SetCheck(true, false);
-        show(L"ShareLinkDialog_LayoutCode", true);
-        show(L"ShareLinkDialog_LayoutSwitch", true);
+        setShown(L"ShareLinkDialog_LayoutCode", true);
+        setShown(L"ShareLinkDialog_LayoutSwitch", true);
         m_code->setSearchText(utf8ToWide(m_link.plainAccessCode).c_str());
     }
     if (std::wstring(m_code->GetText()).empty() && !m_keepLink && generated) refreshAccessCode();
     if (m_link.accessCodeMode == "mail") {
         m_useCode->SetCheck(true, false);
         m_dynamicCode->SetCheck(true, false);
-        show(L"ShareLinkDialog_LayoutSwitch", true);
-        show(L"ShareLinkDialog_LayoutCode", false);
-        show(L"ShareLinkDialog_LayoutEmail", true);
+        setShown(L"ShareLinkDialog_LayoutSwitch", true);
+        setShown(L"ShareLinkDialog_LayoutCode", false);
+        setShown(L"ShareLinkDialog_LayoutEmail", true);
         std::string emails;
         for (const std::string& email : m_link.emails) emails += email;
         m_email->setSearchText(utf8ToWide(emails).c_str());
@@ -165,7 +165,7 @@ void ShareLinkContextDialog::showValidity(const ShareLinkNode& link) {
         return;
     }
     m_time->SelectItem(kCustom, false, false);
-    show(L"ShareLinkDialog_LayoutTime", true);
+    setShown(L"ShareLinkDialog_LayoutTime", true);
     SYSTEMTIME start = toLocal(link.effectiveAt), end = toLocal(link.expireAt);
     m_start->SetTime(&start);
     m_stop->SetTime(&end);
@@ -200,7 +200,7 @@ void ShareLinkContextDialog::checkValidity() {
     bool invalid = false;
     if (item >= kOneDay && item <= kSevenDays) invalid = now > periodStart() + kPeriods[item];
     if (item == kOneMonth) invalid = now > monthEnd();
-    show(L"ShareLinkDialog_LayoutTime", item == kCustom);
+    setShown(L"ShareLinkDialog_LayoutTime", item == kCustom);
     if (invalid) {
         notice(0, 3, 0, L"msg_share_date_is_invalid");
         m_time->SelectItem(kCustom, false, true);
@@ -226,12 +226,12 @@ void ShareLinkContextDialog::onSelectChanged(DuiLib::CControlUI* sender) {
         const bool on = checked(m_useCode);
         if (!on) m_dynamicCode->SetCheck(false, false);
         m_dynamicCode->SetEnabled(on);
-        show(L"ShareLinkDialog_LayoutSwitch", on);
-        show(L"ShareLinkDialog_LayoutCode", on);
-        show(L"ShareLinkDialog_LayoutEmail", false);
+        setShown(L"ShareLinkDialog_LayoutSwitch", on);
+        setShown(L"ShareLinkDialog_LayoutCode", on);
+        setShown(L"ShareLinkDialog_LayoutEmail", false);
     } else if (sender == m_dynamicCode) {
-        show(L"ShareLinkDialog_LayoutCode", !checked(m_dynamicCode));
-        show(L"ShareLinkDialog_LayoutEmail", checked(m_dynamicCode));
+        setShown(L"ShareLinkDialog_LayoutCode", !checked(m_dynamicCode));
+        setShown(L"ShareLinkDialog_LayoutEmail", checked(m_dynamicCode));
     }
 }
 
