@@ -60,4 +60,17 @@ bool addUserRow(DuiLib::CListUI* list, const RecipientRowSkin& skin, DuiLib::IDi
     return true;
 }
 
+int fillResultRows(DuiLib::CListUI* list, const RecipientRowSkin& skin, DuiLib::IDialogBuilderCallback* factory,
+                   DuiLib::CPaintManagerUI* manager, const std::vector<GroupNode>& groups,
+                   const std::vector<ShareUserInfo>& users) {
+    list->RemoveAll();
+    for (const GroupNode& group : groups) addGroupRow(list, skin, factory, manager, group);
+    for (const ShareUserInfo& user : users) addUserRow(list, skin, factory, manager, user);
+    return list->GetCount();
+}
+
+bool isOver(const RECT& rc, POINT point) {
+    return point.x >= rc.left && point.x <= rc.right && point.y >= rc.top && point.y <= rc.bottom;
+}
+
 }  // namespace Orvane

@@ -69,6 +69,12 @@ std::vector<ShareUserInfo> findUsersNamed(UserContext* context, const std::wstri
     return users;
 }
 
+void findRecipients(UserContext* context, const std::wstring& keyword, std::vector<GroupNode>& groups,
+                    std::vector<ShareUserInfo>& users) {
+    groups = findGroupsNamed(context, keyword);
+    users = findUsersNamed(context, keyword, 0);
+}
+
 ResolvedRecipients resolveRecipients(UserContext* context, const std::wstring& text, const std::string& role) {
     ResolvedRecipients out;
     const std::string self = wideToUtf8(context->getUserInfoMgr()->getUserName());

@@ -28,6 +28,10 @@ std::vector<GroupNode> findGroupsNamed(UserContext* context, const std::wstring&
 // The users matching the keyword; flag 1 while typing, 0 otherwise.
 std::vector<ShareUserInfo> findUsersNamed(UserContext* context, const std::wstring& keyword, int flag);
 
+// Both of the above for one keyword (users with flag 0).
+void findRecipients(UserContext* context, const std::wstring& keyword, std::vector<GroupNode>& groups,
+                    std::vector<ShareUserInfo>& users);
+
 struct ResolvedRecipients {
     std::vector<std::wstring> notFound;
     std::vector<ShareUserInfo> users;  // each with the role asked for

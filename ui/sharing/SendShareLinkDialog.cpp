@@ -21,7 +21,6 @@
 namespace Orvane {
 namespace {
 
-constexpr DWORD kGrey = 0x99999999;
 constexpr int kAreaExtra = 31;
 const RecipientRowSkin kRowSkin{L"sendShareLinkListItem.xml", L"sendShareLink_listItem_user",
                                 L"sendShareLink_listItem_dept"};
@@ -62,12 +61,8 @@ void SendShareLinkDialog::InitWindow() {
     m_users->setSearchText(L"");
     MailMsgInfo last;
     m_context->getShareResMgr()->getMailMsgInfo(m_node.fileData.id, "link", last);
-    if (!last.message.empty()) {
-        m_message->SetText(utf8ToWide(last.message).c_str());
-    } else {
-        m_message->SetText(common(L"sendlink_add_message").c_str());
-        m_message->SetTextColor(kGrey);
-    }
+    m_messageText = std::make_unique<MessageBoxText>(m_message, common(L"sendlink_add_message"));
+    m_messageText->showMessage(utf8ToWide(last.message));
     showRecipients();
 }
 
@@ -79,13 +74,13 @@ void SendShareLinkDialog::Notify(DuiLib::TNotifyUI& msg) {
         onClick(name);
     } else if (msg.sType == DUI_MSGTYPE_SETFOCUS) {
         if (onUsers) usersFocus();
-        if (onMessage) messageFocus();
+        if (onMessage) m_messageText->enter();
     } else if (msg.sType == DUI_MSGTYPE_KILLFOCUS) {
         if (onUsers) usersBlur(msg.ptMouse);
-        if (onMessage) messageBlur();
+        if (onMessage) m_messageText->leave();
     } else if (msg.sType == DUI_MSGTYPE_RETURN) {
         if (onUsers) resolveUsers();
-        if (onMessage) messageNewLine();
+        if (onMessage) m_messageText->newLine();
     } else if (msg.sType == DUI_MSGTYPE_TEXTCHANGED && onUsers) {
         usersTextChanged();
     } else if (msg.sType == DUI_MSGTYPE_ITEMCLICK && name == L"sendShareLink_listItem") {
@@ -112,9 +107,7 @@ void SendShareLinkDialog::usersFocus() {
 
 void SendShareLinkDialog::usersBlur(POINT point) {
     if (std::wstring(m_users->GetText()).empty()) m_users->showPlaceholder();
-    const RECT rc = m_results->GetPos();
-    const bool inside = point.x >= rc.left && point.x < rc.right && point.y >= rc.top && point.y < rc.bottom;
-    if (!inside) m_results->SetVisible(false);
+    if (!isOver(m_results->GetPos(), point)) m_results->SetVisible(false);
 }
 
 void SendShareLinkDialog::usersTextChanged() {
@@ -154,13 +147,8 @@ void SendShareLinkDialog::searchKeyword(const std::wstring& keyword) {
     clearResults();
     std::vector<GroupNode> groups;
     std::vector<ShareUserInfo> users;
-    runLoading([&] {
-        groups = findGroupsNamed(m_context, keyword);
-        users = findUsersNamed(m_context, keyword, 0);
-    });
-    for (const GroupNode& group : groups) addGroupRow(m_results, kRowSkin, this, &m_PaintManager, group);
-    for (const ShareUserInfo& user : users) addUserRow(m_results, kRowSkin, this, &m_PaintManager, user);
-    const int rows = m_results->GetCount();
+    runLoading([&] { findRecipients(m_context, keyword, groups, users); });
+    const int rows = fillResultRows(m_results, kRowSkin, this, &m_PaintManager, groups, users);
     if (rows == 0) {
         notice(0, 4, 1, L"msg_share_not_found");
     } else if (rows == 1) {
@@ -249,24 +237,6 @@ void SendShareLinkDialog::removeRecipient(size_t position) {
     showRecipients();
 }
 
-void SendShareLinkDialog::messageFocus() {
-    if (std::wstring(m_message->GetText()) != common(L"sendlink_add_message")) return;
-    m_message->SetText(L"");
-    m_message->SetTextColor(0);
-    m_message->SetAttribute(L"maxchar", L"2000");
-}
-
-void SendShareLinkDialog::messageBlur() {
-    if (!std::wstring(m_message->GetText()).empty()) return;
-    m_message->SetText(common(L"sendlink_add_message").c_str());
-    m_message->SetTextColor(kGrey);
-}
-
-void SendShareLinkDialog::messageNewLine() {
-    const int caret = m_message->GetCaret();
-    m_message->SetSel(caret, caret);
-    m_message->ReplaceSel(L"\r\n");
-}
 
 bool SendShareLinkDialog::mailTo(MailRequest& mail, const std::string& address, const std::string& message) {
     mail.recipient = address;
@@ -318,9 +288,7 @@ void SendShareLinkDialog::sendMail() {
         notice(0, 4, 1, L"msg_share_send_mail_failed");
         return;
     }
-    std::wstring text = m_message->GetText().GetData();
-    if (text == common(L"sendlink_add_message")) text.clear();
-    const std::string message = wideToUtf8(text);
+    const std::string message = wideToUtf8(m_messageText->message());
     MailRequest mail;
     mail.type = "link";
     mail.link.message = message;

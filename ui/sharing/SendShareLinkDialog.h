@@ -3,6 +3,7 @@
 // groups, with an optional message that is remembered for the item. Recipients are found
 // by name (one keyword with a drop-down, or a typed list of names). Interface thread only;
 // the opener deletes the object after run.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "foundation/ShareRecords.h"
 #include "foundation/UserRecords.h"
 #include "platform/tomrel/TomrelRecords.h"
+#include "ui/sharing/MessageBoxText.h"
 #include "ui/sharing/ShareDialog.h"
 
 class UserContext;
@@ -63,9 +65,6 @@ private:
     void showRecipients();
     void removeRecipient(size_t position);
     void clearResults();
-    void messageFocus();
-    void messageBlur();
-    void messageNewLine();
     void sendMail();
     // Sends the mail to one address; false when the server refused it.
     bool mailTo(MailRequest& mail, const std::string& address, const std::string& message);
@@ -82,6 +81,7 @@ private:
     CSearchTxtUI* m_users = nullptr;
     DuiLib::CListUI* m_results = nullptr;
     DuiLib::CRichEditUI* m_message = nullptr;
+    std::unique_ptr<MessageBoxText> m_messageText;
     DuiLib::CControlUI* m_send = nullptr;
     DuiLib::CControlUI* m_area = nullptr;
     CUserListControlUI* m_list = nullptr;

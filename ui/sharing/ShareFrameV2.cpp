@@ -31,7 +31,6 @@
 namespace Orvane {
 namespace {
 
-constexpr DWORD kGrey = 0x99999999;
 constexpr int kNotMember = -1404;
 constexpr int kUserLayoutExtra = 31;
 constexpr int kInviteNotice = 218;
@@ -85,9 +84,9 @@ void ShareFrameV2::registerHandlers() {
     on(L"shareFrame_users_return", [this](DuiLib::TNotifyUI&) { resolveTyped(); });
     on(L"shareFrame_add_click", [this](DuiLib::TNotifyUI&) { resolveTyped(); });
     on(L"shareFrame_ShareLink_click", [this](DuiLib::TNotifyUI&) { openLinks(); });
-    on(L"shareFrame_message_setfocus", [this](DuiLib::TNotifyUI&) { messageFocus(); });
-    on(L"shareFrame_message_killfocus", [this](DuiLib::TNotifyUI&) { messageBlur(); });
-    on(L"shareFrame_message_return", [this](DuiLib::TNotifyUI&) { messageNewLine(); });
+    on(L"shareFrame_message_setfocus", [this](DuiLib::TNotifyUI&) { m_messageText->enter(); });
+    on(L"shareFrame_message_killfocus", [this](DuiLib::TNotifyUI&) { m_messageTyped = m_messageText->leave(); });
+    on(L"shareFrame_message_return", [this](DuiLib::TNotifyUI&) { m_messageText->newLine(); });
     on(L"shareFrame_invite_click", [this](DuiLib::TNotifyUI&) { invite(); });
     on(L"shareFrame_deleteall_click", [this](DuiLib::TNotifyUI&) { deleteAll(); });
     on(L"shareFrame_copyall_click", [this](DuiLib::TNotifyUI&) { copyallClick(); });
@@ -148,6 +147,7 @@ bool ShareFrameV2::init() {
         logLine("Orvane::ShareFrameV2::init", 300, -1, "init ControlUI failed.");
         return false;
     }
+    m_messageText = std::make_unique<MessageBoxText>(m_message, common(L"descriptionDescription_b"));
     m_users->setPlaceholder(common(L"comment_inputuserid").c_str());
     m_users->setSearchText(L"");
     DuiLib::CControlUI* title = find(L"shareFrame_title");
@@ -373,12 +373,7 @@ void ShareFrameV2::prepareInvite() {
     }
     MailMsgInfo last;
     m_context->getShareResMgr()->getMailMsgInfo(m_node.fileData.id, "share", last);
-    if (!last.message.empty()) {
-        m_message->SetText(utf8ToWide(last.message).c_str());
-    } else {
-        m_message->SetText(common(L"descriptionDescription_b").c_str());
-        m_message->SetTextColor(kGrey);
-    }
+    m_messageText->showMessage(utf8ToWide(last.message));
 }
 
 void ShareFrameV2::openInviteArea() {
@@ -429,9 +424,7 @@ void ShareFrameV2::usersTextChanged() {
 
 void ShareFrameV2::usersBlur(POINT point) {
     if (std::wstring(m_users->GetText()).empty()) m_users->showPlaceholder();
-    const RECT rc = m_results->GetPos();
-    const bool inside = point.x >= rc.left && point.x <= rc.right && point.y >= rc.top && point.y <= rc.bottom;
-    if (!inside) m_results->SetVisible(false);
+    if (!isOver(m_results->GetPos(), point)) m_results->SetVisible(false);
 }
 
 void ShareFrameV2::placeResults() {
@@ -468,16 +461,12 @@ void ShareFrameV2::searchKeyword(const std::wstring& keyword) {
     m_results->RemoveAll();
     std::vector<GroupNode> groups;
     std::vector<ShareUserInfo> users;
-    runLoading([&] {
-        groups = findGroupsNamed(m_context, keyword);
-        users = findUsersNamed(m_context, keyword, 0);
-    });
-    for (const GroupNode& group : groups) addGroupRow(m_results, kRowSkin, this, &m_PaintManager, group);
-    for (const ShareUserInfo& user : users) addUserRow(m_results, kRowSkin, this, &m_PaintManager, user);
-    if (m_results->GetCount() == 0) {
+    runLoading([&] { findRecipients(m_context, keyword, groups, users); });
+    const int rows = fillResultRows(m_results, kRowSkin, this, &m_PaintManager, groups, users);
+    if (rows == 0) {
         notice(0, 4, 0, L"msg_share_not_found");
         m_results->SetVisible(false);
-    } else if (m_results->GetCount() == 1) {
+    } else if (rows == 1) {
         pickResult(m_results->GetItemAt(0));
     } else {
         placeResults();
@@ -487,11 +476,8 @@ void ShareFrameV2::searchKeyword(const std::wstring& keyword) {
 void ShareFrameV2::pickResult(DuiLib::CControlUI* control) {
     auto* row = dynamic_cast<ShareFrameListContainerElement*>(control);
     if (row == nullptr) return;
-    const std::string role = roleAt(m_offered, m_menu->GetCurSel());
     if (!row->user().loginName.empty()) {
-        ShareUserInfo user = row->user();
-        if (!role.empty()) user.role = role;
-        addPending({user}, {});
+        addPending({row->user()}, {});
     } else if (row->shownUser().id != 0) {
         addPending({}, {row->shownUser()});
     }
@@ -590,25 +576,6 @@ void ShareFrameV2::removePending(size_t position) {
     m_users->setSearchText(L"");
 }
 
-void ShareFrameV2::messageFocus() {
-    if (std::wstring(m_message->GetText()) != common(L"descriptionDescription_b")) return;
-    m_message->SetText(L"");
-    m_message->SetTextColor(0);
-    m_message->SetAttribute(L"maxchar", L"2000");
-}
-
-void ShareFrameV2::messageBlur() {
-    m_messageTyped = !std::wstring(m_message->GetText()).empty();
-    if (m_messageTyped) return;
-    m_message->SetText(common(L"descriptionDescription_b").c_str());
-    m_message->SetTextColor(kGrey);
-}
-
-void ShareFrameV2::messageNewLine() {
-    const int caret = m_message->GetCaret();
-    m_message->SetSel(caret, caret);
-    m_message->ReplaceSel(L"\r\n");
-}
 
 void ShareFrameV2::invite() {
     m_users->SetEnabled(false);
@@ -639,9 +606,7 @@ void ShareFrameV2::invite() {
         entry.role = role;
         entries.push_back(entry);
     }
-    const std::wstring typed = m_message->GetText().GetData();
-    const std::string message =
-        m_messageTyped && typed != common(L"descriptionDescription_b") ? wideToUtf8(typed) : std::string();
+    const std::string message = m_messageTyped ? wideToUtf8(m_messageText->message()) : std::string();
     int result = -1;
     runLoading([&] {
         result = m_context->getShareResMgr()->setShareRole(m_node.fileData.id, entries, m_node.fileData.type,
@@ -659,8 +624,7 @@ void ShareFrameV2::invite() {
     loadSharedUsersList();
     NotifyCommand begun(kInviteNotice, L"begin", L"", L"", L"", L"", L"", L"");
     m_context->getNotifyMgr()->notify(begun);
-    m_message->SetText(common(L"descriptionDescription_b").c_str());
-    m_message->SetTextColor(kGrey);
+    m_messageText->showPlaceholder();
     m_messageTyped = false;
     closeInviteArea();
 }

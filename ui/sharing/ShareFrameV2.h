@@ -6,12 +6,14 @@
 // Interface thread only; the opener builds it, calls show and deletes it.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/FileRecords.h"
 #include "foundation/ShareRecords.h"
 #include "foundation/UserRecords.h"
+#include "ui/sharing/MessageBoxText.h"
 #include "ui/sharing/ShareDialog.h"
 #include "ui/sharing/ShareRoles.h"
 
@@ -94,9 +96,6 @@ private:
                             const std::string& role, const std::string& type);
     bool isPending(const ShareNode& node) const;
     void removePending(size_t position);
-    void messageFocus();
-    void messageBlur();
-    void messageNewLine();
     void invite();
     void fitHeight();
 
@@ -122,6 +121,7 @@ private:
     DuiLib::CListUI* m_results = nullptr;
     DuiLib::CComboUI* m_menu = nullptr;
     DuiLib::CRichEditUI* m_message = nullptr;
+    std::unique_ptr<MessageBoxText> m_messageText;
     DuiLib::CControlUI* m_userLayout = nullptr;
     CUserListControlUI* m_tags = nullptr;
 };
