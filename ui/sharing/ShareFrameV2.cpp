@@ -93,7 +93,10 @@ void ShareFrameV2::registerHandlers() {
     on(L"shareFrame_compelete_click", [this](DuiLib::TNotifyUI&) { Close(1); });
     on(L"shareFrame_listUserItem_itemclick", [this](DuiLib::TNotifyUI& n) { pickResult(n.pSender); });
     on(L"shareFrame_item_combo_itemselect", [this](DuiLib::TNotifyUI& n) {
-        m_roleChange = n;
+        ShareFrameListContainerElement* row = rowOf(n.pSender);
+        if (row == nullptr) return;
+        m_roleMember = row->share();
+        m_roleItem = static_cast<int>(n.wParam);
         ::SetTimer(m_hWnd, kRoleChangeTimer, 10, nullptr);
     });
     on(L"shareFrame_menu_itemselect", [this](DuiLib::TNotifyUI& n) {
@@ -199,7 +202,7 @@ LRESULT ShareFrameV2::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam
     if (msg == WM_TIMER && wParam == kRoleChangeTimer) {
         ::KillTimer(m_hWnd, kRoleChangeTimer);
         handled = TRUE;
-        changeRole(m_roleChange);
+        changeRole();
         return 0;
     }
     return ShareDialog::HandleCustomMessage(msg, wParam, lParam, handled);
@@ -277,12 +280,11 @@ void ShareFrameV2::showBulkButtons() {
     setShown(L"shareFrame_deleteall", any);
 }
 
-void ShareFrameV2::changeRole(const DuiLib::TNotifyUI& msg) {
-    const std::string role = roleAt(m_offered, static_cast<int>(msg.wParam));
-    ShareFrameListContainerElement* row = rowOf(msg.pSender);
-    if (role.empty() || row == nullptr) return;
-    ShareNodeEx entry = memberEntry(row->share());
-    entry.name = row->share().sharedUserLoginName;
+void ShareFrameV2::changeRole() {
+    const std::string role = roleAt(m_offered, m_roleItem);
+    if (role.empty()) return;
+    ShareNodeEx entry = memberEntry(m_roleMember);
+    entry.name = m_roleMember.sharedUserLoginName;
     entry.role = role;
     int result = -1;
     runLoading([&] {

@@ -73,7 +73,7 @@ private:
     bool addMemberRow(const ShareNode& member);
     void setMemberCount(int count);
     void fillRoleCombo(DuiLib::CComboUI* combo);
-    void changeRole(const DuiLib::TNotifyUI& msg);
+    void changeRole();
     void deleteShareUserList(DuiLib::TNotifyUI& msg);
     void deleteAll();
     void copyallClick();
@@ -113,7 +113,9 @@ private:
     bool m_skipTextChange = false;
     bool m_messageTyped = false;
     bool m_menuFilled = false;
-    DuiLib::TNotifyUI m_roleChange{};
+    // The deferred role change: the member (a copy, the row may be gone by then) and item.
+    ShareNode m_roleMember;
+    int m_roleItem = -1;
     int m_tagHeight = 0;
 
     CSearchTxtUI* m_users = nullptr;
