@@ -190,6 +190,20 @@ TEST_F(ShareFrameV2Test, RemovingMembersOneByOneOrAllEndsTheShare) {
     }
 }
 
+TEST_F(ShareFrameV2Test, AMemberGoneMeanwhileLeavesWithoutANoticeAndTakesHisPendingEntry) {
+    ASSERT_EQ(0, shareWith(folderId_, {member(bob_.id, "viewer")}));
+    Frame frame(ctx(), folderNode(), opener_->GetPaintManager());
+    run(frame, [&](HWND hwnd) {
+        typeAndEnter(hwnd, L"bob");
+        ASSERT_EQ(std::vector<std::string>{"Bob Example"}, pendingNames(frame));
+        ASSERT_EQ(0, share()->deleteShareMember(folderId_, member(bob_.id, "viewer")));
+        ASSERT_TRUE(driver_.Click(part(hwnd, 0, L"shareFrame_item_delete")));
+        EXPECT_TRUE(rows(hwnd).empty());
+        EXPECT_TRUE(frame.pending().empty());
+        EXPECT_TRUE(frame.shownNotices().empty());
+    });
+}
+
 TEST_F(ShareFrameV2Test, CopyAllPutsTheNamesOnTheClipboard) {
     shareWithBobAndCarol(folderId_);
     Frame frame(ctx(), folderNode(), opener_->GetPaintManager());
