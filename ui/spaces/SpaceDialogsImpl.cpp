@@ -1,11 +1,12 @@
-// The real windows behind SpaceDialogs. The sharing windows are not built yet; until they
-// are, those two calls open nothing.
+// The real windows behind SpaceDialogs.
 #include <boost/thread.hpp>
 
 #include <chrono>
 
 #include "foundation/LangText.h"
 #include "platform/duilib/UIManager.h"
+#include "ui/sharing/ShareFrameV2.h"
+#include "ui/sharing/ShareLinkCountDialog.h"
 #include "ui/spaces/FileVersionDialog.h"
 #include "ui/spaces/MyFileCommonFileDialogNotify.h"
 #include "ui/spaces/OpenFileDbClickDialog.h"
@@ -78,8 +79,14 @@ public:
         FileVersionDialog dialog(ctx, node, userId);
         dialog.showModal(mainWindow());
     }
-    void showShareFrame(UserContext*, const UIFileNode&) override {}
-    void showShareLinkDialog(UserContext*, const UIFileNode&) override {}
+    void showShareFrame(UserContext* ctx, const UIFileNode& node) override {
+        ShareFrameV2 frame(ctx, node, m_pm);
+        frame.show();
+    }
+    // A row's link mark offers the way on to the share window.
+    void showShareLinkDialog(UserContext* ctx, const UIFileNode& node) override {
+        showShareLinkCountDialog(m_pm, ctx, node, true);
+    }
     int startUpload(const std::list<std::wstring>& paths, const UIFileNode& target) override {
         return startSpaceUpload(paths, target);
     }

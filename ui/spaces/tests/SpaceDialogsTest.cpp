@@ -2,6 +2,7 @@
 
 #include "foundation/LangText.h"
 #include "platform/duilib/UITreeView.h"
+#include "ui/sharing/ShareFrameV2.h"
 #include "ui/spaces/OpenFileDbClickDialog.h"
 #include "ui/spaces/tests/MyFilePageFixture.h"
 #include "ui/toolkit/CommonFileDialog.h"
@@ -45,6 +46,16 @@ TEST_F(SpaceDialogsTest, TheOpenDialogAnswersOpenOrSave) {
     EXPECT_EQ(OpenFileDbClickDialog::kOpen, real_->openFileDialog(ctx(), node, true));
     driver_.AnswerNextModal(OpenFileDbClickDialog::kClassName, CUITestDriver::ClickControl(L"OpenFile_Click_save"));
     EXPECT_EQ(OpenFileDbClickDialog::kSave, real_->openFileDialog(ctx(), node, true));
+}
+
+TEST_F(SpaceDialogsTest, TheShareWindowOpensForTheNodeAndReturnsWhenClosed) {
+    UIFileNode node;
+    node.fileData.id = addFile(L"plan.txt");
+    node.fileData.name = L"plan.txt";
+    node.userContext = ctx();
+    driver_.AnswerNextModal(ShareFrameV2::kClassName, CUITestDriver::ClickControl(L"btn_close"));
+    real_->showShareFrame(ctx(), node);
+    EXPECT_EQ(0, driver_.PendingAnswers());
 }
 
 TEST_F(SpaceDialogsTest, ThePickerHandsBackTheConfirmedFolderOfThisShowingOnly) {
