@@ -285,7 +285,6 @@ void BackupTransNotify::writePass(std::list<UploadResult>& pass, std::list<int64
         return;
     }
     std::list<int64_t> ofDrive;  // the items of the volume being written
-    std::lock_guard<std::mutex> handOff(UploadResultSignal::instance().handOffLock());
     wchar_t drive = driveOf(pass.front().localPath);
     std::map<int64_t, int64_t> successes;
     std::map<int64_t, int> failures;

@@ -1,13 +1,11 @@
 #pragma once
 // Between the feeders that queue uploads and the writer that stores their results: tells
 // threads waiting for upload slots that the writer has stored a pass, so a feeder held back
-// by too many uploads in flight goes on at once instead of at its next poll, and keeps a
-// result from reaching its row before the row is marked as uploading. Process-wide, like
-// the transfer manager's receiver.
+// by too many uploads in flight goes on at once instead of at its next poll. Process-wide,
+// like the transfer manager's receiver.
 #include <boost/thread/condition_variable.hpp>
 #include <boost/thread/mutex.hpp>
 #include <cstdint>
-#include <mutex>
 
 class UploadResultSignal {
 public:
@@ -21,13 +19,7 @@ public:
     // point of the calling thread.
     void waitPast(uint64_t seen, unsigned limitMs);
 
-    // Held by a feeder from queueing a folder's uploads until their rows are marked, and by
-    // the writer for a pass: a quick upload's result would otherwise be stored before the
-    // mark, which then stays on the row.
-    std::mutex& handOffLock() { return handOff_; }
-
 private:
-    std::mutex handOff_;
     boost::mutex mutex_;
     boost::condition_variable stored_;
     uint64_t passes_ = 0;

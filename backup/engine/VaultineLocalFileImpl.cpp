@@ -252,12 +252,14 @@ void VaultineLocalFileImpl::uploadSubFiles(VaultineLocalDb* db, const VaultineLo
         logNode(-1, "upload failed, path:%s", parent, LOG_ERROR);
         return;
     }
-    int result;
-    {
-        std::lock_guard<std::mutex> handOff(UploadResultSignal::instance().handOffLock());
+    // Marked before they are queued: a result can never reach an unmarked row, and a kill
+    // between the two writes leaves marked rows without uploads, which the next process
+    // finds at its start, instead of queued uploads of rows that would be queued again.
+    int result = db->updateSubFilesOp(parent.local_id, files);
+    if (result == 0) {
         result = uploader_ ? uploader_(parent, files)
                            : VaultineTransTask::getInstance(ctx_)->uploadSubFiles(parent, files);
-        if (result == 0) db->updateSubFilesOp(parent.local_id, files);
+        if (result != 0) db->undoSubFilesOp(parent.local_id, files);
     }
     logNode(result, "upload subFiles:%s", parent);
 }

@@ -2,6 +2,8 @@
 
 #include <boost/chrono.hpp>
 #include <exception>
+#include <map>
+#include <set>
 
 #include "backup/engine/VaultineTransTask.h"
 #include "backup/storage/VaultineDbMgr.h"
@@ -132,9 +134,22 @@ void VaultineProcessImpl::prepareGroup(bool& restart, bool& hasFailed) {
         transfers->initGroup(Vaultine::kUploadGroup, userContext_->getId(),
                              Vaultine::kBackupTaskType);
         restart = true;
+        resumeLostUploads(*transfers);
         transfers->resumeTask(Vaultine::kUploadGroup);
     } else if (restart) {
         transfers->resumeTask(Vaultine::kUploadGroup);
+    }
+}
+
+// Only this thread queues uploads, so a file marked as uploading whose path the group does
+// not hold (read first) never had its upload queued: nothing would ever answer it.
+void VaultineProcessImpl::resumeLostUploads(AsyncTaskMgr& transfers) {
+    std::set<std::wstring> queued;
+    if (transfers.getGroupPaths(Vaultine::kUploadGroup, queued) != 0) return;
+    std::map<std::wstring, int64_t> volumes;
+    taskDb_->getVolumeInfo(volumes);
+    for (const auto& volume : volumes) {
+        VaultineDbMgr::getInstance(userContext_)->getLocalDb(volume.first)->resumeLostUploads(queued);
     }
 }
 

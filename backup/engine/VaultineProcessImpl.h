@@ -9,6 +9,7 @@
 #include "backup/engine/VaultineLocalFile.h"
 #include "backup/engine/VaultineProcess.h"
 
+class AsyncTaskMgr;
 class VaultineTaskDb;
 
 class VaultineProcessImpl : public VaultineProcess {
@@ -29,6 +30,7 @@ private:
     // False when the task row cannot be read.
     bool waitForSelection();
     void prepareGroup(bool& restart, bool& hasFailed);
+    void resumeLostUploads(AsyncTaskMgr& transfers);
     struct Pass {
         bool moved = false;    // some node moved on
         bool stalled = false;  // some node came back from the executor unchanged

@@ -100,8 +100,14 @@ public:
     virtual int getUploadingCnt() = 0;
     virtual int updateSubFilesOp(const int64_t& folderLocalId,
                                  const std::map<std::wstring, int64_t>& files) = 0;
+    // The files updateSubFilesOp marked wait for upload again: their uploads were not queued.
+    virtual int undoSubFilesOp(const int64_t& folderLocalId,
+                               const std::map<std::wstring, int64_t>& files) = 0;
     virtual int updateExInfo(const VaultineLocalNode& node) = 0;
     virtual int resumeUpload() = 0;
+    // Files marked as uploading whose path (folder path, "\", name) is not among the queued
+    // ones wait for upload again: a process died between their mark and their queueing.
+    virtual int resumeLostUploads(const std::set<std::wstring>& queued) = 0;
     virtual int markExist(bool mark) = 0;
     virtual int deleteMarkNodes() = 0;
     // Filters the one row with that SQLite row id (error rows share local_id -1).

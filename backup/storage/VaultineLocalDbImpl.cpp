@@ -1005,17 +1005,36 @@ int VaultineLocalDbImpl::getUploadingCnt() {
 
 int VaultineLocalDbImpl::updateSubFilesOp(const int64_t& folderLocalId,
                                           const std::map<std::wstring, int64_t>& files) {
+    return setSubFilesOp("VaultineLocalDbImpl::updateSubFilesOp",
+                         "UPDATE tb_LocalInfo SET op_type=?1 WHERE local_parent=?2 AND path=?3",
+                         OP_UPLOADING, 1, folderLocalId, files);
+}
+
+int VaultineLocalDbImpl::undoSubFilesOp(const int64_t& folderLocalId,
+                                        const std::map<std::wstring, int64_t>& files) {
+    return setSubFilesOp("VaultineLocalDbImpl::undoSubFilesOp",
+                         "UPDATE tb_LocalInfo SET op_type=?1 WHERE local_parent=?2 AND path=?3"
+                         " AND op_type=" + std::to_string(OP_UPLOADING),
+                         OP_UPLOAD, -1, folderLocalId, files);
+}
+
+// uploadingDelta: +1 when the files become uploading, -1 when they stop.
+int VaultineLocalDbImpl::setSubFilesOp(const char* function, const std::string& sql, int opType,
+                                       int uploadingDelta, int64_t folderLocalId,
+                                       const std::map<std::wstring, int64_t>& files) {
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    return guarded(db_, "VaultineLocalDbImpl::updateSubFilesOp", int(VAULTINE_DB_FAILED), [&] {
-        CppSQLite3Buffer buf;
+    return guarded(db_, function, int(VAULTINE_DB_FAILED), [&] {
+        CppSQLite3Statement& change = db_.cachedStatement(sql.c_str());
+        int changed = 0;
         beginLocked();
         for (const auto& file : files) {
-            db_.execDML(buf.format("UPDATE %s SET %s=%d WHERE %s=%lld AND %s='%s'", kLocalInfo,
-                                   "op_type", OP_UPLOADING, "local_parent",
-                                   (long long)folderLocalId, "path", quoted(file.first).c_str()));
+            change.bind(1, opType);
+            change.bind(2, folderLocalId);
+            change.bind(3, wideToUtf8(file.first).c_str());
+            changed += change.execDML();
         }
         commitLocked();
-        uploadingCnt_ += static_cast<int>(files.size());
+        uploadingCnt_ += uploadingDelta * changed;
         return 0;
     });
 }
@@ -1052,6 +1071,41 @@ int VaultineLocalDbImpl::resumeUpload() {
         CLogAssist::WriteLog("VaultineLocalDbImpl::resumeUpload", __LINE__, moduleName_.c_str(),
                              LOG_TRACE, 0, "iModify:%d, sqlStr:%s, uploadingCnt:%d", changed, sql,
                              uploadingCnt_);
+        return 0;
+    });
+}
+
+int VaultineLocalDbImpl::resumeLostUploads(const std::set<std::wstring>& queued) {
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    return guarded(db_, "VaultineLocalDbImpl::resumeLostUploads", int(VAULTINE_DB_FAILED), [&] {
+        CppSQLite3Buffer buf;
+        std::list<int64_t> lost;
+        CppSQLite3Query q = db_.execQuery(buf.format(
+            "SELECT a.ROWID, b.%s, a.%s FROM %s a, %s b WHERE a.%s=%d AND (a.%s&%d)=%d AND "
+            "a.%s=b.%s",
+            "path", "path", kLocalInfo, kLocalInfo, "type", 1, "op_type", OP_UPLOADING,
+            OP_UPLOADING, "local_parent", "local_id"));
+        for (; !q.eof(); q.nextRow()) {
+            if (queued.count(textField(q, 1) + L"\\" + textField(q, 2)) == 0) {
+                lost.push_back(q.getInt64Field(0, 0));
+            }
+        }
+        q.finalize();
+        if (lost.empty()) return 0;
+        CppSQLite3Statement& resume = db_.cachedStatement(
+            "UPDATE tb_LocalInfo SET op_type=op_type|?1&(~?2) WHERE ROWID=?3 AND (op_type&?2)=?2");
+        beginLocked();
+        for (int64_t rowId : lost) {
+            resume.bind(1, static_cast<int>(OP_UPLOAD));
+            resume.bind(2, static_cast<int>(OP_UPLOADING));
+            resume.bind(3, rowId);
+            resume.execDML();
+        }
+        commitLocked();
+        uploadingCnt_ = COUNTER_UNKNOWN;
+        CLogAssist::WriteLog("VaultineLocalDbImpl::resumeLostUploads", __LINE__,
+                             moduleName_.c_str(), LOG_EVENT, 0,
+                             "%d uploading files had no queued upload.", static_cast<int>(lost.size()));
         return 0;
     });
 }

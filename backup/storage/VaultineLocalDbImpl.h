@@ -62,6 +62,9 @@ public:
                          const std::map<std::wstring, int64_t>& files) override;
     int updateExInfo(const VaultineLocalNode& node) override;
     int resumeUpload() override;
+    int resumeLostUploads(const std::set<std::wstring>& queued) override;
+    int undoSubFilesOp(const int64_t& folderLocalId,
+                       const std::map<std::wstring, int64_t>& files) override;
     int markExist(bool mark) override;
     int deleteMarkNodes() override;
     int ignoreError(const int64_t& rowId) override;
@@ -93,6 +96,9 @@ private:
     void createTable(const std::wstring& dbPath);
     void createMissingTable(const char* table);
     int initUploadingCntLocked();
+    int setSubFilesOp(const char* function, const std::string& sql, int opType,
+                      int uploadingDelta, int64_t folderLocalId,
+                      const std::map<std::wstring, int64_t>& files);
     void initTotalInfoLocked();
     int loadIncInfoLocked();
     int getScanStatusLocked();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,8 @@ public:
     virtual int initGroup(const std::wstring& group, int64_t userId, int taskType) = 0;
     // The group's items in the status (1 waiting, 16 failed, ...).
     virtual int getGroupTaskCount(const std::wstring& group, int status) = 0;
+    // The local paths of every file the group holds, whatever its status.
+    virtual int getGroupPaths(const std::wstring& group, std::set<std::wstring>& paths) = 0;
     // Drops the group's files with these local paths, running ones included.
     virtual int deleteGroupTasks(const std::wstring& group,
                                  const std::list<std::wstring>& paths) = 0;

@@ -265,6 +265,21 @@ public:
         return result != 0 ? result : static_cast<int>(count);
     }
 
+    int getGroupPaths(const std::wstring& group, std::set<std::wstring>& paths) override {
+        std::vector<ItemRow> items;
+        const int32_t anyStatus = cloud::kStatusWaiting | cloud::kStatusRunning |
+                                  cloud::kStatusDone | cloud::kStatusPaused | cloud::kStatusFailed;
+        int result = withTable(
+            [&](TaskTable& table) { return table.listItems(group, anyStatus, 0, -1, items); });
+        if (result != 0) {
+            return result;
+        }
+        for (const ItemRow& item : items) {
+            paths.insert(item.localPath);
+        }
+        return 0;
+    }
+
     int deleteGroupTasks(const std::wstring& group, const std::list<std::wstring>& paths) override {
         TransferEngine* pool = engine();
         if (pool == nullptr) {

@@ -412,8 +412,9 @@ TEST_F(BackupTransNotifyTest, AStoredPassWakesTheFeedersWaitingForSlots) {
     receiver.stopWriter();
 }
 
-// An upload that ends while its folder is still being queued: the writer stores its result
-// only after the row is marked as uploading, so the mark does not stay on the row.
+// An upload that ends while its folder is still being queued: the row is marked as uploading
+// before the upload is queued, so its result, stored by a pass that may come at once, does
+// not leave the mark on the row.
 TEST_F(BackupTransNotifyTest, AResultThatComesWhileItsFolderIsQueuedIsStoredAfterTheMark) {
     BackupTransNotify receiver(&ctx_);
     UploadResultSignal& signal = UploadResultSignal::instance();
@@ -429,7 +430,7 @@ TEST_F(BackupTransNotifyTest, AResultThatComesWhileItsFolderIsQueuedIsStoredAfte
     std::unique_ptr<VaultineLocalFile> executor(createLocalFile(
         &ctx_, [&](const VaultineLocalNode&, const std::map<std::wstring, int64_t>&) {
             finish(receiver, L"M:\\docs\\c.txt", 7005);
-            signal.waitPast(seen, 200);  // time for a writer pass that must not come yet
+            signal.waitPast(seen, 200);  // time for a writer pass
             return 0;
         }));
     VaultineLocalNode node;

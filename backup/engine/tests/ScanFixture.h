@@ -69,6 +69,7 @@ public:
     int initGroup(const std::wstring&, int64_t, int) override { return 0; }
     int confirmGroupResults(const std::wstring&, const std::list<int64_t>&) override { return 0; }
     int getGroupTaskCount(const std::wstring&, int) override { return 0; }
+    int getGroupPaths(const std::wstring&, std::set<std::wstring>&) override { return 0; }
     int getTaskCount(int) override { return 0; }
     int getTaskList(int, TaskList&, const PageParam&) override { return 0; }
     int getTask(const std::wstring&, std::shared_ptr<st_AsyncTransTaskNode>&) override {

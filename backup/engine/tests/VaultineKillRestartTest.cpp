@@ -4,6 +4,10 @@
 //
 // The test forks while it is still single-threaded; the child runs the first backup and is
 // killed from inside when the step is reached, the parent is the restarted program.
+//
+// Engine time stands still in both programs: the 60 s stall detector, which puts unanswered
+// uploads back to be uploaded again, never fires, so a restart that does not find every
+// unanswered upload at once hangs and fails instead of uploading files a second time.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,8 +15,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -23,6 +30,7 @@
 #include "backup/storage/VaultineDbMgr.h"
 #include "backup/storage/VaultineTaskDb.h"
 #include "backup/storage/tests/DbFolderFixture.h"
+#include "backup/storage/tests/SqlHook.h"
 #include "foundation/StrUtil.h"
 #include "platform/ntfs/Volume.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
@@ -93,12 +101,8 @@ public:
         ctx_->getConfigureMgr()->setConfigure(configure);
         EXPECT_EQ(0, ctx_->getAsyncTaskMgr()->init());
         VaultineEngineParts parts;
-        // Engine time moves as the real time slept, so its 60 s stall detector (which puts
-        // unanswered uploads back to be uploaded again) cannot fire within the test's run.
-        parts.wait = [this](unsigned ms) {
-            const unsigned step = std::min(ms, 20u);
-            std::this_thread::sleep_for(std::chrono::milliseconds(step));
-            clock_.advanceMs(step);
+        parts.wait = [](unsigned ms) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 20u)));
         };
         engine_ = std::make_unique<VaultineMgrImpl>(ctx_, std::move(parts));
     }
@@ -136,7 +140,7 @@ private:
     std::unique_ptr<VaultineMgrImpl> engine_;
 };
 
-class VaultineKillRestartTest : public ::testing::TestWithParam<KillCase> {
+class KillRestartFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         orvane::testing::setEnv("ORVANE_CLOUD_DIR", cloud_.path().c_str());
@@ -166,14 +170,15 @@ protected:
         orvane::testing::writeFile(tree_.file("big.bin"), std::string(3 << 20, 'b') + "end");
     }
 
-    // Runs the first backup in a child process that dies at the step; false when it did not.
-    bool firstBackupKilledAt(const KillCase& kill) {
+    // Runs the first backup in a child process; arm sets up its death once the program is
+    // made, before the backup starts. False when the child was not killed.
+    bool firstBackupKilled(const std::function<void(BackupProgram&)>& arm) {
         EXPECT_EQ(1, threadCount()) << "fork needs a single-threaded process";
         const pid_t child = ::fork();
         if (child == 0) {
-            killAt(kill);
             {
                 BackupProgram program(tree_.path(), db_.windows());
+                arm(program);
                 program.engine().setBackupTask({std::wstring(1, kDrive) + L":\\"}, {}, 0, L"",
                                                kRootName);
                 program.waitForFinishedRun();
@@ -216,27 +221,40 @@ protected:
         EXPECT_EQ(named, stored);
     }
 
+    // The restarted program finishes the run, and the cloud then holds the folder byte for
+    // byte, every file once.
+    void expectRestartFinishesEveryFileOnce() {
+        BackupProgram program(tree_.path(), db_.windows());
+        const VaultineTaskInfo info = program.waitForFinishedRun();
+        EXPECT_EQ(VAULTINE_TASK_FINISHED, info.state);
+        EXPECT_EQ(0, info.failedCount);
+        int result = 0;
+        std::shared_ptr<tomrel::cloud::CloudStore> store =
+            tomrel::cloud::CloudStore::open(cloud_.path(), result);
+        ASSERT_EQ(0, result);
+        const Tree expected = engine_test::hostTree(tree_.path());
+        const Tree actual = cloudTree(program, store);
+        EXPECT_TRUE(expected == actual) << engine_test::differences(expected, actual);
+        expectOneBlobPerVersion(store);
+    }
+
+    std::string cloudDbFile() const { return cloud_.path() + "/cloud.db"; }
+    std::string nodeDbFile() const { return db_.file(std::string("local_") + char(kDrive) + ".db"); }
+
     orvane::testing::TempDir cloud_{"cloud"};
     orvane::testing::TempDir tree_{"backed-up"};
     dbfolder_test::DriveCFolder db_{"db"};
     tomrel::cloud::AccountRecord account_;
 };
 
-TEST_P(VaultineKillRestartTest, TheRestartFinishesTheRunWithEveryFileOnceAndByteForByte) {
-    ASSERT_TRUE(firstBackupKilledAt(GetParam())) << "the child never reached the step";
+class VaultineKillRestartTest : public KillRestartFixture,
+                                public ::testing::WithParamInterface<KillCase> {};
 
-    BackupProgram program(tree_.path(), db_.windows());
-    const VaultineTaskInfo info = program.waitForFinishedRun();
-    EXPECT_EQ(VAULTINE_TASK_FINISHED, info.state);
-    EXPECT_EQ(0, info.failedCount);
-    int result = 0;
-    std::shared_ptr<tomrel::cloud::CloudStore> store =
-        tomrel::cloud::CloudStore::open(cloud_.path(), result);
-    ASSERT_EQ(0, result);
-    const Tree expected = engine_test::hostTree(tree_.path());
-    const Tree actual = cloudTree(program, store);
-    EXPECT_TRUE(expected == actual) << engine_test::differences(expected, actual);
-    expectOneBlobPerVersion(store);
+TEST_P(VaultineKillRestartTest, TheRestartFinishesTheRunWithEveryFileOnceAndByteForByte) {
+    const KillCase kill = GetParam();
+    ASSERT_TRUE(firstBackupKilled([kill](BackupProgram&) { killAt(kill); }))
+        << "the child never reached the step";
+    expectRestartFinishesEveryFileOnce();
 }
 
 std::string stepName(const ::testing::TestParamInfo<KillCase>& info) {
@@ -253,5 +271,88 @@ INSTANTIATE_TEST_SUITE_P(Steps, VaultineKillRestartTest,
                                            KillCase{"result queued", 90},
                                            KillCase{"results stored", 1}),
                          stepName);
+
+// A folder's uploads are handed from the node database to the transfer queue in two
+// writes, one per database. The kill strikes inside one of them, while the other one may
+// be stored already, once every upload of the folder that the queue holds but one has its
+// version in the cloud.
+struct HandOffCase {
+    const char* name;
+    const char* database;  // "node" or "cloud"
+    const char* trigger;
+};
+
+void PrintTo(const HandOffCase& kill, std::ostream* out) { *out << kill.name; }
+
+const HandOffCase kHandOffCases[] = {
+    {"MarkingTheRows", "node",
+     "AFTER UPDATE OF op_type ON tb_LocalInfo WHEN NEW.op_type=4 AND NEW.path LIKE 'file%'"},
+    {"QueueingTheUploads", "cloud",
+     "AFTER INSERT ON trans_items WHEN NEW.local_path LIKE '%\\file%'"},
+};
+
+// What the child's hook has seen: the versions stored so far.
+struct VersionCount {
+    std::mutex mutex;
+    std::condition_variable stored;
+    int versions = 0;
+};
+
+VersionCount& versionCount() {
+    static VersionCount count;
+    return count;
+}
+
+// The folder files the transfer queue holds (committed writes only).
+int queuedFolderFiles(const std::string& cloudDb) {
+    CppSQLite3DB db;
+    db.open(cloudDb.c_str());
+    return db.execScalar("SELECT COUNT(*) FROM trans_items WHERE local_path LIKE '%\\file%'", 0);
+}
+
+class KilledHandOffTest : public KillRestartFixture,
+                          public ::testing::WithParamInterface<HandOffCase> {
+protected:
+    std::string triggerFile(const HandOffCase& kill) const {
+        return kill.database == std::string("node") ? nodeDbFile() : cloudDbFile();
+    }
+
+    void arm(BackupProgram& program, const HandOffCase& kill) {
+        // The node database and its tables exist once the engine has asked for it.
+        VaultineDbMgr::getInstance(program.ctx())->getLocalDb(std::wstring(1, kDrive) + L":");
+        sqlhook_test::execOn(triggerFile(kill), std::string("CREATE TRIGGER handoff ") +
+                                                    kill.trigger +
+                                                    " BEGIN SELECT test_hook('hand-off'); END;");
+        tomrel::transferSteps().set([](const std::string& step) {
+            if (step != "version stored") return;
+            VersionCount& count = versionCount();
+            std::lock_guard<std::mutex> lock(count.mutex);
+            ++count.versions;
+            count.stored.notify_all();
+        });
+    }
+};
+
+TEST_P(KilledHandOffTest, TheRestartFinishesTheRunWithEveryFileOnceAndByteForByte) {
+    const HandOffCase kill = GetParam();
+    const std::string cloudDb = cloudDbFile();
+    // Installed before the fork: only connections opened afterwards know the function.
+    sqlhook_test::installHook([cloudDb](const std::string&) {
+        const int queued = queuedFolderFiles(cloudDb);
+        VersionCount& count = versionCount();
+        std::unique_lock<std::mutex> lock(count.mutex);
+        count.stored.wait(lock, [&] { return count.versions >= queued - 1; });
+        ::kill(::getpid(), SIGKILL);
+    });
+    ASSERT_TRUE(firstBackupKilled([this, kill](BackupProgram& program) { arm(program, kill); }))
+        << "the child never reached the hand-off";
+    sqlhook_test::execOn(triggerFile(kill), "DROP TRIGGER handoff");
+    expectRestartFinishesEveryFileOnce();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, KilledHandOffTest, ::testing::ValuesIn(kHandOffCases),
+                         [](const ::testing::TestParamInfo<HandOffCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
