@@ -26,8 +26,10 @@ namespace {
 const char kModule[] = "VaultineFullScan";
 // The writer takes a batch once more items than this wait.
 const size_t kBatchSize = 500;
-// The walk waits while more items than this wait for the writer.
-const size_t kQueueLimit = 1000;
+// The walk waits while more items than this wait for the writer. Far above the batch size:
+// a writer that lags behind the walk takes larger batches, so it commits (and syncs) less
+// often, for a few MB of queued items.
+const size_t kQueueLimit = 20000;
 const DWORD kListBufferSize = 1024;
 
 std::wstring extended(const std::wstring& path) { return L"\\\\?\\" + path; }
