@@ -619,6 +619,17 @@ void TransferEngine::finishTaskIfDone(const std::wstring& group) {
     int64_t size = 0;
     int64_t transed = 0;
     {
+        // Most items end with others still open: seen on the readers' connection, since the
+        // item's own end is committed already, without queueing for the writers' lock.
+        cloud::CloudStore::ReadLock db(*store_);
+        if (TaskTable(db.db(), accountId_)
+                    .countItems(group, cloud::kStatusWaiting | cloud::kStatusRunning, open) ==
+                cloud::kOk &&
+            open > 0) {
+            return;
+        }
+    }
+    {
         cloud::CloudStore::Lock db(*store_);
         TaskTable table(db.db(), accountId_);
         if (table.getTask(group, task) != cloud::kOk || !task.expanded ||

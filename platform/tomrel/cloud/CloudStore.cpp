@@ -345,8 +345,8 @@ int CloudStore::transaction(const std::function<int(sqlite3* db)>& body) {
 }
 
 int CloudStore::spaceKind(int64_t id, int& kind) {
-    Lock lock(*this);
-    SqlStatement query(db_, "SELECT kind FROM spaces WHERE id = ?");
+    ReadLock lock(*this);
+    SqlStatement query(lock.db(), "SELECT kind FROM spaces WHERE id = ?");
     if (!query.bind(1, id).step()) {
         return query.result() == SQLITE_DONE ? kNoSuchRow : kDatabaseError;
     }
