@@ -433,7 +433,8 @@ int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
         beginLocked();
         for (VaultineTaskBaseNode& node : nodes) {
             StoredRow stored;
-            if (findStoredRow(node, true, stored) && stored.node.type != node.type) {
+            const bool marked = !noneMarked_ && findStoredRow(node, true, stored);
+            if (marked && stored.node.type != node.type) {
                 // A file where a folder was, or the other way round: another item that
                 // took a freed id. The old one is gone (its children stay marked and go
                 // at the end of the scan) and this one is new.
@@ -1285,6 +1286,7 @@ int VaultineLocalDbImpl::markExist(bool mark) {
                  : buf.format("UPDATE %s SET %s=%s&%d WHERE (%s&%d)=%d", kLocalInfo, "op_type",
                               "op_type", ~int(OP_MARKED), "op_type", OP_MARKED, OP_MARKED);
         const int changed = db_.execDML(sql);
+        noneMarked_ = mark && changed == 0;
         totalCnt_ = COUNTER_UNKNOWN;
         trace(changed, sql);
         return 0;

@@ -133,4 +133,7 @@ private:
     int64_t incSize_;
     int incCnt_;
     int scanStatus_;
+    // Only markExist(true) marks rows: when it marked none (a volume's first scan), a scan
+    // has no marked row to look up until the next one.
+    bool noneMarked_ = false;
 };
