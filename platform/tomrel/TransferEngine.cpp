@@ -513,14 +513,15 @@ void TransferEngine::finishItem(const TaskRow& task, ItemRow& item, int result,
             item.tempPath.clear();
         }
     }
-    if (!cancelled) {
+    // A stored upload was marked done with its version; a group's item stays until its
+    // result is confirmed.
+    const bool markedDone = result == 0 && isUpload(task);
+    if (!cancelled && !markedDone) {
         cloud::CloudStore::Lock db(*store_);
         TaskTable table(db.db(), accountId_);
         if (result == kStoppedEarly) {
             item.status = cloud::kStatusWaiting;
             table.updateItem(item);
-        } else if (result == 0 && isUpload(task)) {
-            // Marked done with its version; a group's item stays until its result is confirmed.
         } else {
             item.status = result == 0 ? cloud::kStatusDone : cloud::kStatusFailed;
             item.errorCode = result;

@@ -207,7 +207,7 @@ CloudStore::CloudStore(std::string folder, sqlite3* db) : folder_(std::move(fold
 }
 
 CloudStore::~CloudStore() {
-    for (sqlite3* db : {readDb_, db_}) {
+    for (sqlite3* db : {checkpointDb_, readDb_, db_}) {
         if (db != nullptr) {
             StatementCache::removeConnection(db);
             sqlite3_close(db);
@@ -215,20 +215,36 @@ CloudStore::~CloudStore() {
     }
 }
 
-void CloudStore::openReaders(const std::string& file) {
+namespace {
+
+// A further connection to the file, in WAL mode like the writers'; null when it fails.
+sqlite3* openAlongside(const std::string& file, bool queryOnly) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK ||
-        execScript(db, "PRAGMA query_only=1;") != kOk ||
+        (queryOnly && execScript(db, "PRAGMA query_only=1;") != kOk) ||
         // A first read, so that the connection knows the database is in WAL mode.
         execScript(db, "SELECT count(*) FROM sqlite_master;") != kOk) {
-        // Reads then share the writers' connection, as they always could.
         sqlite3_close(db);
-        return;
+        return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    StatementCache::addConnection(db);
-    readDb_ = db;
+    return db;
+}
+
+}  // namespace
+
+void CloudStore::openReaders(const std::string& file) {
+    sqlite3* reader = openAlongside(file, true);
+    sqlite3* checkpointer = reader ? openAlongside(file, false) : nullptr;
+    if (checkpointer == nullptr) {
+        // Reads then share the writers' connection, as they always could.
+        sqlite3_close(reader);
+        return;
+    }
+    StatementCache::addConnection(reader);
+    readDb_ = reader;
+    checkpointDb_ = checkpointer;
     // Replaces the writers' automatic checkpoint, which would sync under their lock.
     sqlite3_wal_hook(db_, &CloudStore::onWalCommit, this);
 }
@@ -241,16 +257,12 @@ int CloudStore::onWalCommit(void* store, sqlite3*, const char*, int pages) {
 }
 
 void CloudStore::checkpoint() {
-    std::lock_guard<std::recursive_mutex> lock(readMutex_);
-    if (readDepth_ > 0) {
-        // This thread reads in a snapshot of its own: the next commit tries again.
-        checkpointDue_.store(true);
+    std::unique_lock<std::mutex> lock(checkpointMutex_, std::try_to_lock);
+    if (!lock.owns_lock()) {
         return;
     }
-    // The readers' connection refuses writes at any other time.
-    SqlStatement(readDb_, "PRAGMA query_only=0").exec();
-    sqlite3_wal_checkpoint_v2(readDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    SqlStatement(readDb_, "PRAGMA query_only=1").exec();
+    sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                              nullptr);
 }
 
 CloudStore::Lock::Lock(CloudStore& store) : store_(store) {

@@ -206,8 +206,9 @@ private:
     int readPasswordHash(const std::string& login, std::vector<unsigned char>& salt,
                          std::vector<unsigned char>& hash, int& iterations);
     void openReaders(const std::string& file);
-    // Copies the WAL into the database from the readers' connection, outside the writers'
-    // lock: a PASSIVE checkpoint at the same WAL size as SQLite's own automatic one.
+    // Copies the WAL into the database on a connection of its own, outside the writers' and
+    // the readers' locks: a PASSIVE checkpoint at the same WAL size as SQLite's own automatic
+    // one. While one runs, other threads go on (the next commit asks again if needed).
     void checkpoint();
     static int onWalCommit(void* store, sqlite3* db, const char* name, int pages);
 
@@ -221,6 +222,8 @@ private:
     sqlite3* readDb_ = nullptr;  // null when it could not be opened: reads use db_
     std::recursive_mutex readMutex_;
     int readDepth_ = 0;  // guarded by readMutex_
+    sqlite3* checkpointDb_ = nullptr;  // opened with readDb_
+    std::mutex checkpointMutex_;  // one checkpoint at a time
     std::atomic<bool> checkpointDue_{false};
     std::mutex blobMutex_;
     int64_t tempCounter_ = 0;
