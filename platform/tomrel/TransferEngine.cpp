@@ -103,6 +103,11 @@ void TransferEngine::start(int threads) {
 
 void TransferEngine::wake() {
     std::lock_guard<std::mutex> lock(mutex_);
+    signalWorkLocked();
+}
+
+void TransferEngine::signalWorkLocked() {
+    ++workSignals_;
     workCv_.notify_all();
 }
 
@@ -120,6 +125,7 @@ void TransferEngine::pauseTask(const std::wstring& group) {
 // caller's thread has to deliver (the main window's SendMessage), so waiting could hang both.
 // The workers drop their partial content and write nothing more for the items.
 void TransferEngine::cancelTask(const std::wstring& group) {
+    std::lock_guard<std::mutex> claiming(claimMutex_);
     std::lock_guard<std::mutex> lock(mutex_);
     cancelled_.insert(group);
     // No worker may claim another item of the task from now on.
@@ -128,6 +134,8 @@ void TransferEngine::cancelTask(const std::wstring& group) {
 }
 
 void TransferEngine::cancelItems(const std::wstring& group, const std::set<std::wstring>& paths) {
+    // No claim is half done meanwhile: every claimed item is in running_.
+    std::lock_guard<std::mutex> claiming(claimMutex_);
     std::lock_guard<std::mutex> lock(mutex_);
     cloud::CloudStore::Lock db(*store_);
     TaskTable table(db.db(), accountId_);
@@ -157,7 +165,7 @@ void TransferEngine::clearMarks(const std::wstring& group) {
         cancelled_.erase(group);
     }
     lastProgressMs_.erase(group);
-    workCv_.notify_all();
+    signalWorkLocked();
 }
 
 int64_t TransferEngine::liveTransed(const std::wstring& group) {
@@ -225,13 +233,20 @@ bool TransferEngine::takeWork(Work& work) {
                 }
             }
         }
-        if (!claimed_.empty() || claimItems()) {
-            work = std::move(claimed_.front());
-            claimed_.pop_front();
-            if (!claimed_.empty()) {
-                workCv_.notify_all();
-            }
+        if (takeClaimedLocked(work)) {
             return true;
+        }
+        // Claimed without the engine's lock: finishing workers need it, and the claim may
+        // wait for the writers' lock.
+        const uint64_t seen = workSignals_;
+        lock.unlock();
+        const bool claimed = claimItems();
+        lock.lock();
+        if (takeClaimedLocked(work)) {
+            return true;
+        }
+        if (claimed) {
+            continue;
         }
         if (!wasBusy && running_.empty()) {
             wasBusy = true;
@@ -240,13 +255,26 @@ bool TransferEngine::takeWork(Work& work) {
             lock.lock();
             continue;
         }
-        workCv_.wait(lock);
+        workCv_.wait(lock, [&] { return stopping_ || workSignals_ != seen; });
         wasBusy = false;
     }
     return false;
 }
 
+bool TransferEngine::takeClaimedLocked(Work& work) {
+    if (claimed_.empty()) {
+        return false;
+    }
+    work = std::move(claimed_.front());
+    claimed_.pop_front();
+    if (!claimed_.empty()) {
+        signalWorkLocked();
+    }
+    return true;
+}
+
 bool TransferEngine::claimItems() {
+    std::lock_guard<std::mutex> claiming(claimMutex_);
     std::vector<ItemRow> items;
     std::map<std::wstring, TaskRow> tasks;
     // One commit for the batch: the items are marked running and uploads get their blobs.
@@ -279,9 +307,10 @@ bool TransferEngine::claimItems() {
         }
         return cloud::kOk;
     });
-    if (claimed != cloud::kOk) {
+    if (claimed != cloud::kOk || items.empty()) {
         return false;
     }
+    std::lock_guard<std::mutex> lock(mutex_);
     for (ItemRow& item : items) {
         Work work;
         work.running = std::make_shared<Running>();

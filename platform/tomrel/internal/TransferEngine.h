@@ -106,9 +106,14 @@ private:
 
     void workerLoop();
     bool takeWork(Work& work);
-    // Claims up to one item per worker in one transaction into claimed_; false when none
-    // waits. Under mutex_.
+    // Claims up to one item per worker in one transaction into claimed_ (and running_);
+    // false when none waits. Not under mutex_: claims take claimMutex_, then mutex_ only to
+    // register what they claimed.
     bool claimItems();
+    // Moves the first claimed item into work, waking the other workers for the rest.
+    bool takeClaimedLocked(Work& work);
+    // Wakes the waiting workers; under mutex_.
+    void signalWorkLocked();
     void expandTask(const cloud::TaskRow& task);
     void runItem(cloud::ItemRow item, const std::shared_ptr<Running>& running);
     int copyItem(const cloud::TaskRow& task, cloud::ItemRow& item, Running& running,
@@ -131,8 +136,12 @@ private:
     std::shared_ptr<cloud::CloudStore> store_;
     int64_t accountId_;
 
+    // Taken before mutex_ by a claim, and by the cancellations, which so never see an item
+    // claimed in the database but not yet in running_.
+    std::mutex claimMutex_;
     std::mutex mutex_;  // guards everything below
     std::condition_variable workCv_;
+    uint64_t workSignals_ = 0;  // counts the wake-ups, so none is lost during a claim
     bool started_ = false;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
