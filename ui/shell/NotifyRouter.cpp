@@ -4,7 +4,7 @@
 #include "ui/shell/standins/MsgFrame.h"
 #include "ui/spaces/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
-#include "ui/shell/standins/Share2MeMgr.h"
+#include "ui/spaces/Share2MeMgr.h"
 #include "ui/shell/standins/TeamSpaceMgr.h"
 #include "ui/shell/standins/TransTaskMgr.h"
 #include "ui/transfers/FullBackUpMgr.h"

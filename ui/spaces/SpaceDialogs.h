@@ -29,13 +29,16 @@ struct PickedFolder {
 };
 
 // Which data source the cloud picker browses.
-enum class PickerSource { MyFiles, TeamSpacesToSave };
+// SharedFolder: one folder of a space (the request's root) and what lies below it.
+enum class PickerSource { MyFiles, TeamSpacesToSave, SaveToMyFiles, SharedFolder };
 
 struct PickerRequest {
     PickerSource source = PickerSource::MyFiles;
     std::wstring okText;     // the first text of the picker
     std::wstring titleText;  // its four other texts
     int buttonMode = 2;      // CommonFileDialog::kModeCopyMove, kModeNone...
+    int64_t rootId = -1;     // SharedFolder: the folder shown as the picker's root
+    std::wstring rootName;
 };
 
 class SpaceDialogs {

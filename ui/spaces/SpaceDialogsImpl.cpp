@@ -11,6 +11,7 @@
 #include "ui/spaces/MyFileCommonFileDialogNotify.h"
 #include "ui/spaces/OpenFileDbClickDialog.h"
 #include "ui/spaces/PickedFolder.h"
+#include "ui/spaces/SaveToMyFileDialogNotify.h"
 #include "ui/spaces/SpaceDialogs.h"
 #include "ui/spaces/SpaceTransfers.h"
 #include "ui/spaces/TransToTeamspaceDialogNotify.h"
@@ -26,7 +27,23 @@ namespace {
 ICommonFileDialogNotify* makePickerSource(PickerSource source, UserContext* ctx) {
     const int language = globalLangText().getLanguage();
     if (source == PickerSource::TeamSpacesToSave) return new TransToTeamspaceDialogNotify(ctx, language, 0);  // every team space
+    if (source == PickerSource::SaveToMyFiles) return new SaveToMyFileDialogNotify(ctx, language);
     return new MyFileCommonFileDialogNotify(ctx, language);
+}
+
+// The one folder a SharedFolder picker starts from; none for the other sources.
+CommonFileDialogItemPtr pickerRoot(const PickerRequest& request, UserContext* ctx) {
+    if (request.source != PickerSource::SharedFolder) return nullptr;
+    auto data = std::make_shared<MyFileCommonFileDialogData>();
+    data->id = request.rootId;
+    data->userContext = ctx;
+    auto root = std::make_shared<st_CommonFileDialogItem>();
+    root->name = request.rootName;
+    root->path = request.rootName;
+    root->type = 0;
+    root->data = data;
+    root->autoExpand = true;
+    return root;
 }
 
 class SpaceDialogsImpl : public SpaceDialogs {
@@ -56,7 +73,7 @@ public:
         picked = false;
         std::unique_ptr<CommonFileDialog> picker;
         CommonFileDialog::create(picker, globalLangText().getSkinFolder(), mainWindow(), request.okText, request.titleText,
-                                 request.titleText, request.titleText, request.titleText);
+                                 request.titleText, request.titleText, request.titleText, pickerRoot(request, ctx));
         picker->setFlags(CommonFileDialog::kFoldersOnly);
         picker->setNotify(makePickerSource(request.source, ctx));
         CommonFileDialogItemPtr chosen;

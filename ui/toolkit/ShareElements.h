@@ -25,11 +25,17 @@ private:
 
 class MyShareTileLayoutListContainerElement : public CMyShareElementUI {};
 
-// Shared-with-me rows and tiles: a shaded row with two texts.
+// Shared-with-me rows and tiles: a shaded row with two texts, and the share it shows (the
+// node and its context are the base's).
 class CShare2MeElementUI : public CShadeListContainerElement {
 public:
     std::wstring& text1() { return m_text1; }
     std::wstring& text2() { return m_text2; }
+    int64_t ownerId = -1;
+    std::wstring ownerName;
+    int64_t shareTime = 0;  // FILETIME units
+    std::wstring iconPath;
+    bool waitingThumbnail = false;
 
 private:
     std::wstring m_text1;

@@ -64,18 +64,4 @@ public:
     }
 };
 
-// A page that opens a folder by id or by the name of an item in it.
-template <class Mgr>
-class FolderPageStandIn : public SpacePageStandIn<Mgr> {
-public:
-    using SpacePageStandIn<Mgr>::SpacePageStandIn;
-
-    void openDirSelectId(int64_t ownerId, int64_t dirId) override {
-        this->noteCall("openDirSelectId", std::to_wstring(ownerId) + L"/" + std::to_wstring(dirId));
-    }
-    void openDirSelectName(int64_t ownerId, const std::wstring& name) override {
-        this->noteCall("openDirSelectName", std::to_wstring(ownerId) + L"/" + name);
-    }
-};
-
 }  // namespace Orvane

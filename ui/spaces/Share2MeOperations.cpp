@@ -1,0 +1,548 @@
+// What the shared-with-me page does to its rows; the page's own part is Share2MeMgrImpl.cpp.
+#include <algorithm>
+
+#include "foundation/ErrorConfMgr.h"
+#include "foundation/ExtensionLists.h"
+#include "foundation/LangText.h"
+#include "foundation/LogAssist.h"
+#include "foundation/PathUtil.h"
+#include "foundation/ShareRecords.h"
+#include "foundation/StrUtil.h"
+#include "foundation/UserConfig.h"
+#include "platform/duilib/UIDlgBuilder.h"
+#include "platform/duilib/UIMenu.h"
+#include "platform/duilib/UITabLayout.h"
+#include "platform/stashwell/ProxyMgr.h"
+#include "platform/tomrel/PathMgr.h"
+#include "platform/tomrel/RestTaskMgr.h"
+#include "platform/tomrel/ShareResMgr.h"
+#include "platform/tomrel/SyncFileSystemMgr.h"
+#include "platform/tomrel/UserContext.h"
+#include "platform/tomrel/UserInfoMgr.h"
+#include "ui/spaces/NameConflict.h"
+#include "ui/spaces/OpenFileCache.h"
+#include "ui/spaces/PageControls.h"
+#include "ui/spaces/Share2MeMgrImpl.h"
+#include "ui/toolkit/CommonFileDialog.h"
+#include "ui/toolkit/CustomList.h"
+#include "ui/toolkit/DialogBuilderCallbackImpl.h"
+#include "ui/toolkit/NoticeParam.h"
+#include "ui/toolkit/ShareElements.h"
+#include "ui/toolkit/SimpleNoticeFrame.h"
+#include "ui/toolkit/TileLayoutList.h"
+
+using DuiLib::CControlUI;
+using DuiLib::TNotifyUI;
+
+namespace Orvane {
+namespace {
+
+constexpr const char* kModule = "Share2Me";
+constexpr int kErrorNameExists = -9403;
+constexpr int kErrorNameInvalid = -9008;
+// How far above a clicked control its row may sit in the item skins.
+constexpr int kRowSearchDepth = 4;
+
+std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
+
+bool hasDescribedError(int code) { return code == kErrorNameExists || code == kErrorNameInvalid; }
+
+void hideItems(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids) {
+    for (int id : ids) {
+        if (DuiLib::CMenuItemUI* item = menu->FindItemById(id)) item->SetVisible(false);
+    }
+}
+
+void showItems(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids) {
+    for (int id : ids) {
+        if (DuiLib::CMenuItemUI* item = menu->FindItemById(id)) item->SetVisible(true);
+    }
+}
+
+CShare2MeElementUI* rowOf(CControlUI* control) {
+    for (int i = 0; control != nullptr && i <= kRowSearchDepth; ++i, control = control->GetParent()) {
+        if (auto* row = dynamic_cast<CShare2MeElementUI*>(control)) return row;
+    }
+    return nullptr;
+}
+
+bool isVisible(CControlUI* control) { return control != nullptr && control->IsVisible(); }
+
+}  // namespace
+
+template <class... Args>
+void Share2MeMgrImpl::strip(int kind, const std::wstring& key, const Args&... args) {
+    m_dialogs->notice(kind, key, formatMsgDesc(key, args...));
+}
+
+void Share2MeMgrImpl::whileModal(const std::function<void()>& step) {
+    m_modalBusy.store(true, std::memory_order_release);
+    step();
+    m_modalBusy.store(false, std::memory_order_release);
+}
+
+std::list<UIFileNode> Share2MeMgrImpl::selectedNodes() const {
+    std::list<UIFileNode> nodes;
+    for (const auto& entry : m_selection) nodes.push_back(entry.second);
+    return nodes;
+}
+
+CShare2MeElementUI* Share2MeMgrImpl::currentRow() const {
+    DuiLib::CContainerUI* view = viewOnShow();
+    if (view == nullptr) return nullptr;
+    const int index = view == m_tiles ? m_tiles->GetCurSel() : static_cast<CCustomListUI*>(view)->GetCurSel();
+    return dynamic_cast<CShare2MeElementUI*>(view->GetItemAt(index));
+}
+
+// ---- open and transfers ----
+
+void Share2MeMgrImpl::openItem(TNotifyUI& msg) {
+    CShare2MeElementUI* row = rowOf(msg.pSender);
+    if (row == nullptr || m_history.empty()) return;
+    if (row->node().type != 1) {
+        openFolderRow(row);
+        return;
+    }
+    const int rights = current().isRoot() ? rightsOf(row->userContext(), row->node().id, 0) : current().rights;
+    if ((rights & SyncFileSystemMgr::kRightDownload) == 0) return;
+    const UIFileNode node{row->node(), row->userContext()};
+    int answer = 0;
+    whileModal([&] { answer = m_dialogs->openFileDialog(node.userContext, node, isOpenableExt(node.fileData.name)); });
+    if (answer == 1) {
+        // A fresh private folder for each open: two opens in one second must not share one.
+        std::wstring cache;
+        if (makeOpenFileCacheFolder(cache) != 0) {
+            CLogAssist::WriteLog("Orvane::Share2MeMgrImpl::openItem", __LINE__, kModule, LOG_ERROR, -1,
+                                 "create cache folder failed.");
+            return;
+        }
+        m_dialogs->startDownload({node}, cache, true);
+    } else if (answer == 2) {
+        downloadNodes({node});
+    }
+}
+
+void Share2MeMgrImpl::downloadClick(TNotifyUI&) {
+    collectSelection();
+    if (m_selection.empty()) return;
+    const UIFileNode& first = m_selection.begin()->second;
+    if (first.userContext != nullptr &&
+        (rightsOf(first.userContext, first.fileData.id, 0) & SyncFileSystemMgr::kRightDownload) == 0) {
+        whileModal([&] { m_dialogs->ask(0, NoticeParam::Failure, L"", L"msg_download_change_text_key"); });
+        return;
+    }
+    downloadNodes(selectedNodes());
+}
+
+void Share2MeMgrImpl::downloadNodes(const std::list<UIFileNode>& nodes) {
+    if (nodes.empty() || m_downloadChooserOpen.load()) return;
+    std::wstring folder = getUserConfigString(L"SETTINGS", L"DownloadPath", L"");
+    if (folder.empty()) {
+        ShellCommonFileDialogParam param;
+        param.type = ShellCommonFileDialogParam::OneFolder;
+        std::list<std::wstring> paths;
+        m_downloadChooserOpen.store(true);
+        const bool confirmed = m_dialogs->chooseLocal(param, paths);
+        m_downloadChooserOpen.store(false);
+        if (!confirmed) return;
+        if (paths.size() != 1 || !pathExists(paths.front())) {
+            whileModal([&] { m_dialogs->ask(0, NoticeParam::Warning, L"msg_setting_savetile", L"msg_setsyncdir_invalidpath"); });
+            return;
+        }
+        folder = paths.front();
+    }
+    m_dialogs->startDownload(nodes, folder, false);
+}
+
+bool Share2MeMgrImpl::uploadTo(const std::list<std::wstring>& paths) {
+    const ShareDirNode& entry = current();
+    FILE_DIR_INFO folder;
+    folder.id = entry.folderId;
+    folder.type = 0;
+    folder.name = entry.name;
+    const UIFileNode target{folder, entry.userContext};
+    if (ProxyMgr::getInstance(m_ctx)->hasUploadConflict(paths, entry.userContext, entry.folderId)) {
+        bool confirmed = false;
+        whileModal([&] {
+            confirmed = m_dialogs->ask(1, NoticeParam::Warning, L"msg_dragFile_setting_title", L"msg_dragFile_tip_setting_text");
+        });
+        if (!confirmed) return false;
+    }
+    return m_dialogs->startUpload(paths, target) == 0;
+}
+
+void Share2MeMgrImpl::uploadClick(TNotifyUI&) {
+    if (m_history.empty() || m_ctx == nullptr) return;
+    ShellCommonFileDialogParam param;
+    param.type = ShellCommonFileDialogParam::FilesAndFolders;
+    param.title = commonText(L"comment_upload");
+    param.okText = param.title;
+    param.owner = m_pm != nullptr ? m_pm->GetPaintWindow() : nullptr;
+    std::list<std::wstring> paths;
+    if (!m_dialogs->chooseLocal(param, paths) || paths.empty()) return;
+    if ((current().rights & SyncFileSystemMgr::kRightUpload) == 0) {
+        strip(SimpleNoticeFrame::Failure, L"msg_no_permissions");
+        return;
+    }
+    uploadTo(paths);
+}
+
+void Share2MeMgrImpl::dropFiles(TNotifyUI& msg) {
+    if (m_history.empty() || m_ctx == nullptr || msg.pSender == nullptr) return;
+    std::list<std::wstring> paths;
+    if (auto* source = dynamic_cast<FileListDropTarget*>(msg.pSender)) paths = source->getDropFiles();
+    if (paths.empty()) return;
+    // Always into the folder shown, whatever row the files fell on.
+    const ShareDirNode& entry = current();
+    const int rights = entry.isRoot() ? rightsOf(entry.userContext, 0, SyncFileSystemMgr::kRightDownload) : entry.rights;
+    if ((rights & SyncFileSystemMgr::kRightUpload) == 0) {
+        strip(SimpleNoticeFrame::Failure, L"msg_no_permissions");
+        return;
+    }
+    for (const std::wstring& path : paths) {
+        if (path.size() < 4 || isNotOnFixedDrive(path)) {
+            whileModal([&] { m_dialogs->ask(0, NoticeParam::Warning, L"msg_dragFile_setting_title", L"msg_dragFile_setting_text"); });
+            return;
+        }
+    }
+    if (uploadTo(paths)) {
+        strip(SimpleNoticeFrame::Success, L"msg_dropFile_setting");
+    } else {
+        strip(SimpleNoticeFrame::Failure, L"msg_dropFile_failed");
+    }
+}
+
+// ---- new folder and names ----
+
+void Share2MeMgrImpl::createClick(TNotifyUI&) {
+    if (m_history.empty() || current().userContext == nullptr) return;
+    const ShareDirNode& entry = current();
+    ShareNode record;
+    record.nodeId = -1;
+    record.nodeType = 0;
+    record.ownerId = entry.ownerId;
+    record.ownerName = wideToUtf8(entry.ownerName);
+    record.shareTime = entry.shareTime;
+    std::wstring name = commonText(L"comment_createnewdir");
+    entry.userContext->getSyncFileSystemMgr()->getNewName(pathOf(entry.userContext, entry.folderId), name);
+    record.nodeName = wideToUtf8(name);
+    const bool list = entry.listView;
+    DuiLib::CContainerUI* view = list ? static_cast<DuiLib::CContainerUI*>(m_list) : m_tiles;
+    PageParam keep = m_page;
+    m_page.offset = 1;  // appended, not a fresh listing
+    const int before = view != nullptr ? view->GetCount() : 0;
+    fillView(view, !list, {record});
+    m_page = keep;
+    auto* row = view != nullptr && view->GetCount() > before
+                    ? dynamic_cast<CShare2MeElementUI*>(view->GetItemAt(view->GetCount() - 1))
+                    : nullptr;
+    if (row == nullptr || !view->SetItemIndex(row, 0)) {
+        CLogAssist::WriteLog("Orvane::Share2MeMgrImpl::createClick", __LINE__, kModule, LOG_ERROR, -1,
+                             "create dir node failed.");
+        return;
+    }
+    ++m_rowsReturned;
+    if (auto* tab = find<DuiLib::CTabLayoutUI>(L"share2Me_listTab")) tab->SelectItem(list ? 0 : 1);
+    view->SetScrollPos(SIZE{view->GetScrollPos().cx, 0});
+    if (list) {
+        m_list->selectAll(false);
+    } else {
+        m_tiles->selectAll(false);
+    }
+    row->startRename();
+}
+
+void Share2MeMgrImpl::commitName(TNotifyUI& msg) {
+    m_reloadRequested = true;
+    CControlUI* edit = msg.pSender;
+    CShare2MeElementUI* row = edit == nullptr ? nullptr : rowOf(edit->GetParent());
+    if (row == nullptr || m_history.empty() || current().userContext == nullptr) return;
+    UserContext* ctx = current().userContext;
+    const std::wstring name = replaceAll(edit->GetText().GetData(), L"\r", L" ");
+    const bool tile = dynamic_cast<Share2MeTileLayoutListContainerElement*>(row) != nullptr;
+    if (row->node().id == -1) {
+        row->node().name = name;
+        FILE_DIR_INFO created;
+        const int result = ctx->getSyncFileSystemMgr()->createFolder(pathOf(ctx, current().folderId), name, created, 3);
+        if (result == 0) {
+            strip(SimpleNoticeFrame::Success, L"msg_createdir_successful");
+            edit->SetToolTip(name.c_str());
+            if (tile) row->SetToolTip(name.c_str());
+            row->node().id = created.id;
+            return;
+        }
+        if (auto* view = dynamic_cast<DuiLib::CContainerUI*>(row->GetParent())) view->Remove(row);
+        if (hasDescribedError(result)) {
+            strip(SimpleNoticeFrame::Failure, L"msg_createdir_failed_ex", ErrorConfMgr::getInstance()->getDescription(result));
+        } else {
+            strip(SimpleNoticeFrame::Failure, L"msg_createdir_failed");
+        }
+        return;
+    }
+    const std::wstring old = row->node().name;
+    if (name == old) return;
+    const int result =
+        ctx->getSyncFileSystemMgr()->renameNode(pathOf(ctx, row->node().id), name, row->node().type == 1 ? 1 : 3);
+    const std::wstring& shown = result == 0 ? name : old;
+    edit->SetText(shown.c_str());
+    edit->SetToolTip(shown.c_str());
+    if (tile) row->SetToolTip(shown.c_str());
+    if (result == 0) {
+        row->node().name = name;
+        strip(SimpleNoticeFrame::Success, L"msg_rename_successful");
+    } else if (hasDescribedError(result)) {
+        strip(SimpleNoticeFrame::Failure, L"msg_rename_failed_ex", ErrorConfMgr::getInstance()->getDescription(result));
+    } else {
+        strip(SimpleNoticeFrame::Failure, L"msg_rename_failed");
+    }
+}
+
+// ---- save, copy and move, delete ----
+
+bool Share2MeMgrImpl::confirmNoNameConflict(const PickedFolder& target) {
+    FILE_DIR_INFO folder;
+    folder.id = target.id;
+    if (!hasNameConflict(selectedNodes(), folder, target.userContext)) return true;
+    bool confirmed = false;
+    whileModal([&] {
+        confirmed = m_dialogs->ask(1, NoticeParam::Warning, L"msg_savefile_copymove_title_key", L"msg_savefile_copymove_text_key");
+    });
+    return confirmed;
+}
+
+void Share2MeMgrImpl::saveClick(TNotifyUI&) {
+    collectSelection();
+    saveToMyFiles();
+}
+
+void Share2MeMgrImpl::saveToMyFiles() {
+    if (m_selection.empty()) return;
+    PickerRequest request;
+    request.source = PickerSource::SaveToMyFiles;
+    request.okText = commonText(L"comment_save");
+    request.titleText = commonText(L"comment_savetoorvane");
+    request.buttonMode = CommonFileDialog::kModeOk;
+    int operation = CommonFileDialog::kOperationNone;
+    PickedFolder target;
+    bool picked = false;
+    int result = CommonFileDialog::kResultCancel;
+    whileModal([&] { result = m_dialogs->pickFolder(m_ctx, request, operation, target, picked); });
+    if (result != CommonFileDialog::kResultConfirmed || !picked) return;
+    if (!confirmNoNameConflict(target)) return;
+    runServerTask(m_selection.begin()->second.userContext, selectedNodes(), userId(), target.id, "save", 1);
+}
+
+void Share2MeMgrImpl::copyMove() {
+    if (m_selection.empty() || m_history.empty() || current().isRoot()) return;
+    const ShareDirNode& entry = current();
+    // The picker offers the top shared folder only: nothing outside the share.
+    PickerRequest request;
+    request.source = PickerSource::SharedFolder;
+    if (entry.path.size() <= 1) {
+        request.rootId = entry.folderId;
+        request.rootName = entry.name;
+    } else {
+        request.rootId = entry.path[1].nodeId;
+        request.rootName = entry.path[1].name;
+    }
+    request.okText = commonText(L"comment_save");
+    request.titleText = commonText(L"comment_copymove");
+    request.buttonMode = CommonFileDialog::kModeCopyMove;
+    int operation = CommonFileDialog::kOperationNone;
+    PickedFolder target;
+    bool picked = false;
+    int result = CommonFileDialog::kResultCancel;
+    whileModal([&] { result = m_dialogs->pickFolder(entry.userContext, request, operation, target, picked); });
+    if (result != CommonFileDialog::kResultConfirmed || !picked) return;
+    const bool move = operation == CommonFileDialog::kOperationMove;
+    // Moving into the folder that already holds a node is refused, for every selected node.
+    if (move && std::any_of(m_selection.begin(), m_selection.end(),
+                            [&](const auto& node) { return node.second.fileData.parentId == target.id; })) {
+        strip(SimpleNoticeFrame::Warning, L"msg_savefile_copymove_fail_key");
+        return;
+    }
+    if (!confirmNoNameConflict(target)) return;
+    runServerTask(current().userContext, selectedNodes(), current().ownerId, target.id, move ? "move" : "copy", 1);
+}
+
+void Share2MeMgrImpl::deleteSelection() {
+    if (m_selection.empty() || m_history.empty()) return;
+    bool confirmed = false;
+    whileModal([&] {
+        confirmed = m_dialogs->ask(1, NoticeParam::Confirmation, L"msg_delConfirm_tile", L"msg_delConfirm_notice");
+    });
+    if (confirmed) runServerTask(current().userContext, selectedNodes(), 0, 0, "delete", 0);
+}
+
+void Share2MeMgrImpl::dragMove(TNotifyUI&) {
+    if (m_history.empty() || current().isRoot()) return;
+    collectSelection();
+    if (m_selection.empty()) return;
+    CShare2MeElementUI* target = nullptr;
+    if (current().listView) {
+        if (m_list != nullptr) target = dynamic_cast<CShare2MeElementUI*>(m_list->GetItemAt(m_list->getCurEnter()));
+    } else if (m_tiles != nullptr) {
+        target = dynamic_cast<CShare2MeElementUI*>(m_tiles->GetItemAt(m_tiles->selection().GetCurEnter()));
+    }
+    if (target == nullptr || target->IsSelected() || target->node().type == 1 || target->node().id == -1) return;
+    bool confirmed = false;
+    whileModal([&] {
+        confirmed = m_dialogs->ask(1, NoticeParam::Confirmation, L"msg_moveConfirm_tile", L"msg_moveConfirm_notice");
+    });
+    if (!confirmed) return;
+    if (!confirmNoNameConflict(PickedFolder{target->node().id, target->userContext()})) return;
+    runServerTask(m_selection.begin()->second.userContext, selectedNodes(), current().ownerId, target->node().id,
+                  "move", 1);
+}
+
+void Share2MeMgrImpl::runServerTask(UserContext* source, const std::list<UIFileNode>& nodes, int64_t targetOwnerId,
+                                    int64_t targetFolderId, const std::string& operation, int flag) {
+    if (source == nullptr || m_history.empty()) return;
+    std::list<UIFileNode> handed = nodes;
+    RestTaskMgr* tasks = source->getRestTaskMgr();
+    const int64_t sourceOwner = source->getUserInfoMgr() != nullptr ? source->getUserInfoMgr()->getUserId() : -1;
+    const int result =
+        tasks->addRestTask(sourceOwner, current().folderId, &handed, targetOwnerId, targetFolderId, operation, flag);
+    if (result == 0) return;
+    if (result == RestTaskMgr::kTaskRunning) {
+        std::string reason;
+        tasks->getLastError(reason);
+        strip(SimpleNoticeFrame::Failure, L"msg_resttask_doing", getMsgDesc(utf8ToWide(reason)));
+        return;
+    }
+    strip(SimpleNoticeFrame::Failure, L"msg_resttask_error", getMsgDesc(utf8ToWide(operation)),
+          ErrorConfMgr::getInstance()->getDescription(result));
+}
+
+// ---- leaving shares, links, versions ----
+
+void Share2MeMgrImpl::exitClick(TNotifyUI&) {
+    collectSelection();
+    exitShare();
+}
+
+void Share2MeMgrImpl::exitShare() {
+    if (m_selection.empty() || m_ctx == nullptr) return;
+    bool confirmed = false;
+    whileModal([&] {
+        confirmed = m_dialogs->ask(1, NoticeParam::Confirmation, L"msg_setting_sharetil", L"msg_canclShare2meConfirm_Notice");
+    });
+    if (!confirmed) return;
+    for (const auto& entry : m_selection) {
+        const UIFileNode& node = entry.second;
+        UserContext* owner = node.userContext != nullptr ? node.userContext : m_ctx;
+        const int64_t user = owner->getUserInfoMgr() != nullptr ? owner->getUserInfoMgr()->getUserId() : -1;
+        const int result = m_ctx->getShareResMgr()->exitShare(user, node.fileData.id);
+        if (result != 0) {
+            // One failure is reported and the rows after it are left alone.
+            strip(SimpleNoticeFrame::Failure, L"msg_share2me_operation_failed", node.fileData.name, result,
+                  ErrorConfMgr::getInstance()->getDescription(result), ErrorConfMgr::getInstance()->getAdvice(result));
+            return;
+        }
+    }
+    loadData(current(), true, 0);
+}
+
+void Share2MeMgrImpl::shareClick(TNotifyUI&) {
+    collectSelection();
+    if (m_selection.size() != 1) return;
+    const UIFileNode& node = m_selection.begin()->second;
+    whileModal([&] { m_dialogs->showShareLinkDialog(node.userContext, node); });
+}
+
+void Share2MeMgrImpl::showVersionsOf(CShare2MeElementUI* row) {
+    if (row == nullptr) return;
+    const UIFileNode node{row->node(), row->userContext()};
+    whileModal([&] { m_dialogs->showVersions(node.userContext, node, m_user.userId); });
+}
+
+void Share2MeMgrImpl::versionClick(TNotifyUI&) { showVersionsOf(currentRow()); }
+
+// ---- menus ----
+
+bool Share2MeMgrImpl::hasRegularItem() const {
+    return std::any_of(m_selection.begin(), m_selection.end(), [](const auto& entry) {
+        return !equalsNoCase(entry.second.fileData.extraType, L"computer") &&
+               !equalsNoCase(entry.second.fileData.extraType, L"disk");
+    });
+}
+
+bool Share2MeMgrImpl::placeContextMenu(TNotifyUI& msg, DuiLib::CMenuWnd* menu) {
+    menu->ShowWindow(false);
+    DuiLib::CContainerUI* view = viewOnShow();
+    if (view == nullptr || m_selection.empty()) return false;
+    for (int i = 0; i < view->GetCount(); ++i) {
+        auto* row = dynamic_cast<CShare2MeElementUI*>(view->GetItemAt(i));
+        if (row == nullptr || !row->IsSelected()) continue;
+        if (DuiLib::PtInRect(row->GetPos(), msg.ptMouse)) {
+            menu->ShowWindow(true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Share2MeMgrImpl::menuAdded(TNotifyUI& msg) {
+    auto* menu = reinterpret_cast<DuiLib::CMenuWnd*>(msg.wParam);
+    if (menu == nullptr) return;
+    collectSelection();
+    if (!placeContextMenu(msg, menu)) return;
+    hideItems(menu, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    if (m_selection.size() == 1) showItems(menu, {m_selection.begin()->second.fileData.type == 1 ? 7 : 0});
+    if (isVisible(named(L"share2Me_share"))) showItems(menu, {1, 5});
+    if (isVisible(named(L"share2Me_download"))) {
+        showItems(menu, {2});
+        if (hasRegularItem()) showItems(menu, {6});
+    }
+    if (isVisible(named(L"share2Me_exit"))) showItems(menu, {8});
+    if (isVisible(named(L"share2Me_more")) && hasRegularItem()) showItems(menu, {3, 4});
+}
+
+void Share2MeMgrImpl::menuItemClick(TNotifyUI& msg) {
+    CShare2MeElementUI* row = currentRow();
+    if (row == nullptr) return;
+    collectSelection();
+    TNotifyUI open = msg;
+    open.pSender = row;
+    switch (static_cast<int>(msg.lParam)) {
+        case 0: openItem(open); break;
+        case 1: shareClick(msg); break;
+        case 2: downloadClick(msg); break;
+        case 3: copyMove(); break;
+        case 4: deleteSelection(); break;
+        case 5: row->startRename(); break;
+        case 6: saveToMyFiles(); break;
+        case 7: showVersionsOf(row); break;
+        case 8: exitShare(); break;
+        default: break;
+    }
+}
+
+void Share2MeMgrImpl::moreMenuAdded(TNotifyUI& msg) {
+    auto* menu = reinterpret_cast<DuiLib::CMenuWnd*>(msg.wParam);
+    if (menu == nullptr) return;
+    collectSelection();
+    if (m_selection.empty()) {
+        menu->ShowWindow(false);
+        return;
+    }
+    if (m_selection.size() == 1 && m_selection.begin()->second.fileData.type != 1) hideItems(menu, {4});
+    if (m_selection.size() > 1) hideItems(menu, {2, 4});
+    if (!hasRegularItem()) hideItems(menu, {0, 1, 3});
+}
+
+void Share2MeMgrImpl::moreMenuItemClick(TNotifyUI& msg) {
+    CShare2MeElementUI* row = currentRow();
+    if (row == nullptr) return;
+    collectSelection();
+    switch (static_cast<int>(msg.lParam)) {
+        case 0: copyMove(); break;
+        case 1: deleteSelection(); break;
+        case 2: row->startRename(); break;
+        case 3: saveToMyFiles(); break;
+        case 4: showVersionsOf(row); break;
+        default: break;
+    }
+}
+
+}  // namespace Orvane
