@@ -52,27 +52,6 @@ constexpr int kPollStepMs = 10;
 
 std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
 
-std::wstring trimmed(const std::wstring& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && std::iswspace(text[begin])) ++begin;
-    while (end > begin && std::iswspace(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
-bool startsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
-
-std::vector<std::wstring> splitAt(const std::wstring& text, wchar_t separator) {
-    std::vector<std::wstring> parts;
-    size_t from = 0;
-    for (size_t at = text.find(separator); at != std::wstring::npos; at = text.find(separator, from)) {
-        parts.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    parts.push_back(text.substr(from));
-    return parts;
-}
-
 }  // namespace
 
 MyFileMgr* MyFileMgr::getInstance(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) {
@@ -545,7 +524,7 @@ void MyFileMgrImpl::onSearch(TNotifyUI&) {
     if (m_history.empty()) return;
     MyFilesDirNode entry = current();
     auto* box = find<CControlUI>(L"myFile_searchtxt");
-    entry.keyword = box != nullptr ? trimmed(box->GetText().GetData()) : std::wstring();
+    entry.keyword = box != nullptr ? trimmedText(box->GetText().GetData()) : std::wstring();
     entry.folder = FILE_DIR_INFO();
     entry.folder.id = 0;
     loadData(entry, false);

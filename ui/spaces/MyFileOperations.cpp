@@ -50,11 +50,7 @@ std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonT
 
 bool hasDescribedError(int code) { return code == kErrorNameExists || code == kErrorNameInvalid; }
 
-void hideItems(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids) {
-    for (int id : ids) {
-        if (DuiLib::CMenuItemUI* item = menu->FindItemById(id)) item->SetVisible(false);
-    }
-}
+void hideItems(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids) { setMenuItemsVisible(menu, ids, false); }
 
 }  // namespace
 

@@ -1,11 +1,17 @@
 #pragma once
 // Small helpers the file pages share: finding their controls by name, the test of a backup
 // folder and the process-wide slot of a page manager.
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "foundation/FileRecords.h"
 #include "platform/duilib/UIControl.h"
 #include "platform/duilib/UIManager.h"
+
+namespace DuiLib {
+class CMenuWnd;
+}
 
 namespace Orvane {
 
@@ -16,6 +22,13 @@ Control* findControl(DuiLib::CPaintManagerUI* pm, const wchar_t* name) {
 }
 
 bool equalsNoCase(const std::wstring& a, const wchar_t* b);
+// The text without leading and trailing white space.
+std::wstring trimmedText(const std::wstring& text);
+bool startsWith(const std::wstring& text, const wchar_t* prefix);
+// The parts between the separators (an empty text gives one empty part).
+std::vector<std::wstring> splitAt(const std::wstring& text, wchar_t separator);
+// Hides or shows the menu items of those ids that the menu has.
+void setMenuItemsVisible(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids, bool visible);
 
 // The folders of a whole-machine backup ("computer", "disk").
 bool isBackupFolder(const FILE_DIR_INFO& node);

@@ -51,27 +51,6 @@ constexpr int kTabList = 0, kTabTiles = 1, kTabEmptyRoot = 2, kTabEmptyShare = 3
 
 std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
 
-std::wstring trimmed(const std::wstring& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && std::iswspace(text[begin])) ++begin;
-    while (end > begin && std::iswspace(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
-bool startsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
-
-std::vector<std::wstring> splitAt(const std::wstring& text, wchar_t separator) {
-    std::vector<std::wstring> parts;
-    size_t from = 0;
-    for (size_t at = text.find(separator); at != std::wstring::npos; at = text.find(separator, from)) {
-        parts.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    parts.push_back(text.substr(from));
-    return parts;
-}
-
 ShareQuery queryOf(const ShareDirNode& entry) {
     ShareQuery query;
     query.folderId = entry.folderId;
@@ -551,7 +530,7 @@ void Share2MeMgrImpl::onSearch(TNotifyUI&) {
     if (m_history.empty()) return;
     ShareDirNode entry = current();
     auto* box = find<CControlUI>(L"share2Me_searchtxt");
-    entry.keyword = box != nullptr ? trimmed(box->GetText().GetData()) : std::wstring();
+    entry.keyword = box != nullptr ? trimmedText(box->GetText().GetData()) : std::wstring();
     loadData(entry, false, 0);
 }
 

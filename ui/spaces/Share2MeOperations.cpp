@@ -47,17 +47,7 @@ std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonT
 
 bool hasDescribedError(int code) { return code == kErrorNameExists || code == kErrorNameInvalid; }
 
-void hideItems(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids) {
-    for (int id : ids) {
-        if (DuiLib::CMenuItemUI* item = menu->FindItemById(id)) item->SetVisible(false);
-    }
-}
 
-void showItems(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids) {
-    for (int id : ids) {
-        if (DuiLib::CMenuItemUI* item = menu->FindItemById(id)) item->SetVisible(true);
-    }
-}
 
 CShare2MeElementUI* rowOf(CControlUI* control) {
     for (int i = 0; control != nullptr && i <= kRowSearchDepth; ++i, control = control->GetParent()) {
@@ -462,8 +452,7 @@ void Share2MeMgrImpl::versionClick(TNotifyUI&) { showVersionsOf(currentRow()); }
 
 bool Share2MeMgrImpl::hasRegularItem() const {
     return std::any_of(m_selection.begin(), m_selection.end(), [](const auto& entry) {
-        return !equalsNoCase(entry.second.fileData.extraType, L"computer") &&
-               !equalsNoCase(entry.second.fileData.extraType, L"disk");
+        return !isBackupFolder(entry.second.fileData);
     });
 }
 
@@ -487,15 +476,15 @@ void Share2MeMgrImpl::menuAdded(TNotifyUI& msg) {
     if (menu == nullptr) return;
     collectSelection();
     if (!placeContextMenu(msg, menu)) return;
-    hideItems(menu, {0, 1, 2, 3, 4, 5, 6, 7, 8});
-    if (m_selection.size() == 1) showItems(menu, {m_selection.begin()->second.fileData.type == 1 ? 7 : 0});
-    if (isVisible(named(L"share2Me_share"))) showItems(menu, {1, 5});
+    setMenuItemsVisible(menu, {0, 1, 2, 3, 4, 5, 6, 7, 8}, false);
+    if (m_selection.size() == 1) setMenuItemsVisible(menu, {m_selection.begin()->second.fileData.type == 1 ? 7 : 0}, true);
+    if (isVisible(named(L"share2Me_share"))) setMenuItemsVisible(menu, {1, 5}, true);
     if (isVisible(named(L"share2Me_download"))) {
-        showItems(menu, {2});
-        if (hasRegularItem()) showItems(menu, {6});
+        setMenuItemsVisible(menu, {2}, true);
+        if (hasRegularItem()) setMenuItemsVisible(menu, {6}, true);
     }
-    if (isVisible(named(L"share2Me_exit"))) showItems(menu, {8});
-    if (isVisible(named(L"share2Me_more")) && hasRegularItem()) showItems(menu, {3, 4});
+    if (isVisible(named(L"share2Me_exit"))) setMenuItemsVisible(menu, {8}, true);
+    if (isVisible(named(L"share2Me_more")) && hasRegularItem()) setMenuItemsVisible(menu, {3, 4}, true);
 }
 
 void Share2MeMgrImpl::menuItemClick(TNotifyUI& msg) {
@@ -526,9 +515,9 @@ void Share2MeMgrImpl::moreMenuAdded(TNotifyUI& msg) {
         menu->ShowWindow(false);
         return;
     }
-    if (m_selection.size() == 1 && m_selection.begin()->second.fileData.type != 1) hideItems(menu, {4});
-    if (m_selection.size() > 1) hideItems(menu, {2, 4});
-    if (!hasRegularItem()) hideItems(menu, {0, 1, 3});
+    if (m_selection.size() == 1 && m_selection.begin()->second.fileData.type != 1) setMenuItemsVisible(menu, {4}, false);
+    if (m_selection.size() > 1) setMenuItemsVisible(menu, {2, 4}, false);
+    if (!hasRegularItem()) setMenuItemsVisible(menu, {0, 1, 3}, false);
 }
 
 void Share2MeMgrImpl::moreMenuItemClick(TNotifyUI& msg) {

@@ -394,7 +394,9 @@ TEST_F(Share2MePageTest, DropsNeedTheUploadRightCheckEveryPathAndGoToTheFolderSh
         for (const auto& question : dialogs_->asked) asked.push_back(question.textKey);
         EXPECT_EQ(c.asked, asked);
         ASSERT_EQ(c.uploads ? 1u : 0u, dialogs_->uploads.size());
-        if (c.uploads) EXPECT_EQ(dropbox, dialogs_->uploads[0].target.fileData.id);
+        if (c.uploads) {
+            EXPECT_EQ(dropbox, dialogs_->uploads[0].target.fileData.id);
+        }
     }
 }
 
