@@ -1,5 +1,6 @@
 #include "platform/duilib/UITestDriver.h"
 
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/duilib/UIButton.h"
@@ -321,6 +322,12 @@ std::unique_ptr<CRasterCanvas> CUITestDriver::Picture(HWND hwnd) {
 bool CUITestDriver::WritePicture(HWND hwnd, const std::string& pngPath) {
     std::unique_ptr<CRasterCanvas> picture = Picture(hwnd);
     return picture != nullptr && picture->WritePng(pngPath);
+}
+
+bool CUITestDriver::PaintPicture(HWND hwnd, const std::string& name) {
+    const char* folder = std::getenv("ORVANE_PICTURES");
+    if (folder == nullptr || *folder == '\0') return Picture(hwnd) != nullptr;
+    return WritePicture(hwnd, std::string(folder) + "/" + name + ".png");
 }
 
 }  // namespace DuiLib

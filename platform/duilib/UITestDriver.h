@@ -108,6 +108,9 @@ public:
     // Writes that picture as a PNG file at a host path; false when there is no such window
     // or the file cannot be written.
     static bool WritePicture(HWND hwnd, const std::string& pngPath);
+    // Paints the window and, when ORVANE_PICTURES names a host folder, writes it there as
+    // <name>.png for people to look at; false when it cannot be painted or written.
+    static bool PaintPicture(HWND hwnd, const std::string& name);
 
     // Clicks the named control of a window; false when it is not there or not hit.
     static bool ClickNamed(HWND hwnd, const CDuiString& name);

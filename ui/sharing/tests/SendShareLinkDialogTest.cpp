@@ -10,7 +10,7 @@
 #include "ui/sharing/RecipientSearch.h"
 #include "ui/sharing/SendShareLinkDialog.h"
 #include "ui/sharing/tests/SharingFixture.h"
-#include "ui/sharing/tests/SharingPictures.h"
+#include "platform/duilib/UITestDriver.h"
 #include "ui/toolkit/SearchTxt.h"
 
 namespace Orvane::testing {
@@ -78,7 +78,7 @@ TEST_F(SendShareLinkDialogTest, ATypedListChoosesEveryNameThatMatchesOnceAndLeav
         EXPECT_EQ(std::vector<std::wstring>{L"msg_share_batch_add"}, dialog.shownNotices());
         EXPECT_EQ("previewer", dialog.recipients()[0].user.role);
         EXPECT_TRUE(find(hwnd, L"SendShareLink_send")->IsEnabled());
-        EXPECT_TRUE(paintPicture(hwnd, "send_link_mail"));
+        EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd, "send_link_mail"));
         // The first tag's delete button removes bob; the others move up.
         ASSERT_TRUE(driver_.Click(hwnd, L"userDelete_1"));
         EXPECT_EQ((std::vector<std::string>{"Carol Example", "Crew"}), names(dialog));

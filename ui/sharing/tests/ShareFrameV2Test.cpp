@@ -10,7 +10,7 @@
 #include "ui/sharing/ShareFrameV2.h"
 #include "ui/sharing/ShareRoles.h"
 #include "ui/sharing/tests/SharingFixture.h"
-#include "ui/sharing/tests/SharingPictures.h"
+#include "platform/duilib/UITestDriver.h"
 #include "ui/toolkit/SearchTxt.h"
 #include "ui/toolkit/ShareElements.h"
 
@@ -138,7 +138,7 @@ TEST_F(ShareFrameV2Test, ListsTheMembersWithTheirRolesAndCount) {
         EXPECT_EQ(6, combo->GetCount());
         EXPECT_NE(std::wstring::npos, std::wstring(part(hwnd, 0, L"shareFrame_item_icon")->GetBkImage())
                                           .find(L"ic_popup_share_person.png"));
-        EXPECT_TRUE(paintPicture(hwnd, "share_window_members"));
+        EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd, "share_window_members"));
     });
     Frame empty(ctx(), fileNode(), opener_->GetPaintManager());
     run(empty, [&](HWND hwnd) {
@@ -224,7 +224,7 @@ TEST_F(ShareFrameV2Test, InvitesThePendingPeopleInTheChosenRole) {
         EXPECT_EQ(L"nobody;alice", text(hwnd, L"shareFrame_users"));
         EXPECT_EQ(std::vector<std::wstring>{L"msg_share_batch_add"}, frame.shownNotices());
         EXPECT_GT(height(hwnd), Frame::kOpenHeight);
-        EXPECT_TRUE(paintPicture(hwnd, "share_window_invite"));
+        EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd, "share_window_invite"));
         // Bob's tag goes by its own position; Carol and the group move up.
         ASSERT_TRUE(driver_.Click(hwnd, L"userDelete_1"));
         EXPECT_EQ((std::vector<std::string>{"Carol Example", "Crew"}), pendingNames(frame));
@@ -262,7 +262,7 @@ TEST_F(ShareFrameV2Test, AKeywordWithOneResultIsAddedAndTheUserHimselfIsRefused)
         driver_.SendNotify(users, DUI_MSGTYPE_TEXTCHANGED);
         EXPECT_TRUE(shown(hwnd, L"shareFrame_listUserView"));
         EXPECT_EQ(3, dynamic_cast<DuiLib::CListUI*>(find(hwnd, L"shareFrame_listUserView"))->GetCount());
-        EXPECT_TRUE(paintPicture(hwnd, "share_window_search"));
+        EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd, "share_window_search"));
         ASSERT_TRUE(driver_.Click(hwnd, L"shareFrame_cancel"));
         EXPECT_FALSE(shown(hwnd, L"shareFrame_invite"));
         EXPECT_EQ(1u, frame.pending().size()) << "closing the area keeps the pending people";

@@ -11,7 +11,7 @@
 #include "ui/sharing/ShareLinkContextDialog.h"
 #include "ui/sharing/ShareLinkTime.h"
 #include "ui/sharing/tests/SharingFixture.h"
-#include "ui/sharing/tests/SharingPictures.h"
+#include "platform/duilib/UITestDriver.h"
 #include "ui/toolkit/SearchTxt.h"
 
 namespace Orvane::testing {
@@ -63,7 +63,7 @@ TEST_F(ShareLinkContextDialogTest, ANewLinkGoesAgainWhenClosedUnlessItWasCopied)
         Dialog dialog(ctx(), folderNode(), parent_);
         EXPECT_EQ(Dialog::kClosed, run(dialog, [&](HWND hwnd) {
                       EXPECT_FALSE(text(hwnd, L"ShareLinkDialog_EditUrl").empty());
-                      EXPECT_TRUE(paintPicture(hwnd, "share_link_settings"));
+                      EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd, "share_link_settings"));
                       driver_.Click(hwnd, L"closebtn");
                   }));
         code = dialog.link().linkCode;
@@ -149,7 +149,7 @@ TEST_F(ShareLinkContextDialogTest, ChecksCoupleTheRightsAndAFileOffersNoUpload) 
         driver_.Click(hwnd, L"ShareLinkDialog_CheckDynamicCode");
         EXPECT_FALSE(shown(hwnd, L"ShareLinkDialog_LayoutCode"));
         EXPECT_TRUE(shown(hwnd, L"ShareLinkDialog_LayoutEmail"));
-        EXPECT_TRUE(paintPicture(hwnd, "share_link_settings_dynamic_code"));
+        EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd, "share_link_settings_dynamic_code"));
     });
 }
 

@@ -10,7 +10,7 @@
 #include "ui/sharing/ShareLinkContextDialog.h"
 #include "ui/sharing/ShareLinkCountDialog.h"
 #include "ui/sharing/tests/SharingFixture.h"
-#include "ui/sharing/tests/SharingPictures.h"
+#include "platform/duilib/UITestDriver.h"
 
 namespace Orvane::testing {
 namespace {
@@ -80,7 +80,7 @@ TEST_F(ShareLinkCountDialogTest, ThreeLinksShowInRoleOrderWithTheirTexts) {
         EXPECT_EQ(L"Rights: download preview   Code:code42xy",
                   std::wstring(find(hwnd, L"CreateLinkDialog_TextStatus2")->GetToolTip()));
         EXPECT_FALSE(shown(hwnd, L"ShareLinkDialog_BtnCreate"));
-        EXPECT_TRUE(paintPicture(hwnd, "share_link_list"));
+        EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd, "share_link_list"));
         ASSERT_TRUE(driver_.Click(hwnd, L"CreateLinkDialog_BtnCopy2"));
         EXPECT_EQ(L"Link: " + base + utf8ToWide(viewer.linkCode) + L"     Extraction Code: code42xy",
                   win32::clipboardText());

@@ -11,7 +11,7 @@
 #include "ui/spaces/FileVersionDialog.h"
 #include "ui/spaces/SpaceTransfers.h"
 #include "ui/spaces/tests/FakeSpace.h"
-#include "ui/spaces/tests/PicturesFolder.h"
+#include "platform/duilib/UITestDriver.h"
 #include "ui/toolkit/FileDialogBackend.h"
 #include "ui/toolkit/NoticeFrame.h"
 #include "ui/toolkit/TeamSpaceManageElements.h"
@@ -152,7 +152,7 @@ TEST_F(FileVersionDialogTest, RowsAreNumberedNewestFirstAndOnlyOlderOnesCanGo) {
             EXPECT_EQ(703 - i, row(hwnd, i)->version().id);
             EXPECT_EQ(&space_, row(hwnd, i)->userContext());
         }
-        EXPECT_TRUE(paintPicture(hwnd, "file_versions"));
+        EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd, "file_versions"));
     });
     EXPECT_EQ(42, space_.files.listedId);
     EXPECT_EQ(1, space_.files.listedMode);

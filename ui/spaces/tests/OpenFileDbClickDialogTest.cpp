@@ -13,7 +13,7 @@
 #include "platform/win32/Messages.h"
 #include "ui/spaces/OpenFileDbClickDialog.h"
 #include "ui/spaces/tests/FakeSpace.h"
-#include "ui/spaces/tests/PicturesFolder.h"
+#include "platform/duilib/UITestDriver.h"
 #include "ui/spaces/tests/SpacesCloudFixture.h"
 #include "ui/toolkit/tests/PlainWindows.h"
 #include "ui/toolkit/tests/ToolkitFixture.h"
@@ -93,7 +93,7 @@ TEST_F(OpenFileDbClickDialogTest, AFileThatCannotBeOpenedOffersOnlySavingWithThe
             EXPECT_EQ(file_.fileData.name, std::wstring(name->GetParent()->GetToolTip()));
             EXPECT_EQ(SkinConfMgr::getInstance()->getIconByType(1, file_.fileData.name, 0),
                       std::wstring(CUITestDriver::Find(hwnd, L"OpenFile_Click_icon")->GetBkImage()));
-            EXPECT_TRUE(paintPicture(hwnd, openable ? "open_file" : "open_file_download_only"));
+            EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd, openable ? "open_file" : "open_file_download_only"));
         });
     }
 }

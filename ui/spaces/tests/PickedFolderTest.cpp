@@ -12,7 +12,7 @@
 #include "ui/spaces/SaveToMyFileDialogNotify.h"
 #include "ui/spaces/TeamspaceCommonFileDialogNotify.h"
 #include "ui/spaces/TransToTeamspaceDialogNotify.h"
-#include "ui/spaces/tests/PicturesFolder.h"
+#include "platform/duilib/UITestDriver.h"
 #include "ui/spaces/tests/SpacesCloudFixture.h"
 #include "ui/toolkit/CommonFileDialog.h"
 #include "ui/toolkit/CommonFileDialogImpl.h"
@@ -178,7 +178,7 @@ TEST_F(PickedFolderTest, EachDataSourceShowsItsTreeInThePicker) {
                 DuiLib::CControlUI* control = DuiLib::CUITestDriver::Find(hwnd(), button);
                 EXPECT_TRUE(control != nullptr && control->IsVisible()) << std::string(button, button + wcslen(button));
             }
-            painted = paintPicture(hwnd(), c.picture);
+            painted = DuiLib::CUITestDriver::PaintPicture(hwnd(), c.picture);
             driver_.Click(hwnd(), L"CommonFileDialog_button_cancel");
         });
         CommonFileDialogItemPtr chosen;
