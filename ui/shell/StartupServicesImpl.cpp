@@ -16,7 +16,7 @@
 #include "ui/shell/LoginMgr.h"
 #include "ui/shell/StartupServices.h"
 #include "ui/shell/LeftRegionMgr.h"
-#include "ui/shell/standins/MsgFrame.h"
+#include "ui/shell/MsgFrame.h"
 #include "ui/spaces/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/shell/standins/Share2MeMgr.h"
@@ -80,7 +80,8 @@ public:
         deletePage(pages.teamSpace);
         if (pages.fullBackup != nullptr) pages.fullBackup->stopBackup();
         deletePage(pages.fullBackup);
-        // The message centre's singleton outlives the window.
+        // The message centre's singleton outlives the window, its marking not the context.
+        if (pages.msgFrame != nullptr) pages.msgFrame->waitForMarking();
         pages.msgFrame = nullptr;
     }
 
