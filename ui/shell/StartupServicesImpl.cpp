@@ -15,6 +15,7 @@
 #include "ui/shell/LoginInfo.h"
 #include "ui/shell/LoginMgr.h"
 #include "ui/shell/StartupServices.h"
+#include "ui/shell/UpgradeMgr.h"
 #include "ui/shell/LeftRegionMgr.h"
 #include "ui/shell/MsgFrame.h"
 #include "ui/spaces/MyFileMgr.h"
@@ -43,6 +44,7 @@ public:
     bool login(HWND window, UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) override {
         if (!LoginMgr::getInstance(window)->login(ctx, paintManager)) return false;
         LoginInfo::getInstance(ctx)->show();
+        UpgradeMgr::getInstance(ctx, window)->show();
         return true;
     }
     bool databaseUpgradeDue(UserContext* ctx) override { return RevidorMgr::getInstance(ctx)->check(); }

@@ -17,6 +17,8 @@ UpgradeFrame::UpgradeFrame(UserContext* context, HWND mainWindow) : package_(con
     if (package_.checkVersion()) {
         const std::wstring picture = getAppPath() + L"skin\\img\\upgradebg.png";
         picture_ = std::make_unique<CIrregularWindow>(picture.c_str());
+    } else {
+        package_.discard();
     }
 }
 

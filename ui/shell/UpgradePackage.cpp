@@ -212,6 +212,10 @@ bool UpgradePackage::runSetup(bool forced) const {
     return result == 0;
 }
 
+void UpgradePackage::discard() {
+    if (!workFolder_.empty()) deletePath(workFolder_);
+}
+
 bool UpgradePackage::install(bool forced) {
     return downloadPackage() && verifyPackage() && unzipPackage() && runSetup(forced);
 }

@@ -34,6 +34,8 @@ public:
     bool runSetup(bool forced) const;
     // Each step in order, each only after the one before succeeded.
     bool install(bool forced);
+    // Removes the work folder when no upgrade will use it.
+    void discard();
 
     const std::wstring& workFolder() const { return workFolder_; }
     const std::wstring& updateFile() const { return updateFile_; }
