@@ -96,8 +96,7 @@ CSettingFrame::~CSettingFrame() {
 
 UINT CSettingFrame::showModal(UserContext* context, HWND owner, int startPage) {
     CSettingFrame frame(context, startPage);
-    const std::wstring title = globalLangText().getWindowName(L"windowname_setting_key");
-    if (frame.Create(owner, title.c_str(), WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, 0) == nullptr) return 0;
+    if (frame.Create(owner, L"DUI_SETTING", WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, 0) == nullptr) return 0;
     frame.CenterWindow();
     return frame.ShowModal();
 }

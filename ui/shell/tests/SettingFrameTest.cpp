@@ -211,7 +211,9 @@ TEST_F(SettingFrameTest, TheFolderIsTrimmedCheckedAndMadeOnRequest) {
         EXPECT_EQ(c.boxes, boxes_) << c.typed;
         EXPECT_EQ(c.stored == nullptr, stayed) << c.typed;
         EXPECT_EQ(c.stored != nullptr ? c.stored : L"", getUserConfigString(L"SETTINGS", L"DownloadPath", L""));
-        if (c.stored != nullptr) EXPECT_TRUE(pathExists(c.stored));
+        if (c.stored != nullptr) {
+            EXPECT_TRUE(pathExists(c.stored));
+        }
         EXPECT_EQ(c.stored != nullptr ? 0 : -5, settingInt(L"AutoRun")) << c.typed;
     }
 }
