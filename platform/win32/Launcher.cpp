@@ -1,5 +1,6 @@
 #include "platform/win32/Launcher.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -19,14 +20,22 @@ namespace win32 {
 
 namespace {
 
-DWORD spawnDetached(const std::string& program, const std::vector<std::string>& arguments) {
+DWORD spawnDetached(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& outputFile = std::string()) {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> raw;
     for (auto& arg : argv) raw.push_back(arg.data());
     raw.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (!outputFile.empty()) {
+        ::posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
     pid_t pid = 0;
-    int err = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, raw.data(), environ);
+    int err = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, raw.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
     if (err != 0) return errorFromErrno(err);
     // Reap the child whenever it ends, so it never lingers as a zombie.
     std::thread([pid] {
@@ -71,7 +80,11 @@ public:
             }
             std::vector<std::string> args;
             for (const auto& arg : request.arguments) args.push_back(toUtf8(arg));
-            return spawnDetached(program, args);
+            std::string output;
+            if (!request.outputPath.empty()) {
+                if (DWORD rc = hostPathOf(request.outputPath, output)) return rc;
+            }
+            return spawnDetached(program, args, output);
         }
         }
     }

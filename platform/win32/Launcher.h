@@ -23,6 +23,9 @@ struct LaunchRequest {
     Kind kind = Kind::RunProgram;
     std::wstring program;
     std::vector<std::wstring> arguments;
+    // RunProgram: a Windows path that receives the program's standard output and error
+    // (appended, made owner-only); empty keeps the caller's.
+    std::wstring outputPath;
 };
 
 class Launcher {

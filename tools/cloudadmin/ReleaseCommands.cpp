@@ -1,12 +1,16 @@
 // orvane-cloud-admin commands for what the cloud publishes to every user:
-//   publish-update UPDATE_FILE PACKAGE [--name NAME]   (host paths; the update file is UTF-8
-//       with [VERSION] "Version" of digits and dots; NAME defaults to the
-//       package's file name) - the client update that RestClient::getUpdateInfo offers
+//   publish-update UPDATE_FILE PACKAGE --key KEY.pem [--name NAME]   (host paths; the update
+//       file is UTF-8 with [VERSION] "Version" of digits and dots; KEY.pem the Ed25519
+//       signing key; NAME defaults to the package's file name) - the client update that
+//       RestClient::getUpdateInfo offers, its [VERSION] section given the package's
+//       "PackageDigest" and "PackageSignature", which clients check with the public key
+//       the command prints
 //   withdraw-update | show-update
 //   announce [--from NAME] [TITLE]   (TITLE, else all of standard input) - a system
 //       announcement in every account's messages
 //   list-mail [--to ADDRESS]   the mail outbox, oldest first; access codes are never shown
 #include <filesystem>
+#include <sstream>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -18,6 +22,7 @@
 #include "platform/tomrel/cloud/MailOutbox.h"
 #include "platform/tomrel/cloud/MessageTable.h"
 #include "platform/wirenta/CloudUpdate.h"
+#include "platform/wirenta/PackageSignature.h"
 #include "platform/wirenta/RestClient.h"
 #include "tools/cloudadmin/AdminCommand.h"
 #include "tools/cloudadmin/CloudAdmin.h"
@@ -99,6 +104,26 @@ std::string timeText(int kind, int64_t value) {
     return wideToUtf8(formatTimeText(kind, static_cast<uint64_t>(value), 2052));
 }
 
+// The update file with the package's digest and signature first in its [VERSION] section
+// (earlier such lines dropped), in the file's own line ending.
+std::string signedUpdateText(const std::string& text, const std::string& digest, const std::string& signature) {
+    const std::string ending = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    std::istringstream lines(text);
+    std::string out, line;
+    bool inserted = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string key = lowerCase(trimmed(line.substr(0, line.find('='))));
+        if (line.find('=') != std::string::npos && (key == "packagedigest" || key == "packagesignature")) continue;
+        out += line + ending;
+        if (!inserted && equalsIgnoringCase(trimmed(line), "[VERSION]")) {
+            out += "PackageDigest=" + digest + ending + "PackageSignature=" + signature + ending;
+            inserted = true;
+        }
+    }
+    return out;
+}
+
 int publishUpdate(CloudStore& store, const CommandLine& line, CommandStreams& io) {
     const std::string& updateFile = line.operands[0];
     const std::string& package = line.operands[1];
@@ -117,6 +142,17 @@ int publishUpdate(CloudStore& store, const CommandLine& line, CommandStreams& io
         io.err << "the update file holds no [VERSION] Version of digits and dots\n";
         return kExitFailure;
     }
+    std::string key, bytes, signature, publicKey;
+    if (!line.has("--key") || !readHostFile(line.value("--key"), key)) {
+        io.err << "publish-update needs --key KEY.pem, a readable Ed25519 private key\n";
+        return kExitFailure;
+    }
+    const std::string digest = readHostFile(package, bytes) ? packageDigestOf(bytes) : std::string();
+    if (digest.empty() || !signPackageDigest(key, digest, signature) || !publicKeyOf(key, publicKey)) {
+        io.err << "cannot sign the package: the key must be an Ed25519 private key in PEM form\n";
+        return kExitFailure;
+    }
+    text = signedUpdateText(text, digest, signature);
     const std::string name = line.value("--name", baseName(package));
     PublishedUpdate published;
     const int result = CloudUpdate(borrow(store)).publish(text, name, package, published);
@@ -130,7 +166,8 @@ int publishUpdate(CloudStore& store, const CommandLine& line, CommandStreams& io
         return kExitFailure;
     }
     io.out << "published " << published.package << " for version " << version << " ("
-           << published.size << " bytes, sha256 " << published.digest << ")\n";
+           << published.size << " bytes, sha256 " << published.digest << ")\n"
+           << "signed: clients check it with the public key " << publicKey << "\n";
     return kExitOk;
 }
 
@@ -227,8 +264,8 @@ int listMail(CloudStore& store, const CommandLine& line, CommandStreams& io) {
 
 const std::vector<AdminCommand>& releaseCommands() {
     static const std::vector<AdminCommand> commands = {
-        {"publish-update", "publish-update UPDATE_FILE PACKAGE [--name NAME]", 2, 2,
-         {{"--name", true, {}}}, publishUpdate},
+        {"publish-update", "publish-update UPDATE_FILE PACKAGE --key KEY.pem [--name NAME]", 2, 2,
+         {{"--name", true, {}}, {"--key", true, {}}}, publishUpdate},
         {"withdraw-update", "withdraw-update | show-update", 0, 0, {}, withdrawUpdate},
         {"show-update", nullptr, 0, 0, {}, showUpdate},
         {"announce", "announce [--from NAME] [TITLE]   (TITLE, else standard input)", 0, 1,

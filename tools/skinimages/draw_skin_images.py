@@ -519,6 +519,22 @@ def sort_arrow(up):
     return (6, 22), [triangle(0.5, GREY), triangle(16.5, BLUE)]
 
 
+def user_photo():
+    """The default user picture: a grey disc with a white head and shoulders."""
+    disc = circle(32, 32, 31)
+    person = union(circle(32, 25, 11), minus(circle(32, 62, 21), rect(0, 0, 64, 40)))
+    return (64, 64), [(disc, (200, 206, 214, 255)), (person, WHITE)]
+
+
+def upgrade_background():
+    """The upgrade notice's backdrop: a white card with a blue band and a soft edge."""
+    shadow = round_rect(0, 0, 440, 300, 12)
+    card = round_rect(6, 6, 434, 294, 8)
+    band = minus(round_rect(6, 6, 434, 90, 8), rect(6, 80, 434, 90))
+    arrow = union(polygon([(220, 24), (240, 46), (228, 46), (228, 66), (212, 66), (212, 46), (200, 46)]))
+    return (440, 300), [(shadow, (0, 0, 0, 40)), (card, WHITE), (band, BLUE), (arrow, WHITE)]
+
+
 def pictures():
     for kind, rows in (("sync", 3), ("share", 3), ("link", 3), ("view", 3), ("more", 3), ("delete", 3),
                        ("download", 3), ("restore", 3)):
@@ -555,6 +571,8 @@ def pictures():
     yield "ic_progress_fore.png", progress_fore()
     yield "ic_popup_share_person.png", share_person(False)
     yield "ic_popup_share_team.png", share_person(True)
+    yield "userPhoto.png", user_photo()
+    yield "../img/upgradebg.png", upgrade_background()
     yield "icon/icon_folder.png", folder(24, "")
     yield "icon/icon_defualt.png", page(32, (150, 160, 175, 255), [lines])
     yield "icon/icon_defualt_large.png", page(72, (150, 160, 175, 255), [lines])

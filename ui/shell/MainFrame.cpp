@@ -21,7 +21,7 @@
 #include "ui/shell/NotifyRouter.h"
 #include "ui/shell/WebPortal.h"
 #include "ui/shell/WindowInspection.h"
-#include "ui/shell/standins/MsgFrame.h"
+#include "ui/shell/MsgFrame.h"
 #include "ui/spaces/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/spaces/Share2MeMgr.h"

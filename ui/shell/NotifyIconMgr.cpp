@@ -14,6 +14,7 @@
 #include "ui/shell/LogCollector.h"
 #include "ui/shell/MainFrame.h"
 #include "ui/shell/RunApplication.h"
+#include "ui/shell/SettingFrame.h"
 #include "ui/shell/WebPortal.h"
 #include "ui/shell/LoginMgr.h"
 #include "ui/toolkit/SimpleNoticeFrame.h"
@@ -23,24 +24,17 @@ using DuiLib::TNotifyUI;
 namespace Orvane {
 namespace {
 
-constexpr const char* kModule = "NotifyIcon";
 constexpr DWORD kGreyedLabel = 0xFF666666;
 enum IconEvent { kDoubleClick = 2, kSystemBubbleSwitch = 4, kResourceBubbleSwitch = 5 };
-
-void logNote(int level, const char* text) {
-    CLogAssist::WriteLog("Orvane::NotifyIconMgr", __LINE__, kModule, level, 0, "%s", text);
-}
 
 }  // namespace
 
 NotifyIconMgr::NotifyIconMgr(UserContext* ctx, DuiLib::CNotifyIconUI* icon,
                              DuiLib::CPaintManagerUI* paintManager, MainFrame* mainFrame)
     : ctx_(ctx), icon_(icon), paintManager_(paintManager), mainFrame_(mainFrame) {
-    // The settings window belongs to another part of the program; until it is there its
-    // menu item only says so in the log.
-    settingsWindow_ = [](HWND, int, bool) {
-        logNote(LOG_EVENT, "the settings window is not available");
-    };
+    // Centring on the owner, or on the work area while the owner is hidden or minimised,
+    // is the kit's own.
+    settingsWindow_ = [ctx](HWND owner, int menu, bool) { CSettingFrame::showModal(ctx, owner, menu); };
     // Without owner, so it stays while the main window hides; over the other windows.
     aboutWindow_ = [](UserContext* ctx, const std::wstring& version) {
         if (CAboutFrame* about = CAboutFrame::open(ctx, version)) {

@@ -1,7 +1,7 @@
 #include "ui/shell/NotifyRouter.h"
 
 #include "ui/shell/LeftRegionMgr.h"
-#include "ui/shell/standins/MsgFrame.h"
+#include "ui/shell/MsgFrame.h"
 #include "ui/spaces/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/spaces/Share2MeMgr.h"

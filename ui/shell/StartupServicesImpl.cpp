@@ -15,8 +15,9 @@
 #include "ui/shell/LoginInfo.h"
 #include "ui/shell/LoginMgr.h"
 #include "ui/shell/StartupServices.h"
+#include "ui/shell/UpgradeMgr.h"
 #include "ui/shell/LeftRegionMgr.h"
-#include "ui/shell/standins/MsgFrame.h"
+#include "ui/shell/MsgFrame.h"
 #include "ui/spaces/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/spaces/Share2MeMgr.h"
@@ -43,6 +44,7 @@ public:
     bool login(HWND window, UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) override {
         if (!LoginMgr::getInstance(window)->login(ctx, paintManager)) return false;
         LoginInfo::getInstance(ctx)->show();
+        UpgradeMgr::getInstance(ctx, window)->show();
         return true;
     }
     bool databaseUpgradeDue(UserContext* ctx) override { return RevidorMgr::getInstance(ctx)->check(); }
@@ -80,7 +82,8 @@ public:
         deletePage(pages.teamSpace);
         if (pages.fullBackup != nullptr) pages.fullBackup->stopBackup();
         deletePage(pages.fullBackup);
-        // The message centre's singleton outlives the window.
+        // The message centre's singleton outlives the window, its marking not the context.
+        if (pages.msgFrame != nullptr) pages.msgFrame->waitForMarking();
         pages.msgFrame = nullptr;
     }
 

@@ -8,8 +8,10 @@
 #include "platform/tomrel/cloud/CloudStore.h"
 #include "platform/tomrel/cloud/MailOutbox.h"
 #include "platform/tomrel/cloud/MessageTable.h"
+#include "platform/wirenta/PackageSignature.h"
 #include "platform/wirenta/PackageWriter.h"
 #include "platform/wirenta/RestClient.h"
+#include "platform/wirenta/tests/SigningKeys.h"
 #include "testing/TestEnvironment.h"
 #include "tools/cloudadmin/CloudAdmin.h"
 #include "tools/cloudadmin/tests/AdminFixture.h"
@@ -45,6 +47,12 @@ protected:
         return guard.client()->downloadClient(address, target);
     }
 
+    // The signing key's file, written on first use.
+    std::string key() {
+        writeFile(files_.file("key.pem"), testing_keys::kPrivateKey);
+        return files_.file("key.pem");
+    }
+
     TempDir files_{"files"};
 };
 
@@ -52,16 +60,22 @@ TEST_F(ReleaseCommandsTest, PublishedUpdateRoundTripsToTheClient) {
     writeFile(files_.file("update.ini"), "[VERSION]\r\nVersion=5.0.0.1\r\n");
     writeFile(files_.file("Setup-5.zip"), "package bytes");
     Outcome published =
-        admin({"publish-update", files_.file("update.ini"), files_.file("Setup-5.zip")});
+        admin({"publish-update", files_.file("update.ini"), files_.file("Setup-5.zip"), "--key", key()});
     ASSERT_EQ(cloudadmin::kExitOk, published.code) << published.err;
     Sha256 hash;
     hash.update("package bytes", 13);
     const std::string digest = hash.finishHex();
-    EXPECT_EQ("published Setup-5.zip for version 5.0.0.1 (13 bytes, sha256 " + digest + ")\n",
+    std::string signature, publicKey;
+    ASSERT_TRUE(signPackageDigest(testing_keys::kPrivateKey, digest, signature));
+    ASSERT_TRUE(publicKeyOf(testing_keys::kPrivateKey, publicKey));
+    EXPECT_EQ("published Setup-5.zip for version 5.0.0.1 (13 bytes, sha256 " + digest + ")\n" +
+                  "signed: clients check it with the public key " + publicKey + "\n",
               published.out);
 
     const UpdateInfo info = offer();
-    EXPECT_EQ("[VERSION]\r\nVersion=5.0.0.1\r\n", info.content);
+    EXPECT_EQ("[VERSION]\r\nPackageDigest=" + digest + "\r\nPackageSignature=" + signature +
+                  "\r\nVersion=5.0.0.1\r\n",
+              info.content);
     EXPECT_EQ("Setup-5.zip#" + digest, info.packageAddress);
     ASSERT_EQ(kRestOk, download(info.packageAddress, "C:\\pkg.zip"));
     EXPECT_EQ("package bytes", readFile(sandboxDir() + "/home/pkg.zip"));
@@ -82,7 +96,7 @@ TEST_F(ReleaseCommandsTest, PackageNameCanBeGiven) {
     writeFile(files_.file("build-output.bin"), "x");
     ASSERT_EQ(cloudadmin::kExitOk,
               admin({"publish-update", files_.file("update.ini"), files_.file("build-output.bin"),
-                     "--name", "OrvaneBackUp.zip"})
+                     "--name", "OrvaneBackUp.zip", "--key", key()})
                   .code);
     EXPECT_EQ(0u, offer().packageAddress.find("OrvaneBackUp.zip#"));
 }
@@ -95,7 +109,8 @@ TEST_F(ReleaseCommandsTest, BadPublicationsFailWithAReasonAndKeepTheOffer) {
     writeFile(files_.file("badversion.ini"), "[VERSION]\r\nVersion=5.0-beta\r\n");
     writeFile(files_.file("p.zip"), "x");
     ASSERT_EQ(cloudadmin::kExitOk,
-              admin({"publish-update", files_.file("update.ini"), files_.file("p.zip")}).code);
+              admin({"publish-update", files_.file("update.ini"), files_.file("p.zip"), "--key", key()}).code);
+    writeFile(files_.file("bad.pem"), "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n");
     const std::string before = offer().packageAddress;
     const struct {
         std::vector<std::string> args;
@@ -118,6 +133,11 @@ TEST_F(ReleaseCommandsTest, BadPublicationsFailWithAReasonAndKeepTheOffer) {
          cloudadmin::kExitFailure},
         {{"publish-update", files_.file("update.ini"), files_.file("p.zip"), "--name",
           "../../x.zip"},
+         cloudadmin::kExitFailure},
+        {{"publish-update", files_.file("update.ini"), files_.file("p.zip")}, cloudadmin::kExitFailure},
+        {{"publish-update", files_.file("update.ini"), files_.file("p.zip"), "--key", files_.file("none.pem")},
+         cloudadmin::kExitFailure},
+        {{"publish-update", files_.file("update.ini"), files_.file("p.zip"), "--key", files_.file("bad.pem")},
          cloudadmin::kExitFailure},
         {{"withdraw-update", "extra"}, cloudadmin::kExitUsage},
     };

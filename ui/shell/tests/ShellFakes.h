@@ -12,7 +12,7 @@
 #include "ui/shell/ShellSurface.h"
 #include "ui/shell/StartupServices.h"
 #include "ui/shell/LeftRegionMgr.h"
-#include "ui/shell/standins/MsgFrame.h"
+#include "ui/shell/MsgFrame.h"
 #include "ui/spaces/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/spaces/Share2MeMgr.h"
@@ -99,6 +99,9 @@ class FakeMsgFrame : public MsgFrame {
 public:
     MOCK_METHOD(void, init, (), (override));
     MOCK_METHOD(void, executeFunc, (const std::wstring&, TNotifyUI&), (override));
+    MOCK_METHOD(void, reload, (), (override));
+    MOCK_METHOD(void, reloadIfShown, (), (override));
+    MOCK_METHOD(void, waitForMarking, (), (override));
 };
 
 class FakeFullBackup : public FullBackUpMgr {

@@ -1,0 +1,339 @@
+// The message centre on its skin: the total label, paging, the rows per kind, marking read,
+// delete and view.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "foundation/LangText.h"
+#include "foundation/UserConfig.h"
+#include "platform/duilib/UITabLayout.h"
+#include "platform/duilib/UITestDriver.h"
+#include "platform/stashwell/ProxyMgr.h"
+#include "platform/tomrel/NotifyMgr.h"
+#include "platform/tomrel/TeamSpaceResMgr.h"
+#include "platform/win32/Launcher.h"
+#include "ui/shell/MsgFrameImpl.h"
+#include "ui/shell/tests/LoginFakes.h"
+#include "ui/shell/tests/LoginTestSupport.h"
+#include "ui/toolkit/CustomList.h"
+#include "ui/toolkit/DialogBuilderCallbackImpl.h"
+#include "ui/toolkit/MsgFrameElement.h"
+#include "ui/toolkit/NoticeFrame.h"
+
+namespace Orvane {
+namespace {
+
+using DuiLib::CUITestDriver;
+
+// Messages kept in memory, paged as the cloud pages them; records what was marked and deleted.
+class ScriptedMessages : public ProxyMgr {
+public:
+    std::vector<MsgRecord> messages;
+    int failListing = 0;  // the next listings that fail
+    int failDelete = 0;
+    std::vector<PageParam> listed;
+    std::vector<int64_t> deleted;
+
+    std::vector<int64_t> marked() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return marked_;
+    }
+
+    int listMessages(PageParam* page, std::list<MsgRecord>& out, int64_t* total, int) override {
+        listed.push_back(*page);
+        if (failListing > 0) {
+            --failListing;
+            return -1;
+        }
+        for (int64_t i = page->offset; i < static_cast<int64_t>(messages.size()) && i < page->offset + page->limit; ++i) {
+            out.push_back(messages[static_cast<size_t>(i)]);
+        }
+        *total = static_cast<int64_t>(messages.size());
+        return 0;
+    }
+    int markMessage(int64_t id, int state) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (state == MsgRecord::kRead) marked_.push_back(id);
+        return 0;
+    }
+    int deleteMessage(int64_t id) override {
+        if (failDelete > 0) return failDelete;
+        deleted.push_back(id);
+        messages.erase(std::remove_if(messages.begin(), messages.end(), [id](const MsgRecord& m) { return m.id == id; }),
+                       messages.end());
+        return 0;
+    }
+
+    int listFolderPage(UserContext*, const PathRecord&, std::list<FILE_DIR_INFO>&, PageParam&, int64_t&, int) override {
+        return -1;
+    }
+    int listChildren(UserContext*, const PathRecord&, std::list<FILE_DIR_INFO>&) override { return -1; }
+    int createFolder(UserContext*, const PathRecord&, const std::wstring&, FILE_DIR_INFO&, int) override { return -1; }
+    int renameNode(UserContext*, const PathRecord&, const std::wstring&, int) override { return -1; }
+    bool hasUploadConflict(const std::list<std::wstring>&, UserContext*, int64_t) override { return false; }
+    int refreshNode(UserContext*, const PathRecord&) override { return 0; }
+    int getCurrentUserInfo(LoginUserInfo&) override { return -1; }
+    int listShareToMe(UserContext*, const ShareQuery&, std::vector<ShareNode>&, PageParam&, int64_t&, int) override {
+        return -1;
+    }
+    int64_t getUnreadCount() override { return 0; }
+    bool isMySharesCached() override { return false; }
+    bool isMyLinksCached() override { return false; }
+    int listMyShares(const std::string&, std::list<MyShareNode>&, PageParam&, int64_t&, bool) override { return -1; }
+    int listMyLinks(const std::string&, std::list<MyShareNode>&, PageParam&, int64_t&, bool) override { return -1; }
+    int removeMyShares(const std::list<int64_t>&) override { return 0; }
+    int removeMyLinks(const std::list<int64_t>&) override { return 0; }
+    int searchUsers(const std::string&, std::vector<ShareUserInfo>&, int) override { return -1; }
+    int putUserInfo(const ShareUserInfo&) override { return 0; }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<int64_t> marked_;
+};
+
+class RecordingNotify : public NotifyMgr {
+public:
+    std::vector<NotifyCommand> commands;
+    int notify(NotifyCommand& command) override {
+        commands.push_back(command);
+        return 0;
+    }
+    int addNotify(int64_t) override { return 0; }
+    int removeNotify(int64_t) override { return 0; }
+    int addReceiver(NotifyReceiver*) override { return 0; }
+    int removeReceiver(NotifyReceiver*) override { return 0; }
+};
+
+class MemberOf : public TeamSpaceResMgr {
+public:
+    std::vector<int64_t> spaces;
+    int listTeamSpaces(std::vector<UserTeamSpaceNodeInfo>& out, PageParam&) override {
+        for (int64_t id : spaces) {
+            UserTeamSpaceNodeInfo space;
+            space.teamId = id;
+            out.push_back(space);
+        }
+        return 0;
+    }
+};
+
+class MessageContext : public testing::LoginContext {
+public:
+    RecordingNotify notices;
+    MemberOf teamSpaces;
+    NotifyMgr* getNotifyMgr() override { return &notices; }
+    TeamSpaceResMgr* getTeamSpaceMgr() override { return &teamSpaces; }
+};
+
+MsgRecord message(int64_t id, int kind, int state = MsgRecord::kUnread) {
+    MsgRecord m;
+    m.id = id;
+    m.kind = kind;
+    m.state = state;
+    m.senderId = 70 + id;
+    m.senderName = "Ada";
+    m.nodeId = 900 + id;
+    m.nodeName = "plan.xlsx";
+    m.teamSpaceId = 50;
+    m.teamSpaceName = "Ops";
+    m.announcementId = 31;
+    m.title = "Maintenance tonight";
+    m.time = 1767225600;
+    return m;
+}
+
+class MsgFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setCurrentUser(7);
+        window_ = driver_.BuildWindow(LR"(<Window size="760,460"><Include source="msgFrame.xml"/></Window>)",
+                                      L"MsgFrameWindow", L"skin\\en\\", DialogBuilderCallbackImpl::getInstance());
+        ASSERT_NE(window_, nullptr);
+        hwnd_ = window_->GetHWND();
+        frame_ = std::make_unique<MsgFrameImpl>(&ctx_, window_->GetPaintManager(), &proxy_);
+    }
+    void TearDown() override {
+        frame_.reset();
+        if (window_ && ::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
+        driver_.Pump();
+    }
+    void fill(int count, int kind = 2) {
+        for (int i = 0; i < count; ++i) proxy_.messages.push_back(message(i + 1, kind));
+    }
+    CCustomListUI* list() { return static_cast<CCustomListUI*>(CUITestDriver::Find(hwnd_, L"msgFrame_listView")); }
+    int rows() { return list()->GetCount(); }
+    MsgFrameListContainerElement* row(int index) {
+        return static_cast<MsgFrameListContainerElement*>(list()->GetItemAt(index));
+    }
+    // A notification of a row's button, as the main window hands it on.
+    void press(int index, const wchar_t* button, const wchar_t* key, LPARAM lParam = 0) {
+        DuiLib::TNotifyUI msg;
+        msg.pSender = row(index)->FindSubControl(button);
+        msg.lParam = lParam;
+        frame_->executeFunc(key, msg);
+    }
+    void scrolled(WPARAM range, LPARAM position) {
+        DuiLib::TNotifyUI msg;
+        msg.pSender = list();
+        msg.wParam = range;
+        msg.lParam = position;
+        frame_->executeFunc(L"listView_nextPage", msg);
+    }
+    int selectedTab() {
+        return static_cast<DuiLib::CTabLayoutUI*>(CUITestDriver::Find(hwnd_, L"msgFrame_Tab"))->GetCurSel();
+    }
+
+    testing::PrivateInstall install_;
+    MessageContext ctx_;
+    ScriptedMessages proxy_;
+    CUITestDriver driver_;
+    std::unique_ptr<DuiLib::CTestSkinWindow> window_;
+    HWND hwnd_ = nullptr;
+    std::unique_ptr<MsgFrameImpl> frame_;
+};
+
+TEST(MsgFrameTotalTest, TheLabelCountsUpTo99AndNamesMessagesInTheInterfaceLanguage) {
+    const struct {
+        int64_t total;
+        int language;
+        const wchar_t* text;
+    } cases[] = {
+        {0, LangText::English, L"{c #000000}{f 12}0{/f}{/c} {c #666666}{f 10}Messages{/f}{/c}"},
+        {99, LangText::English, L"{c #000000}{f 12}99{/f}{/c} {c #666666}{f 10}Messages{/f}{/c}"},
+        {100, LangText::English, L"{c #000000}{f 12}99+{/f}{/c} {c #666666}{f 10}Messages{/f}{/c}"},
+        {5000000000LL, LangText::Chinese, L"{c #000000}{f 12}99+{/f}{/c} {c #666666}{f 10}消息{/f}{/c}"},
+        {7, LangText::Chinese, L"{c #000000}{f 12}7{/f}{/c} {c #666666}{f 10}消息{/f}{/c}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text, MsgFrameImpl::totalText(c.total, c.language)) << c.total;
+}
+
+TEST_F(MsgFrameTest, TheTotalWidensPastNinetyNineAndZeroShowsTheEmptyPage) {
+    DuiLib::CControlUI* total = CUITestDriver::Find(hwnd_, L"msgFrame_msgTotal");
+    const struct {
+        int count, width, tab;
+    } cases[] = {{0, 80, 1}, {99, 80, 0}, {100, 90, 0}};
+    for (const auto& c : cases) {
+        proxy_.messages.clear();
+        fill(c.count);
+        frame_->init();
+        EXPECT_EQ(c.width, total->GetFixedWidth()) << c.count;
+        EXPECT_EQ(c.tab, selectedTab()) << c.count;
+        EXPECT_EQ(std::min(c.count, 100), rows()) << c.count;
+    }
+    proxy_.messages.clear();
+    frame_->init();
+    testing::keepPicture(hwnd_, "msgframe-empty");
+}
+
+TEST_F(MsgFrameTest, PagesAppendNearTheEndAndAFailedPageIsAskedForAgain) {
+    setUserConfigInt(L"SETTINGS", L"PageLimit", 10);
+    fill(25);
+    frame_->init();
+    ASSERT_EQ(10, rows());
+    scrolled(1000, 899);  // not near the end yet
+    EXPECT_EQ(10, rows());
+    proxy_.failListing = 1;
+    scrolled(1000, 900);
+    EXPECT_EQ(10, rows());
+    EXPECT_EQ(0, frame_->page().offset);
+    EXPECT_FALSE(frame_->nextPagePending());
+    scrolled(1000, 900);
+    EXPECT_EQ(20, rows());
+    EXPECT_EQ(10, proxy_.listed.back().offset);
+    EXPECT_EQ(11, row(10)->message().id);
+    scrolled(1000, 1000);
+    EXPECT_EQ(25, rows());
+    const size_t listings = proxy_.listed.size();
+    scrolled(1000, 1000);  // offset + limit has reached the total
+    EXPECT_EQ(listings, proxy_.listed.size());
+    // A refresh after paging starts again from the first page, the list emptied first.
+    DuiLib::TNotifyUI refresh;
+    frame_->executeFunc(L"refresh_click", refresh);
+    EXPECT_EQ(0, proxy_.listed.back().offset);
+    EXPECT_EQ(10, rows());
+    EXPECT_EQ(1, row(0)->message().id);
+}
+
+TEST_F(MsgFrameTest, APageLimitOfZeroOrLessUsesTheDefault) {
+    for (int limit : {0, -5}) {
+        setUserConfigInt(L"SETTINGS", L"PageLimit", limit);
+        frame_->init();
+        EXPECT_EQ(MsgFrameImpl::kDefaultPageLimit, proxy_.listed.back().limit) << limit;
+    }
+}
+
+TEST_F(MsgFrameTest, TheListedUnreadMessagesAreMarkedRead) {
+    proxy_.messages = {message(1, 1), message(2, 3, MsgRecord::kRead), message(3, 12)};
+    frame_->init();
+    frame_->waitForMarking();
+    EXPECT_EQ((std::vector<int64_t>{1, 3}), proxy_.marked());
+    EXPECT_EQ(MsgRecord::kUnread, row(0)->message().state);  // the rows stay as listed
+}
+
+TEST_F(MsgFrameTest, DeleteReloadsFromTheFirstPageAndTellsAFailure) {
+    fill(3, 2);
+    frame_->init();
+    press(1, L"msgFrame_delete", L"delete_click");
+    EXPECT_EQ(std::vector<int64_t>{2}, proxy_.deleted);
+    EXPECT_EQ(2, rows());
+    EXPECT_EQ(0, proxy_.listed.back().offset);
+    proxy_.failDelete = 5;
+    press(0, L"msgFrame_delete", L"delete_click");
+    EXPECT_EQ(2, rows());
+    EXPECT_EQ(3u, proxy_.listed.size());  // reloaded all the same
+}
+
+TEST_F(MsgFrameTest, ViewOpensWhatEachKindNames) {
+    proxy_.messages = {message(1, 1), message(2, 3), message(3, 4), message(4, 2), message(5, 12)};
+    ctx_.teamSpaces.spaces = {50};
+    frame_->init();
+    testing::keepPicture(hwnd_, "msgframe-kinds");
+    win32::RecordingLauncher launcher;
+    win32::setLauncher(&launcher);
+    for (int i = 0; i < 5; ++i) press(i, L"msgFrame_view", L"view_click");
+    press(0, L"msgFrame_more", L"more_menuitemclick", 2);
+    press(0, L"msgFrame_more", L"more_menuitemclick", 5);
+    win32::resetLauncher();
+    const auto& sent = ctx_.notices.commands;
+    ASSERT_EQ(4u, sent.size());
+    EXPECT_EQ(224, sent[0].code);
+    EXPECT_EQ(L"71", sent[0].p0);
+    EXPECT_EQ(L"901", sent[0].p1);
+    EXPECT_EQ(225, sent[1].code);
+    EXPECT_EQ(L"50", sent[1].p0);
+    EXPECT_EQ(L"Ops", sent[1].p1);
+    EXPECT_EQ(225, sent[2].code);
+    EXPECT_EQ(224, sent[3].code);  // the more menu's view
+    ASSERT_EQ(1u, launcher.requests().size());
+    EXPECT_EQ(std::vector<std::wstring>{L"http://127.0.0.1:8080/announcement/enter/31"},
+              launcher.requests()[0].arguments);
+}
+
+TEST_F(MsgFrameTest, ATeamSpaceTheUserLeftShowsTheFailureBoxAndSendsNothing) {
+    proxy_.messages = {message(1, 4)};
+    frame_->init();
+    bool asked = false;
+    driver_.AnswerNextModal(NoticeFrame::kClassName, [&](DuiLib::CWindowWnd& box) {
+        asked = true;
+        box.Close(1);
+    });
+    press(0, L"msgFrame_view", L"view_click");
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(ctx_.notices.commands.empty());
+}
+
+TEST_F(MsgFrameTest, UnknownKeysAndRowlessSendersDoNothing) {
+    fill(1, 1);
+    frame_->init();
+    DuiLib::TNotifyUI msg;
+    frame_->executeFunc(L"nothing_click", msg);
+    frame_->executeFunc(L"view_click", msg);
+    msg.pSender = list();
+    frame_->executeFunc(L"delete_click", msg);
+    EXPECT_TRUE(proxy_.deleted.empty());
+    EXPECT_TRUE(ctx_.notices.commands.empty());
+}
+
+}  // namespace
+}  // namespace Orvane
