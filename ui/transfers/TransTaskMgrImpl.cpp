@@ -42,7 +42,7 @@ constexpr int kCompletedTab = 1;
 constexpr int64_t kBadgeQuietAbove = 100;
 const wchar_t kRunningItemSkin[] = L"transTaskListItem.xml";
 const wchar_t kCompletedItemSkin[] = L"transTaskCompleteListItem.xml";
-const wchar_t kBadgeImage[] = L"file='..\\img\\ic_top_sys_number.png' source='%s'";
+const wchar_t kBadgeImage[] = L"file='..\\Image\\ic_top_sys_number.png' source='%s'";
 const wchar_t kUploadIcon[] = L"..\\Image\\ic_oper_transfer_upload.png";
 const wchar_t kDownloadIcon[] = L"..\\Image\\ic_oper_transfer_download.png";
 const wchar_t kGreyText[] = L"{c #666666}{f 12}%s{/f}{/c}";
