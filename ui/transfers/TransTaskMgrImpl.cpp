@@ -50,8 +50,6 @@ const wchar_t kRunningText[] = L"{c #000000}{f 12}%s{/f}{/c}{c #008be8}{f 12} %d
 
 TransTaskMgr* g_page = nullptr;
 
-std::wstring text(const wchar_t* key) { return globalLangText().getCommonText(key); }
-
 std::wstring format(const wchar_t* pattern, const std::wstring& a) { return formatWString(pattern, a.c_str()); }
 
 // transferred of total as the rows show it: truncated, 100 shown as 99.
@@ -170,6 +168,14 @@ void TransTaskMgrImpl::fillHandlers() {
     };
 }
 
+// The language file is read on every lookup; the rows ask for the same few texts again
+// and again.
+const std::wstring& TransTaskMgrImpl::text(const wchar_t* key) {
+    auto known = m_texts.find(key);
+    if (known == m_texts.end()) known = m_texts.emplace(key, globalLangText().getCommonText(key)).first;
+    return known->second;
+}
+
 int64_t TransTaskMgrImpl::now() const {
     if (m_hooks.now) return m_hooks.now();
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -178,8 +184,14 @@ int64_t TransTaskMgrImpl::now() const {
 
 AsyncTaskMgr* TransTaskMgrImpl::tasks() const { return m_ctx != nullptr ? m_ctx->getAsyncTaskMgr() : nullptr; }
 
+// The page's controls live as long as the main window; a name lookup walks the whole tree,
+// rows included, so each control is looked up once.
 DuiLib::CControlUI* TransTaskMgrImpl::find(const wchar_t* name) const {
-    return m_pm != nullptr ? m_pm->FindControl(name) : nullptr;
+    auto known = m_controls.find(name);
+    if (known != m_controls.end()) return known->second;
+    DuiLib::CControlUI* control = m_pm != nullptr ? m_pm->FindControl(name) : nullptr;
+    if (control != nullptr) m_controls.emplace(name, control);
+    return control;
 }
 
 DuiLib::CListUI* TransTaskMgrImpl::runningList() const {
@@ -291,15 +303,28 @@ void TransTaskMgrImpl::redrawBadge(int64_t count, int64_t delta) {
 
 // ---- running rows ----
 
+// The row skin is read and parsed once; later rows are built from the parsed skin.
+TransTaskListContainerElement* TransTaskMgrImpl::buildRow(RowBuilder& rows, const wchar_t* skin) {
+    DuiLib::IDialogBuilderCallback* factory = DialogBuilderCallbackImpl::getInstance();
+    DuiLib::CControlUI* built = nullptr;
+    if (rows.loaded) {
+        built = rows.builder.Create(factory, m_pm);
+    } else {
+        built = rows.builder.Create(skin, nullptr, factory, m_pm);
+        rows.loaded = built != nullptr;
+    }
+    auto* row = dynamic_cast<TransTaskListContainerElement*>(built);
+    if (row == nullptr) delete built;
+    return row;
+}
+
 bool TransTaskMgrImpl::addTaskRow(const TransTaskRowData& data, int index) {
     std::lock_guard<std::mutex> lock(m_rowLock);
     DuiLib::CListUI* list = runningList();
     if (list == nullptr) return false;
     TransTaskListContainerElement* row = runningRowOf(data.node.group);
     if (row == nullptr) {
-        DuiLib::CDialogBuilder builder;
-        row = dynamic_cast<TransTaskListContainerElement*>(
-            builder.Create(kRunningItemSkin, nullptr, DialogBuilderCallbackImpl::getInstance(), m_pm));
+        row = buildRow(m_runningRows, kRunningItemSkin);
         if (row == nullptr || !list->AddAt(row, index < 0 ? 0 : std::min(index, list->GetCount()))) {
             delete row;
             return false;
@@ -617,9 +642,7 @@ void TransTaskMgrImpl::loadCompletedList() {
 bool TransTaskMgrImpl::addCompletedRow(const TransTaskRowData& data, int index) {
     DuiLib::CListUI* list = completedList();
     if (list == nullptr) return false;
-    DuiLib::CDialogBuilder builder;
-    auto* row = dynamic_cast<TransTaskListContainerElement*>(
-        builder.Create(kCompletedItemSkin, nullptr, DialogBuilderCallbackImpl::getInstance(), m_pm));
+    TransTaskListContainerElement* row = buildRow(m_completedRows, kCompletedItemSkin);
     if (row == nullptr) return false;
     std::unique_ptr<TransTaskListContainerElement> owned(row);
     row->data() = data;

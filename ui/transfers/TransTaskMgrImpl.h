@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "foundation/FileRecords.h"
+#include "platform/duilib/UIDlgBuilder.h"
 #include "platform/duilib/UIManager.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
 #include "ui/transfers/InterfaceThreadQueue.h"
@@ -93,6 +94,10 @@ public:
 
 private:
     typedef void (TransTaskMgrImpl::*Handler)(DuiLib::TNotifyUI& msg);
+    struct RowBuilder {
+        DuiLib::CDialogBuilder builder;
+        bool loaded = false;
+    };
     struct Page {
         int offset = 0;
         int limit = 100;
@@ -104,8 +109,10 @@ private:
     DuiLib::CListUI* completedList() const;
     TransTaskListContainerElement* runningRowOf(const std::wstring& taskId);
     static TransTaskListContainerElement* rowOfControl(DuiLib::CControlUI* control);
+    TransTaskListContainerElement* buildRow(RowBuilder& rows, const wchar_t* skin);
     void fillHandlers();
     int64_t now() const;
+    const std::wstring& text(const wchar_t* key);
     void touch() { m_lastUpdate = now(); }
 
     void redrawBadge(int64_t count, int64_t delta);
@@ -149,6 +156,10 @@ private:
     Page m_running;
     Page m_completed;
     std::map<std::wstring, Handler> m_handlers;
+    std::map<std::wstring, std::wstring> m_texts;
+    mutable std::map<std::wstring, DuiLib::CControlUI*> m_controls;
+    RowBuilder m_runningRows;
+    RowBuilder m_completedRows;
     std::list<std::wstring> m_openAfter;
     std::mutex m_rowLock;
     int64_t m_badgeCount = 0;
