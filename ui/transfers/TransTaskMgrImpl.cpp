@@ -682,10 +682,9 @@ void TransTaskMgrImpl::onPauseAll(DuiLib::TNotifyUI& msg) {
     DuiLib::CControlUI* resumeAll = find(L"transTask_upload_resumeAll");
     AsyncTaskMgr* manager = tasks();
     if (pauseAll == nullptr || resumeAll == nullptr || manager == nullptr) return;
-    if (manager->pauseAllTasks(kDirections) == 0) {
-        resumeAll->SetVisible(true);
-        pauseAll->SetVisible(false);
-    }
+    if (manager->pauseAllTasks(kDirections) != 0) return;
+    resumeAll->SetVisible(true);
+    pauseAll->SetVisible(false);
     DuiLib::CListUI* list = runningList();
     for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
         auto* row = dynamic_cast<TransTaskListContainerElement*>(list->GetItemAt(i));
@@ -707,10 +706,9 @@ void TransTaskMgrImpl::onResumeAll(DuiLib::TNotifyUI& msg) {
     DuiLib::CControlUI* resumeAll = find(L"transTask_upload_resumeAll");
     AsyncTaskMgr* manager = tasks();
     if (pauseAll == nullptr || resumeAll == nullptr || manager == nullptr) return;
-    if (manager->resumeAllTasks(kDirections) == 0) {
-        resumeAll->SetVisible(false);
-        pauseAll->SetVisible(true);
-    }
+    if (manager->resumeAllTasks(kDirections) != 0) return;
+    resumeAll->SetVisible(false);
+    pauseAll->SetVisible(true);
     DuiLib::CListUI* list = runningList();
     for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
         auto* row = dynamic_cast<TransTaskListContainerElement*>(list->GetItemAt(i));

@@ -87,12 +87,22 @@ TEST_F(TransErrorDialogTest, SevenErrorsShowSevenRowsWithWhereAndWhy) {
 
 TEST_F(TransErrorDialogTest, AHundredAndFiftyErrorsShowTheFirstHundredAndNinetyNinePlus) {
     failedTask(2, 0, 150);
+    ctx_.tasks.errors[L"t"].back()->parent.clear();
+    ctx_.tasks.errors[L"t"].back()->name = L"x";
+    auto last = std::make_shared<st_AsyncTransErrorNode>(*ctx_.tasks.errors[L"t"].back());
+    ctx_.tasks.errors[L"t"].pop_back();
+    ctx_.tasks.errors[L"t"].push_front(last);
     inDialog([&](HWND dialog) {
+        EXPECT_EQ(L"Open the location: ", std::wstring(errorRow(dialog, 0)
+                                                            ->FindSubControl(L"backupError_item_filePath")
+                                                            ->GetToolTip()
+                                                            .GetData()))
+            << "an item path shorter than the local root adds nothing";
         EXPECT_EQ(100, errorList(dialog)->GetCount());
         EXPECT_EQ(0u, countText(dialog).find(L"{f 13}{c #000000}99+{/c}{/f}"));
         // A download's location: the cloud source's path and the item's part below the
         // local root; a parent shorter than the root is cut at its end.
-        EXPECT_NE(std::wstring::npos, std::wstring(errorRow(dialog, 0)
+        EXPECT_NE(std::wstring::npos, std::wstring(errorRow(dialog, 1)
                                                        ->FindSubControl(L"backupError_item_filePath")
                                                        ->GetToolTip()
                                                        .GetData())
