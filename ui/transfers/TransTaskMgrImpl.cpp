@@ -33,9 +33,9 @@
 namespace Orvane {
 namespace {
 
-constexpr int kDirections = 3;
-constexpr int kUpload = 1;
-constexpr int kDownload = 2;
+constexpr int kDirections = TransTaskMgrImpl::kBothDirections;
+constexpr int kUpload = TransTaskMgrImpl::kUploadDirection;
+constexpr int kDownload = TransTaskMgrImpl::kDownloadDirection;
 constexpr int kTransferPage = 4;
 constexpr int kRunningTab = 0;
 constexpr int kCompletedTab = 1;
@@ -678,43 +678,39 @@ bool TransTaskMgrImpl::confirmDelete() {
 
 void TransTaskMgrImpl::onPauseAll(DuiLib::TNotifyUI& msg) {
     (void)msg;
-    DuiLib::CControlUI* pauseAll = find(L"transTask_upload_pauseAll");
-    DuiLib::CControlUI* resumeAll = find(L"transTask_upload_resumeAll");
-    AsyncTaskMgr* manager = tasks();
-    if (pauseAll == nullptr || resumeAll == nullptr || manager == nullptr) return;
-    if (manager->pauseAllTasks(kDirections) != 0) return;
-    resumeAll->SetVisible(true);
-    pauseAll->SetVisible(false);
-    DuiLib::CListUI* list = runningList();
-    for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
-        auto* row = dynamic_cast<TransTaskListContainerElement*>(list->GetItemAt(i));
-        if (row == nullptr || row->data().transferredSize == row->data().node.size) continue;
-        if (row->data().status != 4 && (row->data().status & 16) == 0) {
-            row->data().status = 8;
-            refreshButtons(row);
-            if (auto* status = dynamic_cast<DuiLib::CLabelUI*>(row->FindSubControl(L"transTask_item_status_describe"))) {
-                status->SetShowHtml(true);
-            }
-        }
-        refreshStatusText(row);
-    }
+    pauseOrResumeAll(true);
 }
 
 void TransTaskMgrImpl::onResumeAll(DuiLib::TNotifyUI& msg) {
     (void)msg;
+    pauseOrResumeAll(false);
+}
+
+// Both need both buttons; once the manager agreed the other button shows and every row
+// that is not through follows.
+void TransTaskMgrImpl::pauseOrResumeAll(bool pause) {
     DuiLib::CControlUI* pauseAll = find(L"transTask_upload_pauseAll");
     DuiLib::CControlUI* resumeAll = find(L"transTask_upload_resumeAll");
     AsyncTaskMgr* manager = tasks();
     if (pauseAll == nullptr || resumeAll == nullptr || manager == nullptr) return;
-    if (manager->resumeAllTasks(kDirections) != 0) return;
-    resumeAll->SetVisible(false);
-    pauseAll->SetVisible(true);
+    if ((pause ? manager->pauseAllTasks(kDirections) : manager->resumeAllTasks(kDirections)) != 0) return;
+    resumeAll->SetVisible(pause);
+    pauseAll->SetVisible(!pause);
     DuiLib::CListUI* list = runningList();
     for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
         auto* row = dynamic_cast<TransTaskListContainerElement*>(list->GetItemAt(i));
         if (row == nullptr || row->data().transferredSize == row->data().node.size) continue;
-        row->data().status = 1;
-        refreshButtons(row);
+        const int status = row->data().status;
+        if (!pause) {
+            row->data().status = 1;
+            refreshButtons(row);
+        } else if (status != 4 && (status & 16) == 0) {
+            row->data().status = 8;
+            refreshButtons(row);
+            if (auto* label = dynamic_cast<DuiLib::CLabelUI*>(row->FindSubControl(L"transTask_item_status_describe"))) {
+                label->SetShowHtml(true);
+            }
+        }
         refreshStatusText(row);
     }
 }

@@ -50,6 +50,12 @@ public:
     // posts and the main window hands to showErrorDialog.
     static constexpr UINT kHandOffMessage = WM_APP + 0x0A1;
     static constexpr UINT kShowErrorDialogMessage = WM_USER + 102;
+    // Task directions, and the mask of both.
+    static constexpr int kUploadDirection = 1;
+    static constexpr int kDownloadDirection = 2;
+    static constexpr int kBothDirections = 3;
+    // The signed-in user's transfer manager (null while nobody is); any thread.
+    static AsyncTaskMgr* defaultTransfers();
 
     TransTaskMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager, TransTaskPageHooks hooks = {});
     ~TransTaskMgrImpl() override;
@@ -139,6 +145,7 @@ private:
     void onPauseRow(DuiLib::TNotifyUI& msg);
     void onDeleteRow(DuiLib::TNotifyUI& msg);
     void onNothing(DuiLib::TNotifyUI& msg) { (void)msg; }
+    void pauseOrResumeAll(bool pause);
     void onStatusClick(DuiLib::TNotifyUI& msg);
     void onRunningNextPage(DuiLib::TNotifyUI& msg);
     void onCompletedNextPage(DuiLib::TNotifyUI& msg);

@@ -26,12 +26,13 @@
 #include "ui/toolkit/NoticeFrameMgr.h"
 #include "ui/toolkit/TransferElements.h"
 #include "ui/transfers/ErrorListCsv.h"
+#include "ui/transfers/TransTaskMgrImpl.h"
 
 namespace Orvane {
 namespace {
 
-constexpr int kUpload = 1;
-constexpr int kDownload = 2;
+constexpr int kUpload = TransTaskMgrImpl::kUploadDirection;
+constexpr int kDownload = TransTaskMgrImpl::kDownloadDirection;
 const wchar_t kRowSkin[] = L"TransErrorListItem.xml";
 
 std::wstring text(const wchar_t* key) { return globalLangText().getCommonText(key); }

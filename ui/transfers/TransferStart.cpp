@@ -22,8 +22,8 @@
 namespace Orvane {
 namespace {
 
-constexpr int kUpload = 1;
-constexpr int kDownload = 2;
+constexpr int kUpload = TransTaskMgrImpl::kUploadDirection;
+constexpr int kDownload = TransTaskMgrImpl::kDownloadDirection;
 
 using UploadParams = std::list<std::shared_ptr<st_AsyncUploadTaskParamEx>>;
 using DownloadParams = std::list<std::shared_ptr<st_AsyncDownloadTaskParamEx>>;
@@ -184,6 +184,11 @@ int runDownloadTask(TransTaskMgr* page, std::list<UIFileNode> nodes, std::wstrin
     return 0;
 }
 
+AsyncTaskMgr* TransTaskMgrImpl::defaultTransfers() {
+    UserContext* user = UserContextMgr::getInstance()->getDefaultUserContext();
+    return user != nullptr ? user->getAsyncTaskMgr() : nullptr;
+}
+
 void TransTaskMgrImpl::startUploadThread(int& result, std::list<std::shared_ptr<st_AsyncUploadTaskParamEx>>& params,
                                          const std::list<std::wstring>& localPaths, int64_t contextId,
                                          int64_t parentId) {
@@ -199,8 +204,7 @@ void TransTaskMgrImpl::startUploadThread(int& result, std::list<std::shared_ptr<
         params.push_back(param);
     }
     if (params.empty()) return;
-    UserContext* user = UserContextMgr::getInstance()->getDefaultUserContext();
-    AsyncTaskMgr* manager = user != nullptr ? user->getAsyncTaskMgr() : nullptr;
+    AsyncTaskMgr* manager = defaultTransfers();
     result = manager != nullptr ? manager->startUploads(params, kUpload, contextId) : -1;
 }
 
@@ -224,8 +228,7 @@ void TransTaskMgrImpl::startDownloadThread(int& result, std::list<std::shared_pt
         params.push_back(param);
     }
     if (params.empty()) return;
-    UserContext* user = UserContextMgr::getInstance()->getDefaultUserContext();
-    AsyncTaskMgr* manager = user != nullptr ? user->getAsyncTaskMgr() : nullptr;
+    AsyncTaskMgr* manager = defaultTransfers();
     result = manager != nullptr ? manager->startDownloads(params, kDownload, contextId) : -1;
 }
 
