@@ -18,6 +18,7 @@
 #include "platform/tomrel/AsyncTaskMgr.h"
 #include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/tests/NullUserContext.h"
+#include "platform/win32/Launcher.h"
 #include "platform/win32/Locale.h"
 #include "testing/InstallFolder.h"
 #include "ui/toolkit/DialogBuilderCallbackImpl.h"
@@ -224,11 +225,13 @@ protected:
     PageFixtureOn() {
         win32::setUserDefaultUILanguage(2057);
         DuiLib::CPaintManagerUI::SetInstancePath(install_.windowsPath().c_str());
+        win32::setLauncher(&launcher_);
     }
     ~PageFixtureOn() override {
         if (window_ != nullptr) pm()->RemoveMessageFilter(&mainWindow_);
         page_.reset();
         window_.reset();
+        win32::resetLauncher();
     }
 
     // The main window on the transfer page's running tab, then the page over it.
@@ -284,6 +287,8 @@ protected:
     }
 
     orvane::testing::InstallFolder install_;
+    // What the page asks the desktop to open or show.
+    win32::RecordingLauncher launcher_;
     DuiLib::CUITestDriver driver_;
     std::unique_ptr<DuiLib::CTestSkinWindow> window_;
     MainWindowMessages mainWindow_;

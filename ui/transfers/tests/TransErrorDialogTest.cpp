@@ -18,10 +18,8 @@ class TransErrorDialogTest : public PageFixtureOn<tomrel::testing::CloudFixture>
 protected:
     void SetUp() override {
         tomrel::testing::CloudFixture::SetUp();
-        win32::setLauncher(&launcher_);
     }
     void TearDown() override {
-        win32::resetLauncher();
         win32::setSaveFileChooser(nullptr);
         page_.reset();
         window_.reset();
@@ -65,8 +63,6 @@ protected:
         return DuiLib::CUITestDriver::Find(dialog, L"BackUpError_count")->GetText().GetData();
     }
     void click(DuiLib::CControlUI* control) { ASSERT_TRUE(driver_.Click(control)); }
-
-    win32::RecordingLauncher launcher_;
 };
 
 TEST_F(TransErrorDialogTest, SevenErrorsShowSevenRowsWithWhereAndWhy) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
+#include "testing/TestEnvironment.h"
 #include "ui/transfers/tests/PageFixture.h"
 
 namespace Orvane::testing {
@@ -344,6 +346,44 @@ TEST_F(TransTaskPageTest, CompletedRowsLinkToTheirSpaceOrFolderAndCanBeRemoved) 
     notifyPage(L"complete_clearAll_click", find(L"transTask_complete_clearAll"));
     EXPECT_EQ(0, completedList()->GetCount());
     EXPECT_TRUE(find(L"transTask_complete_tip_text")->IsVisible());
+}
+
+TEST_F(TransTaskPageTest, ACompletedDownloadOpensByDoubleClickAndItsLinkShowsItWhileItsFolderExists) {
+    auto add = [&](const wchar_t* id, const wchar_t* parent) {
+        auto done = std::make_shared<st_AsyncTransCompleteNode>();
+        done->group = id;
+        done->name = L"n.txt";
+        done->parent = parent;
+        done->type = 2;
+        ctx_.tasks.completed.push_back(done);
+    };
+    orvane::testing::writeFile(std::string(std::getenv("HOME")) + "/dl/n.txt", "x");
+    add(L"here", L"C:\\dl");
+    add(L"root", L"C:\\");
+    add(L"gone", L"C:\\deleted folder");
+    open();
+    notifyPage(L"completeTable_selectchanged", find(L"transTask_completeTable"));
+    ASSERT_TRUE(driver_.DoubleClick(row(0, completedList())));
+    DuiLib::TNotifyUI opened;
+    for (const DuiLib::TNotifyUI& seen : window_->Notifications()) {
+        if (seen.sType == L"itemdbclick") opened = seen;
+    }
+    ASSERT_NE(nullptr, opened.pSender);
+    EXPECT_EQ(L"transTask_itemComplete_listItem", std::wstring(opened.pSender->GetName().GetData()));
+    page_->executeFunc(L"itemComplete_listItem_itemdbclick", opened);
+    notifyPage(L"itemComplete_listItem_itemdbclick", row(1, completedList()));
+    notifyPage(L"itemComplete_listItem_itemdbclick", row(2, completedList()));
+    for (int i = 0; i < 3; ++i) {
+        notifyPage(L"itemComplete_Link_click", row(i, completedList())->FindSubControl(L"transTask_itemComplete_Link"));
+    }
+    const std::vector<win32::LaunchRequest> asked = launcher_.requests();
+    ASSERT_EQ(5u, asked.size());
+    EXPECT_EQ(L"C:\\dl\\n.txt", asked[0].arguments.at(0));
+    EXPECT_EQ(L"C:\\n.txt", asked[1].arguments.at(0));
+    EXPECT_EQ(L"C:\\deleted folder\\n.txt", asked[2].arguments.at(0)) << "double click still asks";
+    EXPECT_EQ(win32::LaunchRequest::Kind::SelectPath, asked[3].kind);
+    EXPECT_EQ(L"C:\\dl\\n.txt", asked[3].arguments.at(0));
+    EXPECT_EQ(L"C:\\n.txt", asked[4].arguments.at(0)) << "the root's link; the gone folder's link shows nothing";
 }
 
 TEST_F(TransTaskPageTest, WorkHandedOverRunsOnTheInterfaceThreadAndNotAfterThePageIsGone) {
