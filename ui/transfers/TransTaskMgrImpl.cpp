@@ -237,8 +237,11 @@ LRESULT TransTaskMgrImpl::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam,
     (void)wParam;
     (void)lParam;
     if (msg == kHandOffMessage) {
-        m_handOff->runQueued();
+        // Handed work may run a modal loop in which the page goes away; the queue stays
+        // alive to the end of the call and drops the rest once closed.
+        std::shared_ptr<InterfaceThreadQueue> queue = m_handOff;
         handled = true;
+        queue->runQueued();
     }
     return 0;
 }
@@ -901,9 +904,22 @@ void TransTaskMgrImpl::refreshPass() {
 
 // ---- error list ----
 
+// The control of a posted click may have gone with its row before the message arrived, so
+// it is only compared with the status controls of the rows shown now, never followed.
+TransTaskListContainerElement* TransTaskMgrImpl::rowOfStatusControl(const DuiLib::CControlUI* control) {
+    DuiLib::CListUI* list = runningList();
+    for (int i = 0; list != nullptr && control != nullptr && i < list->GetCount(); ++i) {
+        auto* row = dynamic_cast<TransTaskListContainerElement*>(list->GetItemAt(i));
+        if (row != nullptr && row->FindSubControl(L"transTask_item_status_describe") == control) {
+            return rowOfControl(row->FindSubControl(L"transTask_item_status_describe"));
+        }
+    }
+    return nullptr;
+}
+
 void TransTaskMgrImpl::showErrorDialog(LPARAM lParam, WPARAM wParam) {
     (void)lParam;
-    TransTaskListContainerElement* row = rowOfControl(reinterpret_cast<DuiLib::CControlUI*>(wParam));
+    TransTaskListContainerElement* row = rowOfStatusControl(reinterpret_cast<const DuiLib::CControlUI*>(wParam));
     if (row == nullptr || m_pm == nullptr) return;
     const std::wstring taskId = row->data().node.group;
     const int fileType = row->data().node.fileType;

@@ -115,6 +115,7 @@ private:
     DuiLib::CListUI* completedList() const;
     TransTaskListContainerElement* runningRowOf(const std::wstring& taskId);
     static TransTaskListContainerElement* rowOfControl(DuiLib::CControlUI* control);
+    TransTaskListContainerElement* rowOfStatusControl(const DuiLib::CControlUI* control);
     TransTaskListContainerElement* buildRow(RowBuilder& rows, const wchar_t* skin);
     void fillHandlers();
     int64_t now() const;

@@ -188,5 +188,19 @@ TEST_F(TransErrorDialogTest, ExportWritesEveryErrorToANewlyNamedFileAndReportsAn
     EXPECT_NE(std::string::npos, csv.find("\"a \"\"quoted\"\" folder\",\"C:\\up\\tree\\item0.txt\",--,\"Upload"));
 }
 
+TEST_F(TransErrorDialogTest, AClickWhoseRowWentBeforeItsMessageArrivedOpensNothing) {
+    failedTask(1, 0, 3);
+    ctx_.tasks.add(L"other", 1, 1, 2);
+    page_->init();
+    notifyPage(L"item_status_describe_click", row(0)->FindSubControl(L"transTask_item_status_describe"));
+    // The task ends before the posted message is handled; its row and controls are gone.
+    ctx_.tasks.finish(L"t");
+    page_->updateStatus(L"t", 4);
+    ASSERT_EQ((std::vector<std::wstring>{L"other"}), rowIds());
+    driver_.Pump();
+    EXPECT_EQ(nullptr, ::FindWindowW(L"TransTaskShowErrorDialog", nullptr));
+    EXPECT_EQ(1, running()->GetCount());
+}
+
 }  // namespace
 }  // namespace Orvane::testing

@@ -181,8 +181,14 @@ TEST_F(TransfersEndToEndTest, UploadPauseResumeFailingDownloadAndItsExportedErro
         DuiLib::CUITestDriver::ClickNamed(dialog, L"BackUpError_export");
         ASSERT_TRUE(driver_.Click(errorRow->FindSubControl(L"backupError_item_filePath")));
     });
-    // The click as the main window hands it on.
-    notifyPage(L"item_status_describe_click", status);
+    // A click on the status link, handed on as the main window does.
+    window_->ClearNotifications();
+    ASSERT_TRUE(driver_.Click(status));
+    ASSERT_FALSE(window_->Notifications().empty());
+    DuiLib::TNotifyUI clicked = window_->Notifications().back();
+    ASSERT_EQ(L"click", std::wstring(clicked.sType.GetData()));
+    ASSERT_EQ(status, clicked.pSender);
+    page_->executeFunc(L"item_status_describe_click", clicked);
     pumpUntil([&] { return !forwarder_->seen(2231).empty(); }, "the error list ran and went to the location");
     EXPECT_EQ(L"one.txt", rowName);
     EXPECT_NE(std::wstring::npos, description.find(L"Error code: 183")) << description;
