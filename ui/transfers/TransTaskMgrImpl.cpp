@@ -127,7 +127,10 @@ TransTaskMgrImpl::TransTaskMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* pa
     HWND window = m_pm != nullptr ? m_pm->GetPaintWindow() : nullptr;
     m_notices = std::make_unique<NoticeFrameMgr>(window, nullptr);
     m_handOff = std::make_shared<InterfaceThreadQueue>(window, kHandOffMessage);
-    if (m_pm != nullptr) m_pm->AddMessageFilter(this);
+    if (m_pm != nullptr) {
+        m_pm->AddMessageFilter(this);
+        m_pm->AddNotifier(this);
+    }
     addTaskCount(0);
     updateSpeed(0, 0);
     AsyncTaskMgr* manager = tasks();
@@ -143,7 +146,10 @@ TransTaskMgrImpl::~TransTaskMgrImpl() {
     m_refreshWake.notify_all();
     if (m_refreshThread.joinable()) m_refreshThread.join();
     m_handOff->close();
-    if (m_pm != nullptr) m_pm->RemoveMessageFilter(this);
+    if (m_pm != nullptr) {
+        m_pm->RemoveNotifier(this);
+        m_pm->RemoveMessageFilter(this);
+    }
 }
 
 void TransTaskMgrImpl::fillHandlers() {
@@ -244,6 +250,22 @@ LRESULT TransTaskMgrImpl::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam,
         queue->runQueued();
     }
     return 0;
+}
+
+void TransTaskMgrImpl::Notify(DuiLib::TNotifyUI& msg) {
+    if (msg.sType != DUI_MSGTYPE_SCROLL || msg.pSender == nullptr) return;
+    DuiLib::CListUI* running = runningList();
+    DuiLib::CListUI* completed = completedList();
+    const bool isRunning = running != nullptr && msg.pSender == running->GetList();
+    const bool isCompleted = completed != nullptr && msg.pSender == completed->GetList();
+    if (!isRunning && !isCompleted) return;
+    auto* body = static_cast<DuiLib::CContainerUI*>(msg.pSender);
+    DuiLib::TNotifyUI next = msg;
+    next.sType = L"nextPage";
+    next.wParam = static_cast<WPARAM>(body->GetScrollRange().cy);
+    next.lParam = static_cast<LPARAM>(body->GetScrollPos().cy);
+    if (isRunning) onRunningNextPage(next);
+    if (isCompleted) onCompletedNextPage(next);
 }
 
 void TransTaskMgrImpl::executeFunc(const std::wstring& key, DuiLib::TNotifyUI& msg) {

@@ -42,7 +42,7 @@ struct TransTaskPageHooks {
     int64_t refreshAfter = 31;
 };
 
-class TransTaskMgrImpl : public TransTaskMgr, public DuiLib::IMessageFilterUI {
+class TransTaskMgrImpl : public TransTaskMgr, public DuiLib::IMessageFilterUI, public DuiLib::INotifyUI {
 public:
     enum class VisibleList { None, Running, Completed };
     // The message of work handed to the interface thread, and the main window's message
@@ -72,6 +72,9 @@ public:
     void showErrorDialog(LPARAM lParam, WPARAM wParam) override;
 
     LRESULT MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    // A scrolled list body: the next page of its list ("nextPage" with wParam the body's
+    // vertical scroll range and lParam its position).
+    void Notify(DuiLib::TNotifyUI& msg) override;
 
     // A running row from the data at index (0 when negative), or the row of its task id
     // updated; false when it could not be built or filled.

@@ -231,6 +231,18 @@ TEST_F(TransTaskPageTest, PagingGrowsTheRunningPageFromTheStartAndTheCompletedPa
     EXPECT_EQ(L"d100", row(100, completedList())->data().node.group);
 }
 
+TEST_F(TransTaskPageTest, ScrollingTheRunningListToItsEndLoadsTheNextPage) {
+    for (int i = 0; i < 150; ++i) ctx_.tasks.add(L"t" + std::to_wstring(i));
+    open();
+    page_->init();
+    ASSERT_EQ(100, running()->GetCount());
+    DuiLib::CUITestDriver::Picture(window_->GetHWND());  // lays the list out
+    running()->SetScrollPos({0, 100});
+    EXPECT_EQ(100, running()->GetCount()) << "far from the end";
+    running()->SetScrollPos({0, running()->GetScrollRange().cy});
+    EXPECT_EQ(150, running()->GetCount());
+}
+
 TEST_F(TransTaskPageTest, WithFewTasksTheRunningNextPageDoesNothing) {
     for (int i = 0; i < 80; ++i) ctx_.tasks.add(L"t" + std::to_wstring(i));
     open();
