@@ -947,9 +947,7 @@ void TransTaskMgrImpl::showErrorDialog(LPARAM lParam, WPARAM wParam) {
     const int fileType = row->data().node.fileType;
     {
         TransTaskShowErrorDialog dialog(m_ctx, taskId, fileType);
-        dialog.Create(m_pm->GetPaintWindow(), L"TransTaskShowErrorDialog", 0x96C80000, WS_EX_WINDOWEDGE);
-        dialog.CenterWindow();
-        dialog.ShowModal();
+        dialog.runModal(m_pm->GetPaintWindow(), L"TransTaskShowErrorDialog");
     }
     AsyncTaskMgr* manager = tasks();
     if (manager == nullptr) return;

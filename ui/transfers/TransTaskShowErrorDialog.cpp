@@ -53,12 +53,6 @@ TransTaskShowErrorDialog::TransTaskShowErrorDialog(UserContext* ctx, const std::
 
 TransTaskShowErrorDialog::~TransTaskShowErrorDialog() = default;
 
-DuiLib::CDuiString TransTaskShowErrorDialog::GetSkinFolder() { return globalLangText().getSkinFolder().c_str(); }
-
-DuiLib::CControlUI* TransTaskShowErrorDialog::CreateControl(LPCTSTR className) {
-    return DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
-}
-
 AsyncTaskMgr* TransTaskShowErrorDialog::tasks() const {
     return m_ctx != nullptr ? m_ctx->getAsyncTaskMgr() : nullptr;
 }
@@ -237,13 +231,13 @@ void TransTaskShowErrorDialog::deleteRow(TransErrorListContainerElement* row) {
 }
 
 LRESULT TransTaskShowErrorDialog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg != WM_SYSCOMMAND) return WindowImplBase::HandleMessage(msg, wParam, lParam);
+    if (msg != WM_SYSCOMMAND) return CaptionDialog::HandleMessage(msg, wParam, lParam);
     if (wParam == SC_CLOSE) {
         Close(IDOK);
         return 0;
     }
     const BOOL zoomedBefore = IsZoomed(GetHWND());
-    const LRESULT result = WindowImplBase::HandleMessage(msg, wParam, lParam);
+    const LRESULT result = CaptionDialog::HandleMessage(msg, wParam, lParam);
     if (IsZoomed(GetHWND()) != zoomedBefore) {
         if (DuiLib::CControlUI* max = m_PaintManager.FindControl(L"BackUpError_max_btn")) max->SetVisible(zoomedBefore != 0);
         if (DuiLib::CControlUI* restore = m_PaintManager.FindControl(L"BackUpError_restore_btn")) {

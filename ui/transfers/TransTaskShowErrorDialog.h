@@ -9,8 +9,8 @@
 
 #include "platform/duilib/UILabel.h"
 #include "platform/duilib/UIList.h"
-#include "platform/duilib/WindowImplBase.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
+#include "ui/toolkit/CaptionDialog.h"
 
 class UserContext;
 
@@ -19,7 +19,7 @@ namespace Orvane {
 class NoticeFrameMgr;
 class TransErrorListContainerElement;
 
-class TransTaskShowErrorDialog : public DuiLib::WindowImplBase {
+class TransTaskShowErrorDialog : public CaptionDialog {
 public:
     static constexpr int kMaxRows = 100;
 
@@ -38,9 +38,7 @@ public:
 
 protected:
     LPCTSTR GetWindowClassName() const override { return L"TransTaskShowErrorDialog"; }
-    DuiLib::CDuiString GetSkinFolder() override;
     DuiLib::CDuiString GetSkinFile() override { return L"TransTaskShowErrorDialog.xml"; }
-    DuiLib::CControlUI* CreateControl(LPCTSTR className) override;
 
 private:
     AsyncTaskMgr* tasks() const;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "foundation/ErrorConfMgr.h"
+#include "foundation/LangText.h"
 #include "platform/tomrel/tests/CloudFixture.h"
 #include "platform/win32/Launcher.h"
 #include "platform/win32/SaveFileDialog.h"
@@ -63,6 +64,8 @@ protected:
         return DuiLib::CUITestDriver::Find(dialog, L"BackUpError_count")->GetText().GetData();
     }
     void click(DuiLib::CControlUI* control) { ASSERT_TRUE(driver_.Click(control)); }
+    // The location tooltip's lead, as the message file holds it.
+    static std::wstring openText() { return globalLangText().getMsgDescFormat(L"transtask_msg_open_source"); }
 };
 
 TEST_F(TransErrorDialogTest, SevenErrorsShowSevenRowsWithWhereAndWhy) {
@@ -73,7 +76,7 @@ TEST_F(TransErrorDialogTest, SevenErrorsShowSevenRowsWithWhereAndWhy) {
         EXPECT_EQ(L"{f 13}{c #000000}7{/c}{/f} {c #666666}items failed{/c}", countText(dialog));
         TransErrorListContainerElement* first = errorRow(dialog, 0);
         EXPECT_EQ(L"item0.txt", std::wstring(first->FindSubControl(L"backupError_item_fileName")->GetText().GetData()));
-        EXPECT_EQ(L"Open the location: C:\\up\\tree",
+        EXPECT_EQ(openText() + L" C:\\up\\tree",
                   std::wstring(first->FindSubControl(L"backupError_item_filePath")->GetToolTip().GetData()));
         EXPECT_EQ(L"Upload  Error code: -1  Cause: " + errors->getDescription(-1) + L"  Advice: " + errors->getAdvice(-1),
                   std::wstring(first->FindSubControl(L"backupError_item_desc")->GetText().GetData()));
@@ -89,7 +92,7 @@ TEST_F(TransErrorDialogTest, AHundredAndFiftyErrorsShowTheFirstHundredAndNinetyN
     ctx_.tasks.errors[L"t"].pop_back();
     ctx_.tasks.errors[L"t"].push_front(last);
     inDialog([&](HWND dialog) {
-        EXPECT_EQ(L"Open the location: ", std::wstring(errorRow(dialog, 0)
+        EXPECT_EQ(openText() + L" ", std::wstring(errorRow(dialog, 0)
                                                             ->FindSubControl(L"backupError_item_filePath")
                                                             ->GetToolTip()
                                                             .GetData()))
