@@ -27,9 +27,6 @@
 #include "ui/toolkit/TransferElements.h"
 #include "ui/transfers/TransTaskShowErrorDialog.h"
 
-#define PAGE_LOG(level, result, ...) \
-    CLogAssist::WriteLog(__FUNCTION__, __LINE__, "TransTaskMgr", level, result, __VA_ARGS__)
-
 namespace Orvane {
 namespace {
 
@@ -763,8 +760,14 @@ void TransTaskMgrImpl::onResumeRow(DuiLib::TNotifyUI& msg) {
     TransTaskListContainerElement* row = rowOfControl(msg.pSender);
     AsyncTaskMgr* manager = tasks();
     if (row == nullptr || manager == nullptr || manager->resumeTask(row->data().node.group) != 0) return;
-    msg.pSender->SetVisible(false);
-    row->data().status = 1;
+    showRowStatus(row, msg.pSender, 1);
+}
+
+// After the manager took a row's pause or resume: the clicked button hides and the row
+// shows its new status.
+void TransTaskMgrImpl::showRowStatus(TransTaskListContainerElement* row, DuiLib::CControlUI* clicked, int status) {
+    clicked->SetVisible(false);
+    row->data().status = status;
     refreshButtons(row);
     refreshStatusText(row);
 }
@@ -774,10 +777,7 @@ void TransTaskMgrImpl::onPauseRow(DuiLib::TNotifyUI& msg) {
     AsyncTaskMgr* manager = tasks();
     if (row == nullptr || manager == nullptr || row->data().transferredSize == row->data().node.size) return;
     if (manager->pauseTask(row->data().node.group) != 0) return;
-    msg.pSender->SetVisible(false);
-    row->data().status = 8;
-    refreshButtons(row);
-    refreshStatusText(row);
+    showRowStatus(row, msg.pSender, 8);
 }
 
 void TransTaskMgrImpl::onDeleteRow(DuiLib::TNotifyUI& msg) {

@@ -150,6 +150,7 @@ private:
     void onDeleteRow(DuiLib::TNotifyUI& msg);
     void onNothing(DuiLib::TNotifyUI& msg) { (void)msg; }
     void pauseOrResumeAll(bool pause);
+    void showRowStatus(TransTaskListContainerElement* row, DuiLib::CControlUI* clicked, int status);
     void onStatusClick(DuiLib::TNotifyUI& msg);
     void onRunningNextPage(DuiLib::TNotifyUI& msg);
     void onCompletedNextPage(DuiLib::TNotifyUI& msg);
