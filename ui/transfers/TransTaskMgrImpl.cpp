@@ -284,6 +284,11 @@ void TransTaskMgrImpl::addTaskCount(int64_t delta) {
     std::lock_guard<std::mutex> lock(m_rowLock);
     const int64_t count = delta == 0 ? 0 : m_badgeCount + delta;
     m_badgeCount = count;
+    if (delta != 0) {
+        CLogAssist::WriteLog("Orvane::TransTaskMgrImpl::addTaskCount", __LINE__, "TransTaskMgr", LOG_EVENT, 0,
+                             "addTaskCount %lld: %lld tasks", static_cast<long long>(delta),
+                             static_cast<long long>(count));
+    }
     redrawBadge(count, delta);
 }
 
