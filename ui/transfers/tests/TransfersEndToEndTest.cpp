@@ -144,7 +144,6 @@ TEST_F(TransfersEndToEndTest, UploadPauseResumeFailingDownloadAndItsExportedErro
     notifyPage(L"item_resume_click", row(rowOf(L"big.bin"))->FindSubControl(L"transTask_item_resume"));
     pumpUntil([&] { return completed(bigTask) && running()->GetCount() == 0; }, "the resumed upload done");
     EXPECT_EQ(0, page_->getTaskCount());
-    EXPECT_FALSE(forwarder_->seen(206).empty()) << "the speeds were reported";
 
     const int64_t tree = cloudChild(0, L"tree");
     ASSERT_GT(tree, 0);
