@@ -411,7 +411,8 @@ def backup_disk():
     return (20, 20), [(body, GREY), (circle(14, 10, 1.3), BLUE), (rect(5, 9.4, 10, 10.6), GREY)]
 
 
-def check_box(selected):
+def popup_check_box(selected):
+    """The tree dialog's check box: a thin grey frame, or blue with a white tick."""
     frame = minus(round_rect(1, 1, 15, 15, 2), round_rect(2, 2, 14, 14, 1.5))
     if not selected:
         return (16, 16), [(round_rect(1, 1, 15, 15, 2), WHITE), (frame, (180, 180, 180, 255))]
@@ -535,7 +536,34 @@ def upgrade_background():
     return (440, 300), [(shadow, (0, 0, 0, 40)), (card, WHITE), (band, BLUE), (arrow, WHITE)]
 
 
+# Transfer marks, 16 x 16: direction arrows, the two location links and the row buttons.
+def transfer_mark(kind):
+    if kind == "upload":
+        shape = union(polygon([(8, 2), (14, 8), (10, 8), (10, 14), (6, 14), (6, 8), (2, 8)]))
+        return (16, 16), [(shape, (0, 139, 232, 255))]
+    if kind == "download":
+        shape = union(polygon([(8, 14), (14, 8), (10, 8), (10, 2), (6, 2), (6, 8), (2, 8)]))
+        return (16, 16), [(shape, (0, 153, 0, 255))]
+    if kind == "locallist":
+        shape = union(rect(1, 4, 7, 6), rect(1, 5, 15, 14))
+        return (16, 16), [(shape, (246, 190, 60, 255)), (segment(5, 10, 11, 10, 1.5), WHITE)]
+    if kind == "cloudpath":
+        shape = union(circle(5, 10, 3.5), circle(9, 7, 4.5), circle(12, 10, 3.5), rect(5, 10, 12, 13.5))
+        return (16, 16), [(shape, BLUE)]
+    if kind == "pause":
+        return (16, 16), [(union(rect(4, 3, 7, 13), rect(9, 3, 12, 13)), GREY)]
+    if kind == "resume":
+        return (16, 16), [(polygon([(4, 2), (13, 8), (4, 14)]), GREY)]
+    return (16, 16), [(union(segment(4, 4, 12, 12, 1.8), segment(12, 4, 4, 12, 1.8)), GREY)]
+
+
 def pictures():
+    for kind in ("upload", "download"):
+        yield "ic_oper_transfer_%s.png" % kind, transfer_mark(kind)
+    for kind in ("locallist", "cloudpath"):
+        yield "ic_transfer_open_%s.png" % kind, transfer_mark(kind)
+    for kind in ("pause", "resume", "delete"):
+        yield "ic_transfer_%s.png" % kind, transfer_mark(kind)
     for kind, rows in (("sync", 3), ("share", 3), ("link", 3), ("view", 3), ("more", 3), ("delete", 3),
                        ("download", 3), ("restore", 3)):
         yield "ic_toolmenu_%s.png" % kind, tool_strip(kind, rows)
@@ -580,8 +608,8 @@ def pictures():
     yield "icon_folder_gray.png", grey_folder(20)
     yield "ic_backup_pc.png", backup_pc()
     yield "ic_backup_localdisk.png", backup_disk()
-    yield "ic_popup_checkbox_unselect.png", check_box(False)
-    yield "ic_popup_checkbox_select.png", check_box(True)
+    yield "ic_popup_checkbox_unselect.png", popup_check_box(False)
+    yield "ic_popup_checkbox_select.png", popup_check_box(True)
     for size in (32, 72):
         yield "icon/icon_folder%d.png" % size, folder(size, "")
         yield "icon/icon_folderpc%d.png" % size, folder(size, "pc")

@@ -13,8 +13,8 @@
 #include "ui/shell/standins/PageInstance.h"
 #include "ui/spaces/Share2MeMgr.h"
 #include "ui/shell/standins/TeamSpaceMgr.h"
-#include "ui/shell/standins/TransTaskMgr.h"
 #include "ui/transfers/FullBackUpMgr.h"
+#include "ui/transfers/TransTaskMgr.h"
 
 using DuiLib::CControlUI;
 

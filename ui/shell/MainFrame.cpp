@@ -26,7 +26,7 @@
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/spaces/Share2MeMgr.h"
 #include "ui/shell/standins/TeamSpaceMgr.h"
-#include "ui/shell/standins/TransTaskMgr.h"
+#include "ui/transfers/TransTaskMgr.h"
 #include "ui/toolkit/CaptionHitTest.h"
 #include "ui/toolkit/ButtonMenu.h"
 #include "ui/toolkit/EditHint.h"

@@ -6,8 +6,8 @@
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/spaces/Share2MeMgr.h"
 #include "ui/shell/standins/TeamSpaceMgr.h"
-#include "ui/shell/standins/TransTaskMgr.h"
 #include "ui/transfers/FullBackUpMgr.h"
+#include "ui/transfers/TransTaskMgr.h"
 
 namespace Orvane {
 namespace {

@@ -17,8 +17,8 @@
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/spaces/Share2MeMgr.h"
 #include "ui/shell/standins/TeamSpaceMgr.h"
-#include "ui/shell/standins/TransTaskMgr.h"
 #include "ui/transfers/FullBackUpMgr.h"
+#include "ui/transfers/TransTaskMgr.h"
 
 namespace Orvane::testing {
 
@@ -91,6 +91,8 @@ public:
     MOCK_METHOD(void, updateProgress, (const std::wstring&, int64_t, int64_t), (override));
     MOCK_METHOD(void, updateSpeed, (int64_t, int64_t), (override));
     MOCK_METHOD(void, updateSize, (const std::wstring&, int64_t), (override));
+    MOCK_METHOD(void, setTaskCount, (int64_t), (override));
+    MOCK_METHOD(int64_t, getTaskCount, (), (override));
     MOCK_METHOD(void, addTaskCount, (int64_t), (override));
     MOCK_METHOD(void, showErrorDialog, (LPARAM, WPARAM), (override));
 };

@@ -1,7 +1,8 @@
 #pragma once
-// Stand-in of the transfers page manager, with the operations the main window calls, until
-// the page's own subsystem replaces it. Created once per process by getInstance (later
-// calls ignore their arguments) and deleted by the main window. Interface thread only.
+// The transfer-task page of the main window: running and completed transfers, the task
+// badge of the left navigation, the speeds, and the error list of a failed task. Created
+// once per process by getInstance (later calls ignore their arguments) and deleted by the
+// main window. Interface thread only; other threads hand their work to it.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,8 @@ namespace Orvane {
 class TransTaskMgr {
 public:
     static TransTaskMgr* getInstance(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager);
+    // The page when it exists, without creating it.
+    static TransTaskMgr* existing();
     virtual ~TransTaskMgr();
 
     virtual void init() = 0;
@@ -23,9 +26,16 @@ public:
     virtual void updateProgress(const std::wstring& taskId, int64_t transferred, int64_t total) = 0;
     virtual void updateSpeed(int64_t upload, int64_t download) = 0;
     virtual void updateSize(const std::wstring& taskId, int64_t size) = 0;
+    virtual void setTaskCount(int64_t count) = 0;
+    virtual int64_t getTaskCount() = 0;
     virtual void addTaskCount(int64_t count) = 0;
-    // The transfer error dialog (WM_USER+102 of the main window).
+    // The error list of a failed row (the main window's WM_USER+102): wParam is the clicked
+    // status control; lParam is not used.
     virtual void showErrorDialog(LPARAM lParam, WPARAM wParam) = 0;
+
+protected:
+    // The instance getInstance and existing answer, set by the page's constructor.
+    static void adopt(TransTaskMgr* page);
 };
 
 }  // namespace Orvane
