@@ -19,12 +19,14 @@
 #include "ui/shell/LeftRegionMgr.h"
 #include "ui/shell/MsgFrame.h"
 #include "ui/spaces/MyFileMgr.h"
+#include "ui/spaces/SpaceTransfers.h"
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/spaces/Share2MeMgr.h"
 #include "ui/shell/standins/TeamSpaceMgr.h"
 #include "ui/transfers/BackupGuide.h"
 #include "ui/transfers/FullBackUpMgr.h"
 #include "ui/transfers/TransTaskMgr.h"
+#include "ui/transfers/TransferStart.h"
 
 namespace Orvane {
 namespace {
@@ -70,10 +72,12 @@ public:
         pages.msgFrame = MsgFrame::getInstance(ctx, pm);
         pages.fullBackup = FullBackUpMgr::getInstance(ctx, pm);
         pages.transTask = TransTaskMgr::getInstance(ctx, pm);
+        setSpaceTransfers({startUpload, startDownload});
         return pages;
     }
 
     void deletePages(ShellPages& pages) override {
+        clearSpaceTransfers();
         deletePage(pages.share2Me);
         deletePage(pages.leftRegion);
         deletePage(pages.myFile);
