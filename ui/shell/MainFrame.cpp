@@ -25,7 +25,7 @@
 #include "ui/spaces/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/spaces/Share2MeMgr.h"
-#include "ui/shell/standins/TeamSpaceMgr.h"
+#include "ui/spaces/TeamSpaceMgr.h"
 #include "ui/transfers/TransTaskMgr.h"
 #include "ui/toolkit/CaptionHitTest.h"
 #include "ui/toolkit/ButtonMenu.h"

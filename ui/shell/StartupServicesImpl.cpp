@@ -22,7 +22,7 @@
 #include "ui/spaces/SpaceTransfers.h"
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/spaces/Share2MeMgr.h"
-#include "ui/shell/standins/TeamSpaceMgr.h"
+#include "ui/spaces/TeamSpaceMgr.h"
 #include "ui/transfers/BackupGuide.h"
 #include "ui/transfers/FullBackUpMgr.h"
 #include "ui/transfers/TransTaskMgr.h"

@@ -44,10 +44,6 @@ constexpr const char* kModule = "MyFile";
 constexpr const wchar_t* kListItemSkin = L"myFileListItem.xml";
 constexpr const wchar_t* kSearchItemSkin = L"myFileSearchListItem.xml";
 constexpr const wchar_t* kTileItemSkin = L"myFileTileLayoutListItem.xml";
-constexpr const wchar_t* kArrowUp = L"file='..\\Image\\ic_tab_head_arrowup.png' source='0,0,6,6'";
-constexpr const wchar_t* kArrowUpHot = L"file='..\\Image\\ic_tab_head_arrowup.png' source='0,16,6,22'";
-constexpr const wchar_t* kArrowDown = L"file='..\\Image\\ic_tab_head_arrowdown.png' source='0,0,6,6'";
-constexpr const wchar_t* kArrowDownHot = L"file='..\\Image\\ic_tab_head_arrowdown.png' source='0,16,6,22'";
 constexpr int kPollStepMs = 10;
 
 std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
@@ -155,7 +151,7 @@ void MyFileMgrImpl::handleGroupKey(const std::wstring& key, TNotifyUI& msg) {
         auto* group = find<CGroupButtonUI>(L"myFile_groupBtn");
         if (group == nullptr) return;
         if (type == L"menuitemclick") {
-            navigateToFolder(group->getItem(static_cast<int>(msg.lParam)).nodeId);
+            navigateToFolder(group->getItem(CGroupButtonUI::menuIndexOf(msg)).nodeId);
         } else {
             group->onNotify(msg);
         }
@@ -340,43 +336,16 @@ void MyFileMgrImpl::showListing(const MyFilesDirNode& entry, Listing& listing) {
     updateTotal(0, 0);
 }
 
-CMyFileElementUI* MyFileMgrImpl::buildItem(const wchar_t* skin, const FILE_DIR_INFO& node) {
-    DuiLib::CDialogBuilder builder;
-    CControlUI* built = builder.Create(skin, nullptr, DialogBuilderCallbackImpl::getInstance(), m_pm, nullptr);
-    auto* item = dynamic_cast<CMyFileElementUI*>(built);
-    if (item == nullptr) {
-        delete built;
-        return nullptr;
-    }
-    item->setNode(node, m_ctx);
-    return item;
-}
-
-void MyFileMgrImpl::fillView(DuiLib::CContainerUI* view, const wchar_t* skin, const std::list<FILE_DIR_INFO>& nodes,
-                             const char* function,
-                             const std::function<void(CMyFileElementUI*, const FILE_DIR_INFO&)>& fill) {
-    if (view == nullptr) return;
-    if (view->GetCount() > 0 && m_page.offset == 0) view->RemoveAll();
-    for (const FILE_DIR_INFO& node : nodes) {
-        CMyFileElementUI* item = buildItem(skin, node);
-        if (item == nullptr) continue;
-        fill(item, node);
-        if (!view->Add(item)) {
-            delete item;
-            CLogAssist::WriteLog(function, __LINE__, kModule, LOG_ERROR, -1, "add node failed.");
-        }
-    }
-}
-
 void MyFileMgrImpl::loadMyFileList(const std::list<FILE_DIR_INFO>& nodes) {
-    fillView(m_list, kListItemSkin, nodes, "Orvane::MyFileMgrImpl::loadMyFileList",
-             [](CMyFileElementUI* item, const FILE_DIR_INFO&) { item->fillListItem(); });
+    fillFileView(m_pm, m_list, kListItemSkin, nodes, m_ctx, m_page.offset == 0, "Orvane::MyFileMgrImpl::loadMyFileList",
+                 kModule, [](CMyFileElementUI* item) { item->fillListItem(); });
 }
 
 void MyFileMgrImpl::loadSearchResult(const std::list<FILE_DIR_INFO>& nodes,
                                      const std::map<int64_t, std::wstring>& paths) {
-    fillView(m_searchList, kSearchItemSkin, nodes, "Orvane::MyFileMgrImpl::loadSearchResult",
-             [this, &paths](CMyFileElementUI* item, const FILE_DIR_INFO& node) {
+    fillFileView(m_pm, m_searchList, kSearchItemSkin, nodes, m_ctx, m_page.offset == 0,
+                 "Orvane::MyFileMgrImpl::loadSearchResult", kModule, [this, &paths](CMyFileElementUI* item) {
+                 const FILE_DIR_INFO& node = item->node();
                  std::wstring path;
                  auto found = paths.find(node.id);
                  if (found != paths.end()) {
@@ -389,8 +358,9 @@ void MyFileMgrImpl::loadSearchResult(const std::list<FILE_DIR_INFO>& nodes,
 }
 
 void MyFileMgrImpl::loadFileListLargeIcon(const std::list<FILE_DIR_INFO>& nodes) {
-    fillView(m_tiles, kTileItemSkin, nodes, "Orvane::MyFileMgrImpl::loadFileListLargeIcon",
-             [](CMyFileElementUI* item, const FILE_DIR_INFO&) { item->fillTileItem(); });
+    fillFileView(m_pm, m_tiles, kTileItemSkin, nodes, m_ctx, m_page.offset == 0,
+                 "Orvane::MyFileMgrImpl::loadFileListLargeIcon", kModule,
+                 [](CMyFileElementUI* item) { item->fillTileItem(); });
 }
 
 void MyFileMgrImpl::showFileArea(bool hasFiles) {
@@ -582,11 +552,7 @@ void MyFileMgrImpl::sortBy(const wchar_t* iconName, const char* field) {
     }
     DuiLib::CButtonUI* clicked = find<DuiLib::CButtonUI>(iconName);
     if (clicked == nullptr || m_history.empty()) return;
-    const bool ascending =
-        !clicked->IsVisible() || DuiLib::CDuiString(clicked->GetNormalImage()).CompareNoCase(kArrowUp) != 0;
-    clicked->SetNormalImage(ascending ? kArrowUp : kArrowDown);
-    clicked->SetHotImage(ascending ? kArrowUpHot : kArrowDownHot);
-    clicked->SetPushedImage(ascending ? kArrowUpHot : kArrowDownHot);
+    const bool ascending = toggleSortArrow(clicked);
     m_sortKey = OrderParam{field, ascending ? "asc" : "desc"};
     for (DuiLib::CButtonUI* icon : icons) icon->SetVisible(icon == clicked);
     m_page.orders = {m_sortKey};

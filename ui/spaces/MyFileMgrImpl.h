@@ -91,10 +91,6 @@ private:
     void loadMyFileList(const std::list<FILE_DIR_INFO>& nodes);
     void loadSearchResult(const std::list<FILE_DIR_INFO>& nodes, const std::map<int64_t, std::wstring>& paths);
     void loadFileListLargeIcon(const std::list<FILE_DIR_INFO>& nodes);
-    // Builds one row or tile of the item skin for the node; null when the skin gives none.
-    CMyFileElementUI* buildItem(const wchar_t* skin, const FILE_DIR_INFO& node);
-    void fillView(DuiLib::CContainerUI* view, const wchar_t* skin, const std::list<FILE_DIR_INFO>& nodes,
-                  const char* function, const std::function<void(CMyFileElementUI*, const FILE_DIR_INFO&)>& fill);
     void showFileArea(bool hasFiles);
     void updateBreadcrumb(MyFilesDirNode& entry);
     void updateToolbar();

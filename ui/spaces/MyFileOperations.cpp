@@ -25,6 +25,7 @@
 #include "ui/spaces/NameConflict.h"
 #include "ui/spaces/OpenFileCache.h"
 #include "ui/spaces/PageControls.h"
+#include "ui/spaces/ServerTask.h"
 #include "ui/toolkit/CommonFileDialog.h"
 #include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/MyFileElement.h"
@@ -107,7 +108,7 @@ void MyFileMgrImpl::createClick(TNotifyUI&) {
     m_ctx->getSyncFileSystemMgr()->getNewName(pathOf(m_ctx, node.parentId), node.name);
     const bool list = current().listView != 0;
     DuiLib::CContainerUI* view = list ? static_cast<DuiLib::CContainerUI*>(m_list) : m_tiles;
-    CMyFileElementUI* row = buildItem(list ? L"myFileListItem.xml" : L"myFileTileLayoutListItem.xml", node);
+    CMyFileElementUI* row = buildFileItem(m_pm, list ? L"myFileListItem.xml" : L"myFileTileLayoutListItem.xml", node, m_ctx);
     if (row != nullptr) list ? row->fillListItem() : row->fillTileItem();
     if (view == nullptr || row == nullptr || !view->AddAt(row, 0)) {
         delete row;
@@ -428,19 +429,8 @@ void MyFileMgrImpl::deleteSelection(TNotifyUI&) {
 void MyFileMgrImpl::runServerTask(int64_t sourceOwnerId, const std::list<UIFileNode>& nodes, int64_t targetOwnerId,
                                   int64_t targetFolderId, const std::string& operation, int flag) {
     if (m_ctx == nullptr || m_history.empty()) return;
-    std::list<UIFileNode> handed = nodes;
-    RestTaskMgr* tasks = m_ctx->getRestTaskMgr();
-    const int result = tasks->addRestTask(sourceOwnerId, current().folder.id, &handed, targetOwnerId, targetFolderId,
-                                          operation, flag);
-    if (result == 0) return;
-    if (result == RestTaskMgr::kTaskRunning) {
-        std::string reason;
-        tasks->getLastError(reason);
-        strip(SimpleNoticeFrame::Failure, L"msg_resttask_doing", getMsgDesc(utf8ToWide(reason)));
-        return;
-    }
-    strip(SimpleNoticeFrame::Failure, L"msg_resttask_error", getMsgDesc(utf8ToWide(operation)),
-          ErrorConfMgr::getInstance()->getDescription(result));
+    submitServerTask(*m_dialogs, m_ctx, sourceOwnerId, current().folder.id, nodes, targetOwnerId, targetFolderId,
+                     operation, flag);
 }
 
 // ---- sync, sharing, versions ----

@@ -3,6 +3,11 @@
 #include <cwctype>
 
 #include "platform/duilib/UIMenu.h"
+#include "foundation/LogAssist.h"
+#include "platform/duilib/UIButton.h"
+#include "platform/duilib/UIDlgBuilder.h"
+#include "ui/toolkit/DialogBuilderCallbackImpl.h"
+#include "ui/toolkit/MyFileElement.h"
 
 namespace Orvane {
 
@@ -43,5 +48,49 @@ void setMenuItemsVisible(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids,
 }
 
 bool isBackupFolder(const FILE_DIR_INFO& node) { return node.extraType == L"computer" || node.extraType == L"disk"; }
+
+namespace {
+constexpr const wchar_t* kArrowUp = L"file='..\\Image\\ic_tab_head_arrowup.png' source='0,0,6,6'";
+constexpr const wchar_t* kArrowUpHot = L"file='..\\Image\\ic_tab_head_arrowup.png' source='0,16,6,22'";
+constexpr const wchar_t* kArrowDown = L"file='..\\Image\\ic_tab_head_arrowdown.png' source='0,0,6,6'";
+constexpr const wchar_t* kArrowDownHot = L"file='..\\Image\\ic_tab_head_arrowdown.png' source='0,16,6,22'";
+}  // namespace
+
+bool toggleSortArrow(DuiLib::CButtonUI* icon) {
+    const bool ascending = !icon->IsVisible() || DuiLib::CDuiString(icon->GetNormalImage()).CompareNoCase(kArrowUp) != 0;
+    icon->SetNormalImage(ascending ? kArrowUp : kArrowDown);
+    icon->SetHotImage(ascending ? kArrowUpHot : kArrowDownHot);
+    icon->SetPushedImage(ascending ? kArrowUpHot : kArrowDownHot);
+    return ascending;
+}
+
+CMyFileElementUI* buildFileItem(DuiLib::CPaintManagerUI* pm, const wchar_t* skin, const FILE_DIR_INFO& node,
+                                UserContext* context) {
+    DuiLib::CDialogBuilder builder;
+    DuiLib::CControlUI* built = builder.Create(skin, nullptr, DialogBuilderCallbackImpl::getInstance(), pm, nullptr);
+    auto* item = dynamic_cast<CMyFileElementUI*>(built);
+    if (item == nullptr) {
+        delete built;
+        return nullptr;
+    }
+    item->setNode(node, context);
+    return item;
+}
+
+void fillFileView(DuiLib::CPaintManagerUI* pm, DuiLib::CContainerUI* view, const wchar_t* skin,
+                  const std::list<FILE_DIR_INFO>& nodes, UserContext* context, bool firstPage, const char* function,
+                  const char* module, const std::function<void(CMyFileElementUI*)>& fill) {
+    if (view == nullptr) return;
+    if (view->GetCount() > 0 && firstPage) view->RemoveAll();
+    for (const FILE_DIR_INFO& node : nodes) {
+        CMyFileElementUI* item = buildFileItem(pm, skin, node, context);
+        if (item == nullptr) continue;
+        fill(item);
+        if (!view->Add(item)) {
+            delete item;
+            CLogAssist::WriteLog(function, __LINE__, module, LOG_ERROR, -1, "add node failed.");
+        }
+    }
+}
 
 }  // namespace Orvane

@@ -2,6 +2,8 @@
 // Small helpers the file pages share: finding their controls by name, the test of a backup
 // folder and the process-wide slot of a page manager.
 #include <initializer_list>
+#include <functional>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -10,10 +12,14 @@
 #include "platform/duilib/UIManager.h"
 
 namespace DuiLib {
+class CButtonUI;
+class CContainerUI;
 class CMenuWnd;
-}
+}  // namespace DuiLib
 
 namespace Orvane {
+
+class CMyFileElementUI;
 
 // The named control when it has that class; null otherwise (or without a manager).
 template <class Control>
@@ -29,6 +35,19 @@ bool startsWith(const std::wstring& text, const wchar_t* prefix);
 std::vector<std::wstring> splitAt(const std::wstring& text, wchar_t separator);
 // Hides or shows the menu items of those ids that the menu has.
 void setMenuItemsVisible(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids, bool visible);
+
+// Flips a column's sort arrow: up (true, ascending) unless it shows up already.
+bool toggleSortArrow(DuiLib::CButtonUI* icon);
+
+// One row or tile of the item skin holding the node; null when the skin gives none.
+CMyFileElementUI* buildFileItem(DuiLib::CPaintManagerUI* pm, const wchar_t* skin, const FILE_DIR_INFO& node,
+                                UserContext* context);
+
+// Fills a file view with one row of the item skin per node (the first page empties it
+// first); a row the view refuses is logged with the function's name and skipped.
+void fillFileView(DuiLib::CPaintManagerUI* pm, DuiLib::CContainerUI* view, const wchar_t* skin,
+                  const std::list<FILE_DIR_INFO>& nodes, UserContext* context, bool firstPage, const char* function,
+                  const char* module, const std::function<void(CMyFileElementUI*)>& fill);
 
 // The folders of a whole-machine backup ("computer", "disk").
 bool isBackupFolder(const FILE_DIR_INFO& node);

@@ -27,6 +27,9 @@ public:
     void setGroup(const std::wstring& prefix, const std::vector<GroupButtonItem>& items);
     // A hidden level; node id -1 and no name outside the hidden list.
     GroupButtonItem getItem(int index) const;
+    // The index of the hidden level a "menuitemclick" of the bar's menu chose: the menu
+    // item's id, which the kit's menu sends as wParam. Every page reads it here.
+    static int menuIndexOf(const DuiLib::TNotifyUI& msg) { return static_cast<int>(msg.wParam); }
     void onNotify(DuiLib::TNotifyUI& msg);
 
     const std::vector<GroupButtonItem>& hiddenItems() const { return m_hidden; }

@@ -16,7 +16,7 @@
 #include "ui/spaces/MyFileMgr.h"
 #include "ui/shell/standins/MyShareMgr.h"
 #include "ui/spaces/Share2MeMgr.h"
-#include "ui/shell/standins/TeamSpaceMgr.h"
+#include "ui/spaces/TeamSpaceMgr.h"
 #include "ui/transfers/FullBackUpMgr.h"
 #include "ui/transfers/TransTaskMgr.h"
 
@@ -71,6 +71,7 @@ class FakeTeamSpace : public FakeSpacePage<TeamSpaceMgr> {
 public:
     MOCK_METHOD(void, openTeamSpace, (int64_t), (override));
     MOCK_METHOD(void, openDirSelectName, (UserContext*, int64_t, const std::wstring&), (override));
+    MOCK_METHOD(void, openDirSelectId, (UserContext*, int64_t, int64_t), (override));
     MOCK_METHOD(void, refreshDirAnyView, (int64_t, int64_t, int), (override));
 };
 

@@ -1,0 +1,195 @@
+#pragma once
+// The team-spaces page manager behind TeamSpaceMgr: the tiles of the user's team spaces
+// (listed on a worker thread), and inside a space its folders with history, breadcrumb,
+// rights-driven toolbar, views, paging, sorting, search and selection. The rows are the
+// kit's team-space rows over the same file records as my files.
+#include <atomic>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/FileRecords.h"
+#include "foundation/PageRecords.h"
+#include "foundation/TeamSpaceRecords.h"
+#include "foundation/UserRecords.h"
+#include "ui/spaces/SpaceDialogs.h"
+#include "ui/spaces/TeamSpaceDirNode.h"
+#include "ui/spaces/TeamSpaceMgr.h"
+
+namespace boost {
+class thread;
+}
+namespace DuiLib {
+class CControlUI;
+class CButtonUI;
+class CContainerUI;
+}  // namespace DuiLib
+
+namespace Orvane {
+
+class CCustomListUI;
+class CTileLayoutListUI;
+class CMyFileElementUI;
+
+class TeamSpaceMgrImpl : public TeamSpaceMgr {
+public:
+    struct Listing {
+        std::list<FILE_DIR_INFO> nodes;
+        std::map<int64_t, std::wstring> paths;
+    };
+
+    TeamSpaceMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager, std::unique_ptr<SpaceDialogs> dialogs);
+    ~TeamSpaceMgrImpl() override;
+
+    void init() override;
+    void executeFunc(const std::wstring& key, DuiLib::TNotifyUI& msg) override;
+    void openDirSelectName(UserContext* spaceContext, int64_t folderId, const std::wstring& name) override;
+    void openDirSelectId(UserContext* spaceContext, int64_t folderId, int64_t itemId) override;
+    void openTeamSpace(int64_t teamSpaceId) override;
+    void refreshCurDir() override;
+    void refreshDir(int64_t ownerId, int64_t folderId, int flag) override;
+    bool isCurDir(int64_t ownerId, int64_t folderId) override;
+    void refreshDirAnyView(int64_t ownerId, int64_t folderId, int flag) override;
+    bool updateThumbnail(const std::string& key) override;
+    void focusList() override;
+    void refresh() override;
+
+    // Seen from outside, for tests.
+    const std::vector<TeamSpaceDirNode>& history() const { return m_history; }
+    size_t historyIndex() const { return m_index; }
+    const PageParam& pageParam() const { return m_page; }
+    int64_t totalCount() const { return m_totalCount; }
+    const std::map<int64_t, UIFileNode>& selection() const { return m_selection; }
+    const UserTeamSpaceNodeInfo& currentSpace() const { return m_currentSpace; }
+    bool isLoading() const { return m_loading.load(std::memory_order_acquire); }
+    bool isModalBusy() const { return m_modalBusy; }
+
+private:
+    typedef void (TeamSpaceMgrImpl::*Handler)(DuiLib::TNotifyUI& msg);
+    void addHandlers(std::initializer_list<const wchar_t*> keys, Handler handler);
+    void fillHandlers();
+    void handleGroupKey(const std::wstring& key, DuiLib::TNotifyUI& msg);
+
+    TeamSpaceDirNode& current() { return m_history[m_index]; }
+    TeamSpaceDirNode spaceListNode() const;
+    void gotoDir(const TeamSpaceDirNode& node, bool noPush);
+    void goToBreadcrumb(int64_t folderId);
+    bool stepHistory(size_t to);
+    int resolveRights(UserContext* context, int64_t folderId, int fallback) const;
+    void showSpaceHeader(bool listLevel);
+    void updateToolbar();
+
+    // The tiles.
+    void loadTeamSpace();
+    void addSpaceTile(const UserTeamSpaceNodeInfo& space);
+    void openSpaceTile(int tileIndex);
+    // The breadcrumb's name of a space's root: the tile's name (the context is the cloud's
+    // shared one and may have been made without it), else the context's.
+    std::wstring spaceNameOf(UserContext* context) const;
+    // Waits for a loader up to the loading delay, then behind the delay frame over area.
+    void waitForLoader(DuiLib::CControlUI* area);
+    void startLoader(const std::function<void()>& body);
+
+    // Folder listing.
+    bool prepareLoad(const TeamSpaceDirNode& node);
+    void loadDir(const TeamSpaceDirNode& node);
+    void reloadDir(const TeamSpaceDirNode& node, int flag);
+    void queryListing(const TeamSpaceDirNode& node, int flag, Listing& listing);
+    void showListing(const TeamSpaceDirNode& node, Listing& listing);
+    void showFileArea(bool hasFiles);
+    void loadFileList(UserContext* context, const std::list<FILE_DIR_INFO>& nodes);
+    void loadFileTile(UserContext* context, const std::list<FILE_DIR_INFO>& nodes);
+    void loadSearchResult(UserContext* context, const std::list<FILE_DIR_INFO>& nodes,
+                          const std::map<int64_t, std::wstring>& paths);
+    void updateBreadcrumb(const TeamSpaceDirNode& node);
+    void collectSelection();
+    void selectListRow(const std::function<bool(const FILE_DIR_INFO&)>& matches);
+    void openFolder(UserContext* context, int64_t folderId);
+    DuiLib::CContainerUI* viewOnShow() const;
+    void sortBy(const char* key);
+
+    // Handlers.
+    void onBack(DuiLib::TNotifyUI& msg);
+    void onNext(DuiLib::TNotifyUI& msg);
+    void onRefresh(DuiLib::TNotifyUI& msg);
+    void onMore(DuiLib::TNotifyUI& msg);
+    void onTileSelectChanged(DuiLib::TNotifyUI& msg);
+    void onTileOpen(DuiLib::TNotifyUI& msg);
+    void onTileName(DuiLib::TNotifyUI& msg);
+    void onTileHover(DuiLib::TNotifyUI& msg);
+    void onSelectionChanged(DuiLib::TNotifyUI& msg);
+    void onSortName(DuiLib::TNotifyUI& msg);
+    void onSortSize(DuiLib::TNotifyUI& msg);
+    void onSortType(DuiLib::TNotifyUI& msg);
+    void onSortTime(DuiLib::TNotifyUI& msg);
+    void onSearch(DuiLib::TNotifyUI& msg);
+    void onClearSearch(DuiLib::TNotifyUI& msg);
+    void onSearchTextChanged(DuiLib::TNotifyUI& msg);
+    void onListView(DuiLib::TNotifyUI& msg);
+    void onTileView(DuiLib::TNotifyUI& msg);
+    void onNextPage(DuiLib::TNotifyUI& msg);
+    void onRowClick(DuiLib::TNotifyUI& msg);
+    void onRowHover(DuiLib::TNotifyUI& msg);
+    void onSelectAll(DuiLib::TNotifyUI& msg);
+    void onSelectAllChildren(DuiLib::TNotifyUI& msg);
+    void onSearchPath(DuiLib::TNotifyUI& msg);
+
+    int pageLimit() const;
+    // Operations (TeamSpaceOperations.cpp).
+    bool currentAllows(int right) const;
+    std::list<UIFileNode> selectedNodes() const;
+    CMyFileElementUI* currentRow() const;
+    void openItem(DuiLib::TNotifyUI& msg);
+    void downloadClick(DuiLib::TNotifyUI& msg);
+    void downloadNodes(const std::list<UIFileNode>& nodes);
+    void deleteSelection(DuiLib::TNotifyUI& msg);
+    void dragMove(DuiLib::TNotifyUI& msg);
+    int runServerTask(UserContext* context, const std::list<UIFileNode>& nodes, int64_t targetOwnerId,
+                      int64_t targetFolderId, const std::string& operation, int flag);
+    void openWebPage(DuiLib::TNotifyUI& msg);
+
+    DuiLib::CControlUI* named(const wchar_t* name);
+    template <class Control>
+    Control* find(const wchar_t* name) {
+        return dynamic_cast<Control*>(named(name));
+    }
+    void setNamedVisible(const wchar_t* name, bool visible);
+
+    UserContext* m_ctx;
+    DuiLib::CPaintManagerUI* m_pm;
+    std::unique_ptr<SpaceDialogs> m_dialogs;
+    std::map<std::wstring, DuiLib::CControlUI*> m_named;
+    std::map<std::wstring, Handler> m_handlers;
+
+    CCustomListUI* m_list = nullptr;
+    CCustomListUI* m_searchList = nullptr;
+    CTileLayoutListUI* m_spaceTiles = nullptr;
+    CTileLayoutListUI* m_tiles = nullptr;
+
+    UserTeamSpaceNodeInfo m_currentSpace;
+    std::vector<UserContext*> m_tileContexts;  // per tile, in tile order
+    std::map<UserContext*, std::wstring> m_spaceNames;
+    int m_hotTile = -1;
+    std::vector<TeamSpaceDirNode> m_history;
+    size_t m_index = 0;
+    std::map<int64_t, UIFileNode> m_selection;
+    int64_t m_totalCount = 0;
+    PageParam m_page;
+    int m_pageSize = 100;
+    bool m_nextPage = false;
+    bool m_nameCommitted = false;
+    LoginUserInfo m_user;
+    std::string m_sortKey = "name";
+    std::string m_sortDirection = "ASC";
+    std::atomic<bool> m_loading{false};
+    int m_loadingDelay = 500;
+    std::unique_ptr<boost::thread> m_loader;
+    bool m_modalBusy = false;
+    bool m_downloadChooserOpen = false;
+    HWND m_selectWindow = nullptr;
+};
+
+}  // namespace Orvane
