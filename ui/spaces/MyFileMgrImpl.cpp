@@ -62,7 +62,7 @@ MyFileMgr::~MyFileMgr() { PageSlot<MyFileMgr>::forget(this); }
 
 MyFileMgrImpl::MyFileMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager,
                              std::unique_ptr<SpaceDialogs> dialogs)
-    : m_ctx(ctx), m_pm(paintManager), m_dialogs(std::move(dialogs)) {
+    : m_ctx(ctx), m_pm(paintManager), m_controls(paintManager), m_dialogs(std::move(dialogs)) {
     fillHandlers();
     if (m_ctx != nullptr && m_ctx->getConfigureMgr() != nullptr) {
         m_loadingDelay = m_ctx->getConfigureMgr()->getConfigure().loadingDelay;
@@ -191,17 +191,7 @@ void MyFileMgrImpl::init() {
     if (auto* tab = find<DuiLib::CTabLayoutUI>(L"myFile_listTab")) tab->SelectItem(0);
     if (auto* option = find<DuiLib::COptionUI>(L"myFile_list")) option->Selected(true, false);
     updateTotal(0, 0);
-    if (m_selectWindow != nullptr) return;
-    auto* band = new SelectDialog();
-    if (m_pm == nullptr || !band->show(m_pm->GetPaintWindow(), POINT{0, 0})) {
-        delete band;
-        return;
-    }
-    m_selectWindow = band->GetHWND();
-    ::ShowWindow(m_selectWindow, SW_HIDE);
-    if (m_list) m_list->SetSelectWnd(band, m_selectWindow, &band->paintManager());
-    if (m_searchList) m_searchList->SetSelectWnd(band, m_selectWindow, &band->paintManager());
-    if (m_tiles) m_tiles->setSelectWnd(band, m_selectWindow, &band->paintManager());
+    if (m_selectWindow == nullptr) m_selectWindow = attachSelectBand(m_pm, {m_list, m_searchList}, {m_tiles});
 }
 
 void MyFileMgrImpl::loadData(MyFilesDirNode& given, bool noHistory) {
@@ -756,17 +746,9 @@ void MyFileMgrImpl::focusList() {
     if (view != nullptr) view->SetFocus();
 }
 
-DuiLib::CControlUI* MyFileMgrImpl::named(const wchar_t* name) {
-    auto found = m_named.find(name);
-    if (found != m_named.end()) return found->second;
-    CControlUI* control = findControl<CControlUI>(m_pm, name);
-    if (control != nullptr) m_named[name] = control;
-    return control;
-}
+DuiLib::CControlUI* MyFileMgrImpl::named(const wchar_t* name) { return m_controls.named(name); }
 
-void MyFileMgrImpl::setNamedVisible(const wchar_t* name, bool visible) {
-    if (CControlUI* control = named(name)) control->SetVisible(visible);
-}
+void MyFileMgrImpl::setNamedVisible(const wchar_t* name, bool visible) { m_controls.setVisible(name, visible); }
 
 int MyFileMgrImpl::pageLimit() const { return getUserConfigInt(L"SETTINGS", L"PageLimit", 100); }
 

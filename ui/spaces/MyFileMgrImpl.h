@@ -20,6 +20,7 @@
 #include "platform/tomrel/TomrelRecords.h"
 #include "ui/spaces/MyFileMgr.h"
 #include "ui/spaces/MyFilesDirNode.h"
+#include "ui/spaces/PageControls.h"
 #include "ui/spaces/SpaceDialogs.h"
 
 namespace boost {
@@ -191,7 +192,7 @@ private:
 
     UserContext* m_ctx;
     DuiLib::CPaintManagerUI* m_pm;
-    std::map<std::wstring, DuiLib::CControlUI*> m_named;
+    NamedControls m_controls;
     std::unique_ptr<SpaceDialogs> m_dialogs;
     std::map<std::wstring, Handler> m_handlers;
 

@@ -6,8 +6,11 @@
 #include "foundation/LogAssist.h"
 #include "platform/duilib/UIButton.h"
 #include "platform/duilib/UIDlgBuilder.h"
+#include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/DialogBuilderCallbackImpl.h"
 #include "ui/toolkit/MyFileElement.h"
+#include "ui/toolkit/SelectDialog.h"
+#include "ui/toolkit/TileLayoutList.h"
 
 namespace Orvane {
 
@@ -62,6 +65,36 @@ bool toggleSortArrow(DuiLib::CButtonUI* icon) {
     icon->SetHotImage(ascending ? kArrowUpHot : kArrowDownHot);
     icon->SetPushedImage(ascending ? kArrowUpHot : kArrowDownHot);
     return ascending;
+}
+
+HWND attachSelectBand(DuiLib::CPaintManagerUI* pm, std::initializer_list<CCustomListUI*> lists,
+                      std::initializer_list<CTileLayoutListUI*> tiles) {
+    auto* band = new SelectDialog();
+    if (pm == nullptr || !band->show(pm->GetPaintWindow(), POINT{0, 0})) {
+        delete band;
+        return nullptr;
+    }
+    HWND window = band->GetHWND();
+    ::ShowWindow(window, SW_HIDE);
+    for (CCustomListUI* list : lists) {
+        if (list != nullptr) list->SetSelectWnd(band, window, &band->paintManager());
+    }
+    for (CTileLayoutListUI* tile : tiles) {
+        if (tile != nullptr) tile->setSelectWnd(band, window, &band->paintManager());
+    }
+    return window;
+}
+
+DuiLib::CControlUI* NamedControls::named(const wchar_t* name) {
+    auto found = m_named.find(name);
+    if (found != m_named.end()) return found->second;
+    DuiLib::CControlUI* control = findControl<DuiLib::CControlUI>(m_pm, name);
+    if (control != nullptr) m_named[name] = control;
+    return control;
+}
+
+void NamedControls::setVisible(const wchar_t* name, bool visible) {
+    if (DuiLib::CControlUI* control = named(name)) control->SetVisible(visible);
 }
 
 CMyFileElementUI* buildFileItem(DuiLib::CPaintManagerUI* pm, const wchar_t* skin, const FILE_DIR_INFO& node,

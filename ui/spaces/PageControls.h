@@ -3,7 +3,9 @@
 // folder and the process-wide slot of a page manager.
 #include <initializer_list>
 #include <functional>
+#include <initializer_list>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ class CMenuWnd;
 namespace Orvane {
 
 class CMyFileElementUI;
+class CCustomListUI;
+class CTileLayoutListUI;
 
 // The named control when it has that class; null otherwise (or without a manager).
 template <class Control>
@@ -38,6 +42,24 @@ void setMenuItemsVisible(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids,
 
 // Flips a column's sort arrow: up (true, ascending) unless it shows up already.
 bool toggleSortArrow(DuiLib::CButtonUI* icon);
+
+// The selection band of a page's file views, made once: shown and hidden so it exists, then
+// handed to every list and tile list given (null ones skipped). Null when it cannot be made.
+HWND attachSelectBand(DuiLib::CPaintManagerUI* pm, std::initializer_list<CCustomListUI*> lists,
+                      std::initializer_list<CTileLayoutListUI*> tiles);
+
+// A page's own controls by name, looked up in the window once: a lookup by name walks the
+// whole control tree, rows included.
+class NamedControls {
+public:
+    explicit NamedControls(DuiLib::CPaintManagerUI* pm) : m_pm(pm) {}
+    DuiLib::CControlUI* named(const wchar_t* name);
+    void setVisible(const wchar_t* name, bool visible);
+
+private:
+    DuiLib::CPaintManagerUI* m_pm;
+    std::map<std::wstring, DuiLib::CControlUI*> m_named;
+};
 
 // One row or tile of the item skin holding the node; null when the skin gives none.
 CMyFileElementUI* buildFileItem(DuiLib::CPaintManagerUI* pm, const wchar_t* skin, const FILE_DIR_INFO& node,

@@ -79,7 +79,7 @@ TeamSpaceMgr::~TeamSpaceMgr() { PageSlot<TeamSpaceMgr>::forget(this); }
 
 TeamSpaceMgrImpl::TeamSpaceMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager,
                                    std::unique_ptr<SpaceDialogs> dialogs)
-    : m_ctx(ctx), m_pm(paintManager), m_dialogs(std::move(dialogs)) {
+    : m_ctx(ctx), m_pm(paintManager), m_controls(paintManager), m_dialogs(std::move(dialogs)) {
     m_pageSize = pageLimit();
     m_list = find<CCustomListUI>(L"teamSpace_FilelistView");
     m_searchList = find<CCustomListUI>(L"teamSpace_SearchlistView");
@@ -203,18 +203,7 @@ void TeamSpaceMgrImpl::init() {
     gotoDir(m_history[0], false);
     if (auto* tab = find<DuiLib::CTabLayoutUI>(L"teamSpace_listFileTab")) tab->SelectItem(0);
     if (auto* option = find<DuiLib::COptionUI>(L"teamSpace_filelist")) option->Selected(true, false);
-    if (m_selectWindow != nullptr) return;
-    auto* band = new SelectDialog();
-    if (m_pm == nullptr || !band->show(m_pm->GetPaintWindow(), POINT{0, 0})) {
-        delete band;
-        return;
-    }
-    m_selectWindow = band->GetHWND();
-    ::ShowWindow(m_selectWindow, SW_HIDE);
-    if (m_list) m_list->SetSelectWnd(band, m_selectWindow, &band->paintManager());
-    if (m_searchList) m_searchList->SetSelectWnd(band, m_selectWindow, &band->paintManager());
-    if (m_spaceTiles) m_spaceTiles->setSelectWnd(band, m_selectWindow, &band->paintManager());
-    if (m_tiles) m_tiles->setSelectWnd(band, m_selectWindow, &band->paintManager());
+    if (m_selectWindow == nullptr) m_selectWindow = attachSelectBand(m_pm, {m_list, m_searchList}, {m_spaceTiles, m_tiles});
 }
 
 void TeamSpaceMgrImpl::gotoDir(const TeamSpaceDirNode& given, bool noPush) {
@@ -921,16 +910,8 @@ void TeamSpaceMgrImpl::focusList() {
     if (CControlUI* view = viewOnShow()) view->SetFocus();
 }
 
-DuiLib::CControlUI* TeamSpaceMgrImpl::named(const wchar_t* name) {
-    auto found = m_named.find(name);
-    if (found != m_named.end()) return found->second;
-    CControlUI* control = findControl<CControlUI>(m_pm, name);
-    if (control != nullptr) m_named[name] = control;
-    return control;
-}
+DuiLib::CControlUI* TeamSpaceMgrImpl::named(const wchar_t* name) { return m_controls.named(name); }
 
-void TeamSpaceMgrImpl::setNamedVisible(const wchar_t* name, bool visible) {
-    if (CControlUI* control = named(name)) control->SetVisible(visible);
-}
+void TeamSpaceMgrImpl::setNamedVisible(const wchar_t* name, bool visible) { m_controls.setVisible(name, visible); }
 
 }  // namespace Orvane

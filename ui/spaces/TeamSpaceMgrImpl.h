@@ -15,6 +15,7 @@
 #include "foundation/PageRecords.h"
 #include "foundation/TeamSpaceRecords.h"
 #include "foundation/UserRecords.h"
+#include "ui/spaces/PageControls.h"
 #include "ui/spaces/SpaceDialogs.h"
 #include "ui/spaces/TeamSpaceDirNode.h"
 #include "ui/spaces/TeamSpaceMgr.h"
@@ -160,8 +161,8 @@ private:
 
     UserContext* m_ctx;
     DuiLib::CPaintManagerUI* m_pm;
+    NamedControls m_controls;
     std::unique_ptr<SpaceDialogs> m_dialogs;
-    std::map<std::wstring, DuiLib::CControlUI*> m_named;
     std::map<std::wstring, Handler> m_handlers;
 
     CCustomListUI* m_list = nullptr;
