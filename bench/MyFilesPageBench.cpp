@@ -38,7 +38,7 @@ public:
     int openFileDialog(UserContext*, const UIFileNode&, bool) override { return 0; }
     void showVersions(UserContext*, const UIFileNode&, int64_t) override {}
     void showShareFrame(UserContext*, const UIFileNode&) override {}
-    void showShareLinkDialog(UserContext*, const UIFileNode&) override {}
+    void showShareLinkDialog(UserContext*, const UIFileNode&, bool) override {}
     int startUpload(const std::list<std::wstring>&, const UIFileNode&) override { return 0; }
     int startDownload(const std::list<UIFileNode>&, const std::wstring&, bool) override { return 0; }
     void waitBehindFrame(boost::thread* loader, const RECT&) override {

@@ -504,7 +504,7 @@ void MyFileMgrImpl::rowShareLinkClick(TNotifyUI& msg) {
     CMyFileElementUI* row = rowOfControl(msg.pSender, 3);
     if (row == nullptr) return;
     const UIFileNode node{row->node(), row->userContext()};
-    whileModal([&] { m_dialogs->showShareLinkDialog(m_ctx, node); });
+    whileModal([&] { m_dialogs->showShareLinkDialog(m_ctx, node, true); });
     if (!m_history.empty()) reloadDir(current(), 0);
 }
 

@@ -257,9 +257,8 @@ void Share2MeMgrImpl::handleGroupKey(const std::wstring& key, TNotifyUI& msg) {
         if (type != L"click" && type != L"menuadded" && type != L"menuitemclick") return;
         auto* group = find<CGroupButtonUI>(L"share2Me_groupBtn");
         if (group == nullptr) return;
-        // The kit's menus carry the chosen index in lParam, as on every page.
         if (type == L"menuitemclick") {
-            navigateToFolder(group->getItem(static_cast<int>(msg.lParam)).nodeId);
+            navigateToFolder(group->getItem(CGroupButtonUI::menuIndexOf(msg)).nodeId);
         } else {
             group->onNotify(msg);
         }

@@ -437,7 +437,7 @@ void Share2MeMgrImpl::shareClick(TNotifyUI&) {
     collectSelection();
     if (m_selection.size() != 1) return;
     const UIFileNode& node = m_selection.begin()->second;
-    whileModal([&] { m_dialogs->showShareLinkDialog(node.userContext, node); });
+    whileModal([&] { m_dialogs->showShareLinkDialog(node.userContext, node, false); });
 }
 
 void Share2MeMgrImpl::showVersionsOf(CShare2MeElementUI* row) {

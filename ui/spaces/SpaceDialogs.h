@@ -60,7 +60,8 @@ public:
     virtual int openFileDialog(UserContext* ctx, const UIFileNode& node, bool canOpen) = 0;
     virtual void showVersions(UserContext* ctx, const UIFileNode& node, int64_t userId) = 0;
     virtual void showShareFrame(UserContext* ctx, const UIFileNode& node) = 0;
-    virtual void showShareLinkDialog(UserContext* ctx, const UIFileNode& node) = 0;
+    // showShareButton: the list offers the way on to the share window.
+    virtual void showShareLinkDialog(UserContext* ctx, const UIFileNode& node, bool showShareButton) = 0;
     // Transfers: 0 when started.
     virtual int startUpload(const std::list<std::wstring>& paths, const UIFileNode& target) = 0;
     virtual int startDownload(const std::list<UIFileNode>& nodes, const std::wstring& folder, bool toOpen) = 0;

@@ -100,9 +100,8 @@ public:
         ShareFrameV2 frame(ctx, node, m_pm);
         frame.show();
     }
-    // A row's link mark offers the way on to the share window.
-    void showShareLinkDialog(UserContext* ctx, const UIFileNode& node) override {
-        showShareLinkCountDialog(m_pm, ctx, node, true);
+    void showShareLinkDialog(UserContext* ctx, const UIFileNode& node, bool showShareButton) override {
+        showShareLinkCountDialog(m_pm, ctx, node, showShareButton);
     }
     int startUpload(const std::list<std::wstring>& paths, const UIFileNode& target) override {
         return startSpaceUpload(paths, target);

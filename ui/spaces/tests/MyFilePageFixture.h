@@ -90,7 +90,7 @@ public:
         versionsUser = userId;
     }
     void showShareFrame(UserContext*, const UIFileNode& node) override { shares.push_back(node.fileData.name); }
-    void showShareLinkDialog(UserContext*, const UIFileNode& node) override { links.push_back(node.fileData.name); }
+    void showShareLinkDialog(UserContext*, const UIFileNode& node, bool) override { links.push_back(node.fileData.name); }
     int startUpload(const std::list<std::wstring>& paths, const UIFileNode& target) override {
         uploads.push_back({paths, target});
         return uploadResult;
