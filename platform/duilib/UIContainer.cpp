@@ -146,7 +146,7 @@ RECT CContainerUI::ClientRect(const RECT& rc) const {
 void CContainerUI::SetPos(RECT rc, bool needInvalidate) {
     CControlUI::SetPos(rc, needInvalidate);
     const RECT client = ClientRect(m_rcItem);
-    ForEachFlowChild([&](CControlUI* child) {
+    ForEachFlowChild([&](CControlUI* child, int) {
         const RECT padding = child->GetPadding();
         child->SetPos(MakeRect(client.left + padding.left, client.top + padding.top, client.right - padding.right,
                                client.bottom - padding.bottom),
@@ -154,7 +154,7 @@ void CContainerUI::SetPos(RECT rc, bool needInvalidate) {
     });
 }
 
-void CContainerUI::ForEachFlowChild(const std::function<void(CControlUI*)>& place) {
+void CContainerUI::ForEachFlowChild(const std::function<void(CControlUI*, int)>& place) {
     for (int i = 0; i < OwnCount(); ++i) {
         CControlUI* child = OwnItem(i);
         if (!child->IsVisible()) continue;
@@ -162,8 +162,19 @@ void CContainerUI::ForEachFlowChild(const std::function<void(CControlUI*)>& plac
             SetFloatPos(i);
             continue;
         }
-        place(child);
+        place(child, i);
     }
+}
+
+void CContainerUI::PlaceListChild(CControlUI* child, const RECT& rc) {
+    const RECT& old = child->GetPos();
+    const bool sameSize = rc.right - rc.left == old.right - old.left && rc.bottom - rc.top == old.bottom - old.top;
+    RECT shown;
+    if (sameSize && !IntersectRect(shown, rc, m_rcItem)) {
+        child->MoveOutOfView(rc);
+        return;
+    }
+    child->SetPos(rc, false);
 }
 
 void CContainerUI::SetFloatPos(int index) {
@@ -389,7 +400,7 @@ void CContainerUI::LayoutStacked(bool vertical) {
     const LONG start = at;
     int sharing = 0;
     LONG maxCross = 0;
-    ForEachFlowChild([&](CControlUI* child) {
+    ForEachFlowChild([&](CControlUI* child, int) {
         const SIZE sz = child->EstimateSize(available);
         const RECT pad = child->GetPadding();
         LONG length = axis.main(sz);
@@ -404,7 +415,12 @@ void CContainerUI::LayoutStacked(bool vertical) {
         breadth = clampTo(breadth, axis.crossMin(child), axis.crossMax(child));
         const LONG mainStart = at + axis.mainBefore(pad);
         const LONG crossStart = axis.crossBefore(client) + axis.crossBefore(pad);
-        child->SetPos(axis.make(mainStart, mainStart + length, crossStart, crossStart + breadth), false);
+        const RECT place = axis.make(mainStart, mainStart + length, crossStart, crossStart + breadth);
+        if (vertical) {
+            PlaceListChild(child, place);
+        } else {
+            child->SetPos(place, false);
+        }
         at = mainStart + length + axis.mainAfter(pad) + m_iChildPadding;
         maxCross = std::max(maxCross, breadth + axis.crossBefore(pad) + axis.crossAfter(pad));
     });

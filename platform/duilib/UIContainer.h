@@ -99,9 +99,13 @@ protected:
     // Stacks the visible children top to bottom (or left to right): fixed or estimated
     // sizes first, the rest shares what is left; child padding between them.
     void LayoutStacked(bool vertical);
-    // Calls place for each visible child in the layout flow, in order; floating children
-    // go to their fixed spot on the way.
-    void ForEachFlowChild(const std::function<void(CControlUI*)>& place);
+    // Gives a child of a long list or grid its place. Only a child this container shows
+    // some of, or one changing size, is laid out; the others just move, so a layout costs
+    // the rows in view plus the rows that changed.
+    void PlaceListChild(CControlUI* child, const RECT& rc);
+    // Calls place for each visible child in the layout flow, in order, with its index;
+    // floating children go to their fixed spot on the way.
+    void ForEachFlowChild(const std::function<void(CControlUI*, int)>& place);
     // Makes or drops one of the scroll bars.
     void UseScrollBar(CScrollBarUI*& bar, bool on, bool horizontal);
 

@@ -85,6 +85,11 @@ void CControlUI::SetPos(RECT rc, bool needInvalidate) {
     }
 }
 
+void CControlUI::MoveOutOfView(RECT rc) {
+    m_rcItem = rc;
+    m_bUpdateNeeded = true;
+}
+
 void CControlUI::SetPadding(RECT padding) {
     m_rcPadding = padding;
     NeedParentUpdate();

@@ -72,6 +72,9 @@ public:
     // skin asks for (0 = take what the container gives).
     virtual const RECT& GetPos() const { return m_rcItem; }
     virtual void SetPos(RECT rc, bool needInvalidate = true);
+    // Takes rc as its place but leaves laying out its content to the next SetPos: for a
+    // child of the same size moved where its container shows nothing of it.
+    void MoveOutOfView(RECT rc);
     virtual int GetWidth() const { return m_rcItem.right - m_rcItem.left; }
     virtual int GetHeight() const { return m_rcItem.bottom - m_rcItem.top; }
     virtual int GetX() const { return m_rcItem.left; }

@@ -7,6 +7,20 @@
 
 namespace DuiLib {
 
+namespace {
+
+bool sameColumns(const TListInfoUI& a, const TListInfoUI& b) {
+    if (a.nColumns != b.nColumns) return false;
+    for (int i = 0; i < a.nColumns; ++i) {
+        const RECT& x = a.rcColumn[i];
+        const RECT& y = b.rcColumn[i];
+        if (x.left != y.left || x.top != y.top || x.right != y.right || x.bottom != y.bottom) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void CListBodyUI::DoEvent(TEventUI& event) {
     if (m_pOwner != nullptr) {
         m_pOwner->DoEvent(event);
@@ -196,8 +210,11 @@ void CListUI::UpdateColumns() {
 
 void CListUI::SetPos(RECT rc, bool needInvalidate) {
     CVerticalLayoutUI::SetPos(rc, needInvalidate);
-    // Rows align to the columns, so they are laid out again once the header has its place.
+    // Rows align to the columns, so they are laid out again when the header's new place
+    // moved a column.
+    const TListInfoUI before = m_ListInfo;
     UpdateColumns();
+    if (sameColumns(before, m_ListInfo)) return;
     m_pList->SetPos(m_pList->GetPos(), false);
 }
 

@@ -32,8 +32,8 @@ void CTileLayoutUI::SetPos(RECT rc, bool needInvalidate) {
     const LONG cellWidth = m_szItem.cx > 0 ? m_szItem.cx : std::max<LONG>(0, (width - gap * (columns - 1)) / columns);
 
     // Rows of visible, non-floating children; each row as high as needed.
-    std::vector<CControlUI*> tiles;
-    ForEachFlowChild([&](CControlUI* child) { tiles.push_back(child); });
+    std::vector<int> tiles;
+    ForEachFlowChild([&](CControlUI*, int index) { tiles.push_back(index); });
     m_gridPos.assign(OwnCount(), POINT{-1, -1});
     LONG y = client.top - m_szScrollPos.cy;
     const LONG top = y;
@@ -42,17 +42,17 @@ void CTileLayoutUI::SetPos(RECT rc, bool needInvalidate) {
         LONG rowHeight = m_szItem.cy;
         if (rowHeight == 0) {
             for (size_t i = first; i < last; ++i) {
-                const RECT pad = tiles[i]->GetPadding();
-                rowHeight = std::max<LONG>(rowHeight, tiles[i]->GetFixedHeight() + pad.top + pad.bottom);
+                CControlUI* tile = OwnItem(tiles[i]);
+                const RECT pad = tile->GetPadding();
+                rowHeight = std::max<LONG>(rowHeight, tile->GetFixedHeight() + pad.top + pad.bottom);
             }
         }
         LONG x = client.left;
         for (size_t i = first; i < last; ++i) {
-            const RECT pad = tiles[i]->GetPadding();
-            const int at = m_items.Find(tiles[i]);
-            if (at >= 0) m_gridPos[at] = POINT{static_cast<LONG>(i - first), static_cast<LONG>(first / columns)};
-            tiles[i]->SetPos(MakeRect(x + pad.left, y + pad.top, x + cellWidth - pad.right, y + rowHeight - pad.bottom),
-                             false);
+            CControlUI* tile = OwnItem(tiles[i]);
+            const RECT pad = tile->GetPadding();
+            m_gridPos[tiles[i]] = POINT{static_cast<LONG>(i - first), static_cast<LONG>(first / columns)};
+            PlaceListChild(tile, MakeRect(x + pad.left, y + pad.top, x + cellWidth - pad.right, y + rowHeight - pad.bottom));
             x += cellWidth + gap;
         }
         y += rowHeight + gap;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/duilib/UILib.h"
 #include "platform/duilib/UIDateTime.h"
@@ -354,6 +355,60 @@ TEST(TileGrid, ChildrenKnowTheirCells) {
     EXPECT_EQ(tiles.GetGridPos(4).x, 0);
     EXPECT_EQ(tiles.GetItemIndexAt(2, 1), 6);
     EXPECT_EQ(tiles.GetItemIndexAt(2, 2), -1);
+}
+
+// Rows of a long list: a 30-pixel container each, with one child filling it.
+std::vector<CContainerUI*> addRows(CContainerUI& list, int count) {
+    std::vector<CContainerUI*> rows;
+    for (int i = 0; i < count; ++i) {
+        auto* row = new CContainerUI();
+        row->SetFixedHeight(30);
+        row->Add(new CControlUI());
+        list.Add(row);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(LongLists, RowsScrolledAwayMoveAndTheirContentFollowsOnceBackInView) {
+    CVerticalLayoutUI list;
+    const std::vector<CContainerUI*> rows = addRows(list, 10);
+    const RECT area = MakeRect(0, 0, 100, 90);
+    list.SetPos(area);
+    EXPECT_EQ(rows[5]->GetItemAt(0)->GetPos().top, 150);
+    list.SetScrollPos(SIZE{0, 120});
+    list.SetPos(area);
+    EXPECT_EQ(list.GetScrollPos().cy, 120);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(rows[i]->GetPos().top, 30 * i - 120) << i;
+    EXPECT_EQ(rows[5]->GetItemAt(0)->GetPos().top, 30);
+    // Row 0 went out of view; a new height there is still laid out.
+    rows[1]->SetFixedHeight(40);
+    list.SetPos(area);
+    EXPECT_EQ(rows[1]->GetItemAt(0)->GetPos().bottom, -50);
+    list.SetScrollPos(SIZE{0, 0});
+    list.SetPos(area);
+    EXPECT_EQ(rows[0]->GetItemAt(0)->GetPos().top, 0);
+    EXPECT_EQ(rows[2]->GetItemAt(0)->GetPos().top, 70);
+    EXPECT_EQ(rows[5]->GetPos().top, 160);
+}
+
+TEST(LongLists, TilesScrolledBackIntoViewHaveTheirContentInPlace) {
+    CTileLayoutUI tiles;
+    tiles.SetColumns(2);
+    const std::vector<CContainerUI*> cells = addRows(tiles, 10);
+    const RECT area = MakeRect(0, 0, 100, 60);
+    tiles.SetPos(area);
+    tiles.SetScrollPos(SIZE{0, 90});
+    tiles.SetPos(area);
+    EXPECT_EQ(cells[0]->GetPos().top, -90);
+    EXPECT_EQ(cells[9]->GetItemAt(0)->GetPos().top, 30);
+    EXPECT_EQ(cells[9]->GetItemAt(0)->GetPos().left, 50);
+    tiles.SetScrollPos(SIZE{0, 30});
+    tiles.SetPos(area);
+    EXPECT_EQ(cells[2]->GetItemAt(0)->GetPos().top, 0);
+    EXPECT_EQ(cells[5]->GetItemAt(0)->GetPos().top, 30);
+    EXPECT_EQ(cells[9]->GetPos().top, 90);
+    EXPECT_EQ(tiles.GetItemIndexAt(1, 4), 9);
 }
 
 TEST(Markup, EscapedTextShowsAsWritten) {
