@@ -2,8 +2,6 @@
 
 #include <boost/thread.hpp>
 
-#include <cwctype>
-
 #include "foundation/LangText.h"
 #include "foundation/LogAssist.h"
 #include "foundation/StrUtil.h"
@@ -38,14 +36,6 @@ const char* const kSortFields[4] = {"name", "path", "size", "linkCount"};
 
 MyShareMgr* g_instance = nullptr;
 
-std::wstring trimmed(const std::wstring& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && std::iswspace(text[begin])) ++begin;
-    while (end > begin && std::iswspace(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
 std::wstring richPart(const wchar_t* format, const std::wstring& text) {
     return std::wstring(format) + text + L"{/f}{/c}";
 }
@@ -65,6 +55,18 @@ struct MyShareMgrImpl::Loader {
     int page;
     const char* function;
 };
+
+namespace {
+
+// Per tab (shares, links), the list and the tile loader.
+const MyShareMgrImpl::Loader kLoaders[2][2] = {
+    {{L"myShare_ListShare", L"myshareShareListItem.xml", MyShareKind::Shares, false, 0, "Orvane::MyShareMgrImpl::loadShareList"},
+     {L"myShare_TileShare", L"myshareIconItem.xml", MyShareKind::Shares, true, 1, "Orvane::MyShareMgrImpl::loadShareTile"}},
+    {{L"myShare_ListLink", L"myshareLinkListItem.xml", MyShareKind::Links, false, 0, "Orvane::MyShareMgrImpl::loadLinkList"},
+     {L"myShare_TileLink", L"myshareIconItem.xml", MyShareKind::Links, true, 1, "Orvane::MyShareMgrImpl::loadLinkTile"}},
+};
+
+}  // namespace
 
 MyShareMgr* MyShareMgr::getInstance(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) {
     if (g_instance == nullptr) g_instance = new MyShareMgrImpl(ctx, paintManager, MySharePageServices::create(ctx, paintManager));
@@ -187,9 +189,7 @@ void MyShareMgrImpl::init() {
     m_page.offset = 0;
     m_page.limit = 2 * m_pageSize;
     resetOrder();
-    load(Loader{L"myShare_ListShare", L"myshareShareListItem.xml", MyShareKind::Shares, false, 0,
-                "Orvane::MyShareMgrImpl::loadShareList"},
-         !m_services->isCached(MyShareKind::Shares));
+    load(kLoaders[0][0], !m_services->isCached(MyShareKind::Shares));
     buildSelectWindow();
 }
 
@@ -257,22 +257,10 @@ void MyShareMgrImpl::reloadList(const std::wstring& keyword, bool fresh) {
     } else {
         m_page.offset = 0;
     }
-    if (tabs->GetCurSel() == 1) {
-        m_keyword[1] = keyword;
-        load(list ? Loader{L"myShare_ListLink", L"myshareLinkListItem.xml", MyShareKind::Links, false, 0,
-                           "Orvane::MyShareMgrImpl::loadLinkList"}
-                  : Loader{L"myShare_TileLink", L"myshareIconItem.xml", MyShareKind::Links, true, 1,
-                           "Orvane::MyShareMgrImpl::loadLinkTile"},
-             fresh);
-        if (m_total <= 0) linkPages->SelectItem(kEmptyPage);
-        return;
-    }
-    m_keyword[0] = keyword;
-    load(list ? Loader{L"myShare_ListShare", L"myshareShareListItem.xml", MyShareKind::Shares, false, 0,
-                       "Orvane::MyShareMgrImpl::loadShareList"}
-              : Loader{L"myShare_TileShare", L"myshareIconItem.xml", MyShareKind::Shares, true, 1,
-                       "Orvane::MyShareMgrImpl::loadShareTile"},
-         fresh);
+    const int tab = tabs->GetCurSel() == 1 ? 1 : 0;
+    m_keyword[tab] = keyword;
+    load(kLoaders[tab][list ? 0 : 1], fresh);
+    if (tab == 1 && m_total <= 0) linkPages->SelectItem(kEmptyPage);
 }
 
 void MyShareMgrImpl::load(const Loader& loader, bool fresh) {

@@ -44,8 +44,9 @@ public:
     const std::map<int64_t, MyShareNode>& selection() const { return m_selection; }
     bool isLoading() const { return m_loading.load(std::memory_order_acquire); }
 
-private:
     struct Loader;
+
+private:
     using Handler = std::function<void(DuiLib::TNotifyUI&)>;
 
     void fillHandlers();
