@@ -1,9 +1,8 @@
 #include "ui/spaces/PageControls.h"
 
-#include "foundation/StrUtil.h"
-
 #include <cwctype>
 
+#include "foundation/StrUtil.h"
 #include "platform/duilib/UIMenu.h"
 
 namespace Orvane {
