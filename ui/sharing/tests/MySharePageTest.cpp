@@ -21,7 +21,6 @@
 #include "platform/duilib/UITabLayout.h"
 #include "platform/duilib/UITestDriver.h"
 #include "ui/sharing/MyShareMgrImpl.h"
-#include "ui/sharing/tests/SharingPictures.h"
 #include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/DialogBuilderCallbackImpl.h"
 #include "ui/toolkit/SearchTxt.h"
@@ -424,17 +423,17 @@ TEST_F(MySharePageTest, PicturesOfEachTab) {
     page_->init();
     find<CCustomListUI>(L"myShare_ListShare")->SelectItem(1);
     send(L"ListShare_selectItemChanged");
-    EXPECT_TRUE(paintPicture(window_->GetHWND(), "myshares_list"));
+    EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(window_->GetHWND(), "myshares_list"));
     find<DuiLib::COptionUI>(L"myShare_tabloidOpt")->Selected(true, false);
     send(L"tabloidOpt_selectchanged");
-    EXPECT_TRUE(paintPicture(window_->GetHWND(), "myshares_tiles"));
+    EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(window_->GetHWND(), "myshares_tiles"));
     find<DuiLib::COptionUI>(L"myShare_LinkedOpt")->Selected(true, false);
     send(L"LinkedOpt_selectchanged");
     EXPECT_EQ(0, pageOf(L"myShare_listTabLink"));
-    EXPECT_TRUE(paintPicture(window_->GetHWND(), "mylinks_list"));
+    EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(window_->GetHWND(), "mylinks_list"));
     find<DuiLib::COptionUI>(L"myShare_tabloidOpt")->Selected(true, false);
     send(L"tabloidOpt_selectchanged");
-    EXPECT_TRUE(paintPicture(window_->GetHWND(), "mylinks_tiles"));
+    EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(window_->GetHWND(), "mylinks_tiles"));
 }
 
 }  // namespace
