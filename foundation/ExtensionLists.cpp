@@ -7,13 +7,6 @@
 
 namespace {
 
-std::wstring trimmed(const std::wstring& text) {
-    size_t first = text.find_first_not_of(L" \t");
-    if (first == std::wstring::npos) return std::wstring();
-    size_t last = text.find_last_not_of(L" \t");
-    return text.substr(first, last - first + 1);
-}
-
 bool settingListsExtension(const wchar_t* key, const wchar_t* defaultList, const std::wstring& fileName) {
     if (fileName.empty()) return false;
     return hasListedExtension(fileName, getUserConfigString(L"SETTINGS", key, defaultList));

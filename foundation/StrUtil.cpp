@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cwchar>
+#include <cwctype>
 #include <locale>
 #include <new>
 #include <sstream>
@@ -209,6 +210,14 @@ std::wstring generateAccessCode() {
         }
     }
     return code;
+}
+
+std::wstring trimmed(const std::wstring& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && std::iswspace(text[begin])) ++begin;
+    while (end > begin && std::iswspace(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
 }
 
 std::wstring formatFileSize(int64_t size) {

@@ -49,6 +49,9 @@ std::wstring newUuidString();
 // "-+.!@#$^&*", drawn from the kernel's random source. Empty only if that source fails.
 std::wstring generateAccessCode();
 
+// The text without white space at either end.
+std::wstring trimmed(const std::wstring& text);
+
 // Human-readable size: "- -" when negative, "<n> B" below 1 KB, else two decimals and
 // " KB", " MB", " GB" or " TB" (1 KB = 1024 bytes).
 std::wstring formatFileSize(int64_t size);

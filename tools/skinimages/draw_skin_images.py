@@ -592,6 +592,8 @@ def pictures():
     yield "ic_toolmenu_menutree.png", toolmenu_tree()
     yield "ic_tab_head_arrowup.png", sort_arrow(True)
     yield "ic_tab_head_arrowdown.png", sort_arrow(False)
+    # The my-shares page's type column mark lives in the older image folder beside Image.
+    yield "../img/list_icon_ase.png", sort_arrow(True)
     yield "ic_input.png", input_frame()
     yield "ic_check_normal.png", check_box(False)
     yield "ic_check_selected.png", check_box(True)

@@ -24,13 +24,6 @@ constexpr int kTooManyLinks = -1008;
 constexpr int64_t kPeriods[] = {0, kLinkTicksPerDay, 3 * kLinkTicksPerDay, 7 * kLinkTicksPerDay};
 constexpr int kChinese = 2052;
 
-std::wstring trimmed(const std::wstring& text) {
-    size_t first = 0, last = text.size();
-    while (first < last && std::iswspace(text[first])) ++first;
-    while (last > first && std::iswspace(text[last - 1])) --last;
-    return text.substr(first, last - first);
-}
-
 bool checked(DuiLib::CCheckBoxUI* box) { return box->GetCheck(); }
 
 }  // namespace

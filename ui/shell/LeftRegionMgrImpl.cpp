@@ -9,7 +9,7 @@
 #include "platform/win32/Time.h"
 #include "ui/shell/WebPortal.h"
 #include "ui/spaces/MyFileMgr.h"
-#include "ui/shell/standins/MyShareMgr.h"
+#include "ui/sharing/MyShareMgr.h"
 #include "ui/shell/standins/PageInstance.h"
 #include "ui/spaces/Share2MeMgr.h"
 #include "ui/spaces/TeamSpaceMgr.h"

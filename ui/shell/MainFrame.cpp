@@ -23,7 +23,7 @@
 #include "ui/shell/WindowInspection.h"
 #include "ui/shell/MsgFrame.h"
 #include "ui/spaces/MyFileMgr.h"
-#include "ui/shell/standins/MyShareMgr.h"
+#include "ui/sharing/MyShareMgr.h"
 #include "ui/spaces/Share2MeMgr.h"
 #include "ui/spaces/TeamSpaceMgr.h"
 #include "ui/transfers/TransTaskMgr.h"

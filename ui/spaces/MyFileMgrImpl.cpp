@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cinttypes>
-#include <cwctype>
 
 #include "foundation/GroupButtonItem.h"
 #include "foundation/LangText.h"

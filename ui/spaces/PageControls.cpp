@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "foundation/StrUtil.h"
 #include "platform/duilib/UIMenu.h"
 #include "foundation/LogAssist.h"
 #include "platform/duilib/UIButton.h"
@@ -23,13 +24,7 @@ bool equalsNoCase(const std::wstring& a, const wchar_t* b) {
     return true;
 }
 
-std::wstring trimmedText(const std::wstring& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && std::iswspace(text[begin])) ++begin;
-    while (end > begin && std::iswspace(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
+std::wstring trimmedText(const std::wstring& text) { return trimmed(text); }
 
 bool startsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
 

@@ -16,11 +16,16 @@ public:
     MyShareItemData& item() { return m_item; }
     FILE_DIR_INFO& secondNode() { return m_secondNode; }
     void* pointer() const { return m_pointer; }
+    // The item as the share dialogs take it, and whether its thumbnail is still awaited.
+    UIFileNode& fileNode() { return m_fileNode; }
+    bool& thumbnailPending() { return m_thumbnailPending; }
 
 private:
     MyShareItemData m_item;
     FILE_DIR_INFO m_secondNode;
     void* m_pointer = nullptr;
+    UIFileNode m_fileNode;
+    bool m_thumbnailPending = false;
 };
 
 class MyShareTileLayoutListContainerElement : public CMyShareElementUI {};

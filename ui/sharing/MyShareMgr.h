@@ -1,8 +1,7 @@
 #pragma once
-// Stand-in of the my shares page manager, with the operations the main window calls, until
-// the page's own subsystem replaces it. Created once per process by getInstance (later
-// calls ignore their arguments) and deleted by the main window. Interface thread only.
-#include <cstdint>
+// The my-shares page: what the user shares with others (first tab) and the items that have
+// share links (second tab). Created once per process by getInstance (later calls ignore
+// their arguments) and deleted by the main window. Interface thread only.
 #include <string>
 
 #include "platform/duilib/UIDefine.h"
@@ -20,8 +19,8 @@ public:
     virtual void init() = 0;
     virtual void executeFunc(const std::wstring& key, DuiLib::TNotifyUI& msg) = 0;
     virtual void refreshCurList() = 0;
-    virtual void refresh() = 0;
     virtual bool updateThumbnail(const std::string& key) = 0;
+    virtual void refresh() = 0;
 };
 
 }  // namespace Orvane
