@@ -144,25 +144,9 @@ void MyFileMgrImpl::executeFunc(const std::wstring& key, TNotifyUI& msg) {
 }
 
 void MyFileMgrImpl::handleGroupKey(const std::wstring& key, TNotifyUI& msg) {
-    if (startsWith(key, L"groupMenu_")) {
-        const std::wstring type = msg.sType.GetData();
-        if (type != L"click" && type != L"menuadded" && type != L"menuitemclick") return;
-        auto* group = find<CGroupButtonUI>(L"myFile_groupBtn");
-        if (group == nullptr) return;
-        if (type == L"menuitemclick") {
-            navigateToFolder(group->getItem(CGroupButtonUI::menuIndexOf(msg)).nodeId);
-        } else {
-            group->onNotify(msg);
-        }
-        return;
-    }
-    const bool main = startsWith(key, L"groupMain_");
-    if (!main && !startsWith(key, L"groupSub_")) return;
-    std::vector<std::wstring> parts = splitAt(key, L'_');
-    if (parts.size() <= 2 || parts[2] != L"click") return;
-    CLogAssist::WriteLog("Orvane::MyFileMgrImpl::executeFunc", __LINE__, kModule, LOG_EVENT, 0, "executeFunc %s",
-                         wideToUtf8(key).c_str());
-    if (main) navigateToFolder(wstringToInt64(parts[1]));
+    if (!startsWith(key, L"group")) return;
+    auto open = [this](int64_t folderId) { navigateToFolder(folderId); };
+    routeBreadcrumbKey(find<CGroupButtonUI>(L"myFile_groupBtn"), key, msg, open, "Orvane::MyFileMgrImpl::executeFunc", kModule);
 }
 
 // ---- navigation and history ----

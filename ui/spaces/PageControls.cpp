@@ -9,6 +9,7 @@
 #include "platform/duilib/UIDlgBuilder.h"
 #include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/DialogBuilderCallbackImpl.h"
+#include "ui/toolkit/GroupButton.h"
 #include "ui/toolkit/MyFileElement.h"
 #include "ui/toolkit/SelectDialog.h"
 #include "ui/toolkit/TileLayoutList.h"
@@ -119,6 +120,28 @@ void fillFileView(DuiLib::CPaintManagerUI* pm, DuiLib::CContainerUI* view, const
             CLogAssist::WriteLog(function, __LINE__, module, LOG_ERROR, -1, "add node failed.");
         }
     }
+}
+
+void routeBreadcrumbKey(CGroupButtonUI* group, const std::wstring& key, DuiLib::TNotifyUI& msg,
+                        const std::function<void(int64_t folderId)>& open, const char* function,
+                        const char* module) {
+    if (startsWith(key, L"groupMenu_")) {
+        const std::wstring type = msg.sType.GetData();
+        if (type != L"click" && type != L"menuadded" && type != L"menuitemclick") return;
+        if (group == nullptr) return;
+        if (type == L"menuitemclick") {
+            open(group->getItem(CGroupButtonUI::menuIndexOf(msg)).nodeId);
+        } else {
+            group->onNotify(msg);
+        }
+        return;
+    }
+    const bool main = startsWith(key, L"groupMain_");
+    if (!main && !startsWith(key, L"groupSub_")) return;
+    const std::vector<std::wstring> parts = splitAt(key, L'_');
+    if (parts.size() < 3 || parts[2] != L"click") return;
+    CLogAssist::WriteLog(function, __LINE__, module, LOG_EVENT, 0, "executeFunc %s", wideToUtf8(key).c_str());
+    if (main) open(wstringToInt64(parts[1]));
 }
 
 }  // namespace Orvane

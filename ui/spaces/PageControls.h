@@ -21,6 +21,7 @@ class CMenuWnd;
 
 namespace Orvane {
 
+class CGroupButtonUI;
 class CMyFileElementUI;
 class CCustomListUI;
 class CTileLayoutListUI;
@@ -39,6 +40,14 @@ bool startsWith(const std::wstring& text, const wchar_t* prefix);
 std::vector<std::wstring> splitAt(const std::wstring& text, wchar_t separator);
 // Hides or shows the menu items of those ids that the menu has.
 void setMenuItemsVisible(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids, bool visible);
+
+// A page's breadcrumb bar: its menu ("groupMenu_...") opens, and a hidden level chosen in it
+// opens that folder through open, as a click on a shown level ("groupMain_<id>_click") does.
+// Level clicks (also "groupSub_..." ones, which open nothing) are logged under the page's
+// function and module names. Other keys are left alone.
+void routeBreadcrumbKey(CGroupButtonUI* group, const std::wstring& key, DuiLib::TNotifyUI& msg,
+                        const std::function<void(int64_t folderId)>& open, const char* function,
+                        const char* module);
 
 // Flips a column's sort arrow: up (true, ascending) unless it shows up already.
 bool toggleSortArrow(DuiLib::CButtonUI* icon);

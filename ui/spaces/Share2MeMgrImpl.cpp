@@ -252,24 +252,9 @@ void Share2MeMgrImpl::executeFunc(const std::wstring& key, TNotifyUI& msg) {
 }
 
 void Share2MeMgrImpl::handleGroupKey(const std::wstring& key, TNotifyUI& msg) {
-    if (startsWith(key, L"groupMenu_")) {
-        const std::wstring type = msg.sType.GetData();
-        if (type != L"click" && type != L"menuadded" && type != L"menuitemclick") return;
-        auto* group = find<CGroupButtonUI>(L"share2Me_groupBtn");
-        if (group == nullptr) return;
-        if (type == L"menuitemclick") {
-            navigateToFolder(group->getItem(CGroupButtonUI::menuIndexOf(msg)).nodeId);
-        } else {
-            group->onNotify(msg);
-        }
-        return;
-    }
-    if (!startsWith(key, L"groupMain_")) return;
-    std::vector<std::wstring> parts = splitAt(key, L'_');
-    if (parts.size() < 3 || parts[2] != L"click") return;
-    CLogAssist::WriteLog("Orvane::Share2MeMgrImpl::executeFunc", __LINE__, kModule, LOG_EVENT, 0, "executeFunc %s",
-                         wideToUtf8(key).c_str());
-    navigateToFolder(wstringToInt64(parts[1]));
+    if (!startsWith(key, L"group")) return;
+    auto open = [this](int64_t folderId) { navigateToFolder(folderId); };
+    routeBreadcrumbKey(find<CGroupButtonUI>(L"share2Me_groupBtn"), key, msg, open, "Orvane::Share2MeMgrImpl::executeFunc", kModule);
 }
 
 // ---- navigation and loading ----

@@ -166,24 +166,9 @@ void TeamSpaceMgrImpl::executeFunc(const std::wstring& key, TNotifyUI& msg) {
 }
 
 void TeamSpaceMgrImpl::handleGroupKey(const std::wstring& key, TNotifyUI& msg) {
-    if (startsWith(key, L"groupMenu_")) {
-        const std::wstring type = msg.sType.GetData();
-        if (type != L"click" && type != L"menuadded" && type != L"menuitemclick") return;
-        auto* group = find<CGroupButtonUI>(L"teamSpace_groupBtn");
-        if (group == nullptr) return;
-        if (type == L"menuitemclick") {
-            goToBreadcrumb(group->getItem(CGroupButtonUI::menuIndexOf(msg)).nodeId);
-        } else {
-            group->onNotify(msg);
-        }
-        return;
-    }
-    if (!startsWith(key, L"groupMain_")) return;
-    const std::vector<std::wstring> parts = splitAt(key, L'_');
-    if (parts.size() < 3 || parts[2] != L"click") return;
-    CLogAssist::WriteLog("Orvane::TeamSpaceMgrImpl::executeFunc", __LINE__, kModule, LOG_EVENT, 0, "executeFunc %s",
-                         wideToUtf8(key).c_str());
-    goToBreadcrumb(wstringToInt64(parts[1]));
+    if (!startsWith(key, L"group")) return;
+    auto open = [this](int64_t folderId) { goToBreadcrumb(folderId); };
+    routeBreadcrumbKey(find<CGroupButtonUI>(L"teamSpace_groupBtn"), key, msg, open, "Orvane::TeamSpaceMgrImpl::executeFunc", kModule);
 }
 
 // ---- navigation ----
