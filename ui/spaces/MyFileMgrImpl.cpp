@@ -429,28 +429,16 @@ void MyFileMgrImpl::openFolder(int64_t folderId) {
     loadData(entry, false);
 }
 
-void MyFileMgrImpl::selectListRow(const std::function<bool(const FILE_DIR_INFO&)>& matches) {
-    if (m_list == nullptr) return;
-    for (int i = 0; i < m_list->GetCount(); ++i) {
-        auto* row = dynamic_cast<CMyFileElementUI*>(m_list->GetItemAt(i));
-        if (row == nullptr || !matches(row->node())) continue;
-        m_list->SelectItem(i);
-        const int height = row->GetFixedHeight() > 0 ? row->GetFixedHeight() : row->GetHeight();
-        m_list->SetScrollPos(SIZE{m_list->GetScrollPos().cx, i * height});
-        return;
-    }
-}
-
 void MyFileMgrImpl::openDirSelectId(int64_t folderId, int64_t itemId) {
     openFolder(folderId);
     if (itemId == -1) return;
-    selectListRow([itemId](const FILE_DIR_INFO& node) { return node.id == itemId; });
+    selectFileRow(m_list, [itemId](const FILE_DIR_INFO& node) { return node.id == itemId; });
 }
 
 void MyFileMgrImpl::openDirSelectName(int64_t folderId, const std::wstring& name) {
     openFolder(folderId);
     if (name.empty()) return;
-    selectListRow([&](const FILE_DIR_INFO& node) { return node.parentId == folderId && node.name == name; });
+    selectFileRow(m_list, [&](const FILE_DIR_INFO& node) { return node.parentId == folderId && node.name == name; });
 }
 
 void MyFileMgrImpl::onSearchPath(TNotifyUI& msg) {

@@ -99,7 +99,6 @@ private:
     void navigateToFolder(int64_t folderId);
     bool stepHistory(size_t to, bool checkRoot);
     void openFolder(int64_t folderId);
-    void selectListRow(const std::function<bool(const FILE_DIR_INFO&)>& matches);
     int pageLimit() const;
     int64_t userId() const;
     PathRecord pathOf(UserContext* ctx, int64_t id) const;

@@ -55,6 +55,25 @@ constexpr const wchar_t* kArrowDown = L"file='..\\Image\\ic_tab_head_arrowdown.p
 constexpr const wchar_t* kArrowDownHot = L"file='..\\Image\\ic_tab_head_arrowdown.png' source='0,16,6,22'";
 }  // namespace
 
+void selectRowInView(CCustomListUI* list, int index) {
+    DuiLib::CControlUI* row = list != nullptr ? list->GetItemAt(index) : nullptr;
+    if (row == nullptr) return;
+    list->SelectItem(index);
+    const int height = row->GetFixedHeight() > 0 ? row->GetFixedHeight() : row->GetHeight();
+    list->SetScrollPos(SIZE{list->GetScrollPos().cx, index * height});
+}
+
+bool selectFileRow(CCustomListUI* list, const std::function<bool(const FILE_DIR_INFO&)>& matches) {
+    if (list == nullptr) return false;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        auto* row = dynamic_cast<CMyFileElementUI*>(list->GetItemAt(i));
+        if (row == nullptr || !matches(row->node())) continue;
+        selectRowInView(list, i);
+        return true;
+    }
+    return false;
+}
+
 bool toggleSortArrow(DuiLib::CButtonUI* icon) {
     const bool ascending = !icon->IsVisible() || DuiLib::CDuiString(icon->GetNormalImage()).CompareNoCase(kArrowUp) != 0;
     icon->SetNormalImage(ascending ? kArrowUp : kArrowDown);

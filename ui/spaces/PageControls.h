@@ -49,6 +49,11 @@ void routeBreadcrumbKey(CGroupButtonUI* group, const std::wstring& key, DuiLib::
                         const std::function<void(int64_t folderId)>& open, const char* function,
                         const char* module);
 
+// Selects the list's row at index and scrolls it to the top of the view.
+void selectRowInView(CCustomListUI* list, int index);
+// Selects and scrolls to the first file row whose node matches; false when none does.
+bool selectFileRow(CCustomListUI* list, const std::function<bool(const FILE_DIR_INFO&)>& matches);
+
 // Flips a column's sort arrow: up (true, ascending) unless it shows up already.
 bool toggleSortArrow(DuiLib::CButtonUI* icon);
 

@@ -475,12 +475,6 @@ void Share2MeMgrImpl::goToRoot() {
     }
 }
 
-void Share2MeMgrImpl::selectListRow(CShare2MeElementUI* row, int index) {
-    m_list->SelectItem(index);
-    const int height = row->GetFixedHeight() > 0 ? row->GetFixedHeight() : row->GetHeight();
-    m_list->SetScrollPos(SIZE{m_list->GetScrollPos().cx, index * height});
-}
-
 void Share2MeMgrImpl::openDirSelectId(int64_t ownerId, int64_t nodeId) {
     goToRoot();
     if (m_list == nullptr) return;
@@ -488,7 +482,7 @@ void Share2MeMgrImpl::openDirSelectId(int64_t ownerId, int64_t nodeId) {
         auto* row = dynamic_cast<CShare2MeElementUI*>(m_list->GetItemAt(i));
         if (row == nullptr || row->node().id != nodeId || row->ownerId != ownerId) continue;
         if (row->node().type == 1) {
-            selectListRow(row, i);
+            selectRowInView(m_list, i);
         } else {
             openFolderRow(row);
         }
@@ -503,7 +497,7 @@ void Share2MeMgrImpl::openDirSelectName(int64_t parentId, const std::wstring& na
     for (int i = 0; i < m_list->GetCount(); ++i) {
         auto* row = dynamic_cast<CShare2MeElementUI*>(m_list->GetItemAt(i));
         if (row == nullptr || row->node().parentId != parentId || row->node().name != name) continue;
-        selectListRow(row, i);
+        selectRowInView(m_list, i);
         return;
     }
 }

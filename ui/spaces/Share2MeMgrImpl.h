@@ -82,7 +82,6 @@ private:
     ShareDirNode folderEntry(const CShare2MeElementUI* row);
     void openFolderRow(CShare2MeElementUI* row);
     void goToRoot();
-    void selectListRow(CShare2MeElementUI* row, int index);
     int rightsOf(UserContext* ctx, int64_t id, int start) const;
     int64_t userId() const;
     PathRecord pathOf(UserContext* ctx, int64_t id) const;

@@ -528,28 +528,16 @@ void TeamSpaceMgrImpl::openFolder(UserContext* context, int64_t folderId) {
     gotoDir(node, false);
 }
 
-void TeamSpaceMgrImpl::selectListRow(const std::function<bool(const FILE_DIR_INFO&)>& matches) {
-    if (m_list == nullptr) return;
-    for (int i = 0; i < m_list->GetCount(); ++i) {
-        auto* row = dynamic_cast<CMyFileElementUI*>(m_list->GetItemAt(i));
-        if (row == nullptr || !matches(row->node())) continue;
-        m_list->SelectItem(i);
-        const int height = row->GetFixedHeight() > 0 ? row->GetFixedHeight() : row->GetHeight();
-        m_list->SetScrollPos(SIZE{m_list->GetScrollPos().cx, i * height});
-        return;
-    }
-}
-
 void TeamSpaceMgrImpl::openDirSelectId(UserContext* spaceContext, int64_t folderId, int64_t itemId) {
     openFolder(spaceContext, folderId);
     if (itemId == -1) return;
-    selectListRow([itemId](const FILE_DIR_INFO& node) { return node.id == itemId; });
+    selectFileRow(m_list, [itemId](const FILE_DIR_INFO& node) { return node.id == itemId; });
 }
 
 void TeamSpaceMgrImpl::openDirSelectName(UserContext* spaceContext, int64_t folderId, const std::wstring& name) {
     openFolder(spaceContext, folderId);
     if (name.empty()) return;
-    selectListRow([&name](const FILE_DIR_INFO& node) { return node.name == name; });
+    selectFileRow(m_list, [&name](const FILE_DIR_INFO& node) { return node.name == name; });
 }
 
 // ---- folder listing ----

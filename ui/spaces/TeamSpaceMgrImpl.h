@@ -107,7 +107,6 @@ private:
                           const std::map<int64_t, std::wstring>& paths);
     void updateBreadcrumb(const TeamSpaceDirNode& node);
     void collectSelection();
-    void selectListRow(const std::function<bool(const FILE_DIR_INFO&)>& matches);
     void openFolder(UserContext* context, int64_t folderId);
     DuiLib::CContainerUI* viewOnShow() const;
     void sortBy(const char* key);
