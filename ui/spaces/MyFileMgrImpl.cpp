@@ -61,7 +61,7 @@ MyFileMgr::~MyFileMgr() { PageSlot<MyFileMgr>::forget(this); }
 
 MyFileMgrImpl::MyFileMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager,
                              std::unique_ptr<SpaceDialogs> dialogs)
-    : m_ctx(ctx), m_pm(paintManager), m_controls(paintManager), m_dialogs(std::move(dialogs)) {
+    : FilePageBase(ctx, paintManager, std::move(dialogs)) {
     fillHandlers();
     if (m_ctx != nullptr && m_ctx->getConfigureMgr() != nullptr) {
         m_loadingDelay = m_ctx->getConfigureMgr()->getConfigure().loadingDelay;
@@ -77,10 +77,6 @@ MyFileMgrImpl::~MyFileMgrImpl() {
     m_dialogs.reset();  // closes the page's open boxes
     if (m_selectWindow != nullptr && ::IsWindow(m_selectWindow)) ::DestroyWindow(m_selectWindow);
     if (m_loader) m_loader->detach();
-}
-
-void MyFileMgrImpl::addHandlers(std::initializer_list<const wchar_t*> keys, Handler handler) {
-    for (const wchar_t* key : keys) m_handlers[key] = handler;
 }
 
 void MyFileMgrImpl::fillHandlers() {
@@ -138,8 +134,7 @@ void MyFileMgrImpl::fillHandlers() {
 }
 
 void MyFileMgrImpl::executeFunc(const std::wstring& key, TNotifyUI& msg) {
-    auto found = m_handlers.find(key);
-    if (found != m_handlers.end()) (this->*found->second)(msg);
+    runHandler(key, msg);
     handleGroupKey(key, msg);
 }
 
@@ -715,22 +710,6 @@ void MyFileMgrImpl::focusList() {
     const bool list = m_history.empty() || current().listView != 0;
     CControlUI* view = list ? static_cast<CControlUI*>(m_list) : m_tiles;
     if (view != nullptr) view->SetFocus();
-}
-
-DuiLib::CControlUI* MyFileMgrImpl::named(const wchar_t* name) { return m_controls.named(name); }
-
-void MyFileMgrImpl::setNamedVisible(const wchar_t* name, bool visible) { m_controls.setVisible(name, visible); }
-
-int MyFileMgrImpl::pageLimit() const { return getUserConfigInt(L"SETTINGS", L"PageLimit", 100); }
-
-int64_t MyFileMgrImpl::userId() const {
-    return m_ctx != nullptr && m_ctx->getUserInfoMgr() != nullptr ? m_ctx->getUserInfoMgr()->getUserId() : -1;
-}
-
-PathRecord MyFileMgrImpl::pathOf(UserContext* ctx, int64_t id) const {
-    PathRecord path = ctx->getPathMgr()->makePath();
-    path.id = id;
-    return path;
 }
 
 }  // namespace Orvane

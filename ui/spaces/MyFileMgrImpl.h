@@ -18,6 +18,7 @@
 #include "foundation/UserRecords.h"
 #include "foundation/PageRecords.h"
 #include "platform/tomrel/TomrelRecords.h"
+#include "ui/spaces/FilePageBase.h"
 #include "ui/spaces/MyFileMgr.h"
 #include "ui/spaces/MyFilesDirNode.h"
 #include "ui/spaces/PageControls.h"
@@ -40,7 +41,7 @@ class CTileLayoutListUI;
 class CMyFileElementUI;
 class SelectDialog;
 
-class MyFileMgrImpl : public MyFileMgr {
+class MyFileMgrImpl : public FilePageBase<MyFileMgrImpl, MyFileMgr> {
 public:
     // Listing results of one load: the nodes and the display paths of search hits.
     struct Listing {
@@ -70,13 +71,9 @@ public:
     const PageParam& pageParam() const { return m_page; }
     int64_t totalCount() const { return m_totalCount; }
     const OrderParam& sortKey() const { return m_sortKey; }
-    const std::map<int64_t, UIFileNode>& selection() const { return m_selection; }
-    bool isModalBusy() const { return m_modalBusy; }
     bool isLoading() const { return m_loading.load(std::memory_order_acquire); }
 
 private:
-    typedef void (MyFileMgrImpl::*Handler)(DuiLib::TNotifyUI& msg);
-    void addHandlers(std::initializer_list<const wchar_t*> keys, Handler handler);
     void fillHandlers();
     void handleGroupKey(const std::wstring& key, DuiLib::TNotifyUI& msg);
 
@@ -99,9 +96,6 @@ private:
     void navigateToFolder(int64_t folderId);
     bool stepHistory(size_t to, bool checkRoot);
     void openFolder(int64_t folderId);
-    int pageLimit() const;
-    int64_t userId() const;
-    PathRecord pathOf(UserContext* ctx, int64_t id) const;
 
     // Handlers of the page.
     void onBack(DuiLib::TNotifyUI& msg);
@@ -171,29 +165,9 @@ private:
     void noticeSyncResult(bool set, int result);
     // Uploads after the conflict question; true when started (result 0).
     bool uploadTo(const std::list<std::wstring>& paths, const UIFileNode& target);
-    std::list<UIFileNode> selectedNodes() const;
     const UIFileNode* firstSelected() const;
     CMyFileElementUI* rowOfControl(DuiLib::CControlUI* control, int levels) const;
     DuiLib::CContainerUI* viewOnShow() const;
-    template <class... Args>
-    void strip(int kind, const std::wstring& key, const Args&... args);
-    // Runs a modal step with the modal-busy flag set.
-    void whileModal(const std::function<void()>& step);
-
-    // The page's own controls by name, looked up in the window once: a lookup by name walks
-    // the whole control tree, rows included.
-    DuiLib::CControlUI* named(const wchar_t* name);
-    template <class Control>
-    Control* find(const wchar_t* name) {
-        return dynamic_cast<Control*>(named(name));
-    }
-    void setNamedVisible(const wchar_t* name, bool visible);
-
-    UserContext* m_ctx;
-    DuiLib::CPaintManagerUI* m_pm;
-    NamedControls m_controls;
-    std::unique_ptr<SpaceDialogs> m_dialogs;
-    std::map<std::wstring, Handler> m_handlers;
 
     CCustomListUI* m_list = nullptr;
     CTileLayoutListUI* m_tiles = nullptr;
@@ -224,11 +198,9 @@ private:
     int m_shownTotal = 0;
     OrderParam m_sortKey;
     FILE_DIR_INFO m_currentFolder;
-    std::map<int64_t, UIFileNode> m_selection;
     std::atomic<bool> m_loading{false};
     int m_loadingDelay = 500;
     std::unique_ptr<boost::thread> m_loader;
-    bool m_modalBusy = false;
     bool m_downloadChooserOpen = false;
     LoginUserInfo m_user;
     HWND m_selectWindow = nullptr;

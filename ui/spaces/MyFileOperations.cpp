@@ -55,23 +55,6 @@ void hideItems(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids) { setMenu
 
 }  // namespace
 
-template <class... Args>
-void MyFileMgrImpl::strip(int kind, const std::wstring& key, const Args&... args) {
-    m_dialogs->notice(kind, key, formatMsgDesc(key, args...));
-}
-
-void MyFileMgrImpl::whileModal(const std::function<void()>& step) {
-    m_modalBusy = true;
-    step();
-    m_modalBusy = false;
-}
-
-std::list<UIFileNode> MyFileMgrImpl::selectedNodes() const {
-    std::list<UIFileNode> nodes;
-    for (const auto& entry : m_selection) nodes.push_back(entry.second);
-    return nodes;
-}
-
 const UIFileNode* MyFileMgrImpl::firstSelected() const {
     return m_selection.empty() ? nullptr : &m_selection.begin()->second;
 }

@@ -1,0 +1,93 @@
+#pragma once
+// What the file pages (my files, team spaces, shared with me) share as page managers: their
+// context and window, their controls by name, their boxes, the table from notify keys to
+// handlers, the selection and the modal-busy flag.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "foundation/FileRecords.h"
+#include "platform/duilib/UIControl.h"
+#include "platform/tomrel/TomrelRecords.h"
+#include "ui/spaces/PageControls.h"
+#include "ui/spaces/SpaceDialogs.h"
+#include "ui/toolkit/SimpleNoticeFrame.h"
+
+class UserContext;
+
+namespace Orvane {
+
+// The signed-in user's id in the context; -1 without one.
+int64_t userIdOf(UserContext* ctx);
+// The path record of a node of the context's space.
+PathRecord pathIn(UserContext* ctx, int64_t id);
+// Rows asked for per page (setting "PageLimit").
+int pageLimitSetting();
+
+// Page is the manager deriving from this, Interface the interface it implements.
+template <class Page, class Interface>
+class FilePageBase : public Interface {
+public:
+    bool isModalBusy() const { return m_modalBusy.load(std::memory_order_acquire); }
+    const std::map<int64_t, UIFileNode>& selection() const { return m_selection; }
+
+protected:
+    typedef void (Page::*Handler)(DuiLib::TNotifyUI& msg);
+
+    FilePageBase(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager, std::unique_ptr<SpaceDialogs> dialogs)
+        : m_ctx(ctx), m_pm(paintManager), m_controls(paintManager), m_dialogs(std::move(dialogs)) {}
+
+    void addHandlers(std::initializer_list<const wchar_t*> keys, Handler handler) {
+        for (const wchar_t* key : keys) m_handlers[key] = handler;
+    }
+    // Runs the key's handler; false when the key has none.
+    bool runHandler(const std::wstring& key, DuiLib::TNotifyUI& msg) {
+        auto found = m_handlers.find(key);
+        if (found == m_handlers.end()) return false;
+        (static_cast<Page*>(this)->*found->second)(msg);
+        return true;
+    }
+
+    DuiLib::CControlUI* named(const wchar_t* name) { return m_controls.named(name); }
+    template <class Control>
+    Control* find(const wchar_t* name) {
+        return dynamic_cast<Control*>(named(name));
+    }
+    void setNamedVisible(const wchar_t* name, bool visible) { m_controls.setVisible(name, visible); }
+
+    // A notice on the page's strip, the key's message filled with args.
+    template <class... Args>
+    void strip(int kind, const std::wstring& key, const Args&... args) {
+        m_dialogs->notice(kind, key, formatMsgDesc(key, args...));
+    }
+    // Runs a modal step with the modal-busy flag set.
+    void whileModal(const std::function<void()>& step) {
+        m_modalBusy.store(true, std::memory_order_release);
+        step();
+        m_modalBusy.store(false, std::memory_order_release);
+    }
+
+    std::list<UIFileNode> selectedNodes() const {
+        std::list<UIFileNode> nodes;
+        for (const auto& entry : m_selection) nodes.push_back(entry.second);
+        return nodes;
+    }
+    int64_t userId() const { return userIdOf(m_ctx); }
+    PathRecord pathOf(UserContext* ctx, int64_t id) const { return pathIn(ctx, id); }
+    int pageLimit() const { return pageLimitSetting(); }
+
+    UserContext* m_ctx;
+    DuiLib::CPaintManagerUI* m_pm;
+    NamedControls m_controls;
+    std::unique_ptr<SpaceDialogs> m_dialogs;
+    std::map<std::wstring, Handler> m_handlers;
+    std::map<int64_t, UIFileNode> m_selection;
+    std::atomic<bool> m_modalBusy{false};
+};
+
+}  // namespace Orvane
