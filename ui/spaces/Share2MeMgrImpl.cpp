@@ -178,7 +178,7 @@ Share2MeMgr::~Share2MeMgr() { PageSlot<Share2MeMgr>::forget(this); }
 
 Share2MeMgrImpl::Share2MeMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager,
                                  std::unique_ptr<SpaceDialogs> dialogs, ThumbMgr* thumbnails)
-    : m_ctx(ctx), m_pm(paintManager), m_dialogs(std::move(dialogs)), m_thumbnails(thumbnails) {
+    : m_ctx(ctx), m_pm(paintManager), m_controls(paintManager), m_dialogs(std::move(dialogs)), m_thumbnails(thumbnails) {
     fillHandlers();
     m_list = find<CCustomListUI>(L"share2Me_List");
     m_tiles = find<CTileLayoutListUI>(L"share2Me_Tile");
@@ -277,16 +277,7 @@ void Share2MeMgrImpl::init() {
     if (m_rowsReturned > 0) {
         if (auto* tab = find<DuiLib::CTabLayoutUI>(L"share2Me_listTab")) tab->SelectItem(kTabList);
     }
-    if (m_selectWindow != nullptr) return;
-    auto* band = new SelectDialog();
-    if (m_pm == nullptr || !band->show(m_pm->GetPaintWindow(), POINT{0, 0})) {
-        delete band;
-        return;
-    }
-    m_selectWindow = band->GetHWND();
-    ::ShowWindow(m_selectWindow, SW_HIDE);
-    if (m_list) m_list->SetSelectWnd(band, m_selectWindow, &band->paintManager());
-    if (m_tiles) m_tiles->setSelectWnd(band, m_selectWindow, &band->paintManager());
+    if (m_selectWindow == nullptr) m_selectWindow = attachSelectBand(m_pm, {m_list}, {m_tiles});
 }
 
 void Share2MeMgrImpl::loadData(const ShareDirNode& given, bool keepHistory, int flag) {
@@ -309,14 +300,7 @@ void Share2MeMgrImpl::loadData(const ShareDirNode& given, bool keepHistory, int 
     updateBreadcrumb(entry);
     updateToolbar();
     if (!keepHistory) return;
-    if (auto* option = find<DuiLib::COptionUI>(entry.listView ? L"share2Me_listOpt" : L"share2Me_tabloidOpt")) {
-        option->Selected(true, false);
-    }
-    if (m_rowsReturned > 0) {
-        if (auto* tab = find<DuiLib::CTabLayoutUI>(L"share2Me_listTab")) {
-            tab->SelectItem(entry.listView ? kTabList : kTabTiles);
-        }
-    }
+    showListTab(entry.listView);
     if (entry.isRoot()) {
         if (auto* search = find<CSearchTxtUI>(L"share2Me_searchtxt")) search->setSearchText(entry.keyword.c_str());
     }
@@ -421,6 +405,19 @@ int Share2MeMgrImpl::rightsOf(UserContext* ctx, int64_t id, int start) const {
     return rights;
 }
 
+bool Share2MeMgrImpl::currentAllows(int right) const {
+    return !m_history.empty() && (current().rights & right) != 0;
+}
+
+// Selects the view's option and, when the last listing returned rows, the view's tab.
+void Share2MeMgrImpl::showListTab(bool listView) {
+    if (auto* option = find<DuiLib::COptionUI>(listView ? L"share2Me_listOpt" : L"share2Me_tabloidOpt")) {
+        option->Selected(true, false);
+    }
+    if (m_rowsReturned == 0) return;
+    if (auto* tab = find<DuiLib::CTabLayoutUI>(L"share2Me_listTab")) tab->SelectItem(listView ? kTabList : kTabTiles);
+}
+
 void Share2MeMgrImpl::onBack(TNotifyUI&) {
     if (m_history.empty() || m_index == 0) return;
     --m_index;
@@ -470,9 +467,9 @@ void Share2MeMgrImpl::goToRoot() {
         m_index = m_history.size() - 1;
     }
     sortBy("stime", "desc");
-    if (m_rowsReturned > 0) {
-        if (auto* tab = find<DuiLib::CTabLayoutUI>(L"share2Me_listTab")) tab->SelectItem(kTabList);
-    }
+    // The list is shown whatever view was chosen before, so the view option must say so too:
+    // the toolbar picks the tab from it.
+    showListTab(true);
 }
 
 void Share2MeMgrImpl::openDirSelectId(int64_t ownerId, int64_t nodeId) {
@@ -735,18 +732,6 @@ PathRecord Share2MeMgrImpl::pathOf(UserContext* ctx, int64_t id) const {
     PathRecord path = ctx->getPathMgr()->makePath();
     path.id = id;
     return path;
-}
-
-DuiLib::CControlUI* Share2MeMgrImpl::named(const wchar_t* name) {
-    auto found = m_named.find(name);
-    if (found != m_named.end()) return found->second;
-    CControlUI* control = findControl<CControlUI>(m_pm, name);
-    if (control != nullptr) m_named[name] = control;
-    return control;
-}
-
-void Share2MeMgrImpl::setNamedVisible(const wchar_t* name, bool visible) {
-    if (CControlUI* control = named(name)) control->SetVisible(visible);
 }
 
 }  // namespace Orvane

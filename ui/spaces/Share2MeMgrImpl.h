@@ -14,6 +14,7 @@
 #include "foundation/PageRecords.h"
 #include "foundation/UserRecords.h"
 #include "platform/tomrel/TomrelRecords.h"
+#include "ui/spaces/PageControls.h"
 #include "ui/spaces/Share2MeMgr.h"
 #include "ui/spaces/ShareDirNode.h"
 #include "ui/spaces/SpaceDialogs.h"
@@ -83,6 +84,9 @@ private:
     void openFolderRow(CShare2MeElementUI* row);
     void goToRoot();
     int rightsOf(UserContext* ctx, int64_t id, int start) const;
+    // The folder shown grants the right (never at the root, whose rights are 0).
+    bool currentAllows(int right) const;
+    void showListTab(bool listView);
     int64_t userId() const;
     PathRecord pathOf(UserContext* ctx, int64_t id) const;
 
@@ -110,12 +114,15 @@ private:
     // Operations (Share2MeOperations.cpp).
     void openItem(DuiLib::TNotifyUI& msg);
     void downloadClick(DuiLib::TNotifyUI& msg);
+    // The cloud grants the right on the first selected row (lowest id).
+    bool firstSelectedAllows(int right) const;
     void downloadNodes(const std::list<UIFileNode>& nodes);
     void uploadClick(DuiLib::TNotifyUI& msg);
     bool uploadTo(const std::list<std::wstring>& paths);
     void dropFiles(DuiLib::TNotifyUI& msg);
     void createClick(DuiLib::TNotifyUI& msg);
     void commitName(DuiLib::TNotifyUI& msg);
+    void renameRow(CShare2MeElementUI* row);
     void saveClick(DuiLib::TNotifyUI& msg);
     void saveToMyFiles();
     void copyMove();
@@ -142,16 +149,16 @@ private:
     void strip(int kind, const std::wstring& key, const Args&... args);
     void whileModal(const std::function<void()>& step);
 
-    DuiLib::CControlUI* named(const wchar_t* name);
+    DuiLib::CControlUI* named(const wchar_t* name) { return m_controls.named(name); }
     template <class Control>
     Control* find(const wchar_t* name) {
         return dynamic_cast<Control*>(named(name));
     }
-    void setNamedVisible(const wchar_t* name, bool visible);
+    void setNamedVisible(const wchar_t* name, bool visible) { m_controls.setVisible(name, visible); }
 
     UserContext* m_ctx;
     DuiLib::CPaintManagerUI* m_pm;
-    std::map<std::wstring, DuiLib::CControlUI*> m_named;
+    NamedControls m_controls;
     std::unique_ptr<SpaceDialogs> m_dialogs;
     ThumbMgr* m_thumbnails;
     std::map<std::wstring, Handler> m_handlers;

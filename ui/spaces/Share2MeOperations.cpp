@@ -112,12 +112,16 @@ void Share2MeMgrImpl::openItem(TNotifyUI& msg) {
     }
 }
 
+bool Share2MeMgrImpl::firstSelectedAllows(int right) const {
+    if (m_selection.empty()) return false;
+    const UIFileNode& first = m_selection.begin()->second;
+    return first.userContext == nullptr || (rightsOf(first.userContext, first.fileData.id, 0) & right) != 0;
+}
+
 void Share2MeMgrImpl::downloadClick(TNotifyUI&) {
     collectSelection();
     if (m_selection.empty()) return;
-    const UIFileNode& first = m_selection.begin()->second;
-    if (first.userContext != nullptr &&
-        (rightsOf(first.userContext, first.fileData.id, 0) & SyncFileSystemMgr::kRightDownload) == 0) {
+    if (!firstSelectedAllows(SyncFileSystemMgr::kRightDownload)) {
         whileModal([&] { m_dialogs->ask(0, NoticeParam::Failure, L"", L"msg_download_change_text_key"); });
         return;
     }
@@ -205,7 +209,7 @@ void Share2MeMgrImpl::dropFiles(TNotifyUI& msg) {
 // ---- new folder and names ----
 
 void Share2MeMgrImpl::createClick(TNotifyUI&) {
-    if (m_history.empty() || current().userContext == nullptr) return;
+    if (current().userContext == nullptr || !currentAllows(SyncFileSystemMgr::kRightEdit)) return;
     const ShareDirNode& entry = current();
     ShareNode record;
     record.nodeId = -1;
@@ -256,6 +260,7 @@ void Share2MeMgrImpl::commitName(TNotifyUI& msg) {
         const int result = ctx->getSyncFileSystemMgr()->createFolder(pathOf(ctx, current().folderId), name, created, 3);
         if (result == 0) {
             strip(SimpleNoticeFrame::Success, L"msg_createdir_successful");
+            edit->SetText(name.c_str());
             edit->SetToolTip(name.c_str());
             if (tile) row->SetToolTip(name.c_str());
             row->node().id = created.id;
@@ -287,6 +292,10 @@ void Share2MeMgrImpl::commitName(TNotifyUI& msg) {
     }
 }
 
+void Share2MeMgrImpl::renameRow(CShare2MeElementUI* row) {
+    if (currentAllows(SyncFileSystemMgr::kRightEdit)) row->startRename();
+}
+
 // ---- save, copy and move, delete ----
 
 bool Share2MeMgrImpl::confirmNoNameConflict(const PickedFolder& target) {
@@ -306,7 +315,7 @@ void Share2MeMgrImpl::saveClick(TNotifyUI&) {
 }
 
 void Share2MeMgrImpl::saveToMyFiles() {
-    if (m_selection.empty()) return;
+    if (!firstSelectedAllows(SyncFileSystemMgr::kRightDownload)) return;
     PickerRequest request;
     request.source = PickerSource::SaveToMyFiles;
     request.okText = commonText(L"comment_save");
@@ -323,7 +332,7 @@ void Share2MeMgrImpl::saveToMyFiles() {
 }
 
 void Share2MeMgrImpl::copyMove() {
-    if (m_selection.empty() || m_history.empty() || current().isRoot()) return;
+    if (m_selection.empty() || !currentAllows(SyncFileSystemMgr::kRightEdit)) return;
     const ShareDirNode& entry = current();
     // The picker offers the top shared folder only: nothing outside the share.
     PickerRequest request;
@@ -356,7 +365,7 @@ void Share2MeMgrImpl::copyMove() {
 }
 
 void Share2MeMgrImpl::deleteSelection() {
-    if (m_selection.empty() || m_history.empty()) return;
+    if (m_selection.empty() || !currentAllows(SyncFileSystemMgr::kRightEdit)) return;
     bool confirmed = false;
     whileModal([&] {
         confirmed = m_dialogs->ask(1, NoticeParam::Confirmation, L"msg_delConfirm_tile", L"msg_delConfirm_notice");
@@ -365,7 +374,7 @@ void Share2MeMgrImpl::deleteSelection() {
 }
 
 void Share2MeMgrImpl::dragMove(TNotifyUI&) {
-    if (m_history.empty() || current().isRoot()) return;
+    if (!currentAllows(SyncFileSystemMgr::kRightEdit)) return;
     collectSelection();
     if (m_selection.empty()) return;
     CShare2MeElementUI* target = nullptr;
@@ -435,7 +444,7 @@ void Share2MeMgrImpl::exitShare() {
 
 void Share2MeMgrImpl::shareClick(TNotifyUI&) {
     collectSelection();
-    if (m_selection.size() != 1) return;
+    if (m_selection.size() != 1 || !currentAllows(SyncFileSystemMgr::kRightLink)) return;
     const UIFileNode& node = m_selection.begin()->second;
     whileModal([&] { m_dialogs->showShareLinkDialog(node.userContext, node, false); });
 }
@@ -499,7 +508,7 @@ void Share2MeMgrImpl::menuItemClick(TNotifyUI& msg) {
         case 2: downloadClick(msg); break;
         case 3: copyMove(); break;
         case 4: deleteSelection(); break;
-        case 5: row->startRename(); break;
+        case 5: renameRow(row); break;
         case 6: saveToMyFiles(); break;
         case 7: showVersionsOf(row); break;
         case 8: exitShare(); break;
@@ -527,7 +536,7 @@ void Share2MeMgrImpl::moreMenuItemClick(TNotifyUI& msg) {
     switch (static_cast<int>(msg.lParam)) {
         case 0: copyMove(); break;
         case 1: deleteSelection(); break;
-        case 2: row->startRename(); break;
+        case 2: renameRow(row); break;
         case 3: saveToMyFiles(); break;
         case 4: showVersionsOf(row); break;
         default: break;

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/duilib/UIMenu.h"
 #include "platform/win32/DriveTable.h"
+#include "ui/spaces/tests/MenuProbe.h"
 #include "ui/spaces/tests/MyFilePageFixture.h"
 #include "ui/toolkit/CommonFileDialog.h"
 #include "ui/toolkit/NoticeParam.h"
@@ -36,23 +36,10 @@ protected:
     // the ids from 0 to lastId left visible; the menu is closed again.
     std::set<int> shownItems(const wchar_t* key, DuiLib::CControlUI* sender, const wchar_t* skin, POINT at, int lastId,
                              bool* menuShown = nullptr) {
-        std::set<int> shown;
-        DuiLib::CMenuWnd* menu = DuiLib::CMenuWnd::Open(sender, skin, at);
-        EXPECT_NE(nullptr, menu);
-        if (menu == nullptr) return shown;
-        DuiLib::TNotifyUI msg;
-        msg.pSender = sender;
-        msg.wParam = reinterpret_cast<WPARAM>(menu);
-        msg.ptMouse = at;
-        page_->executeFunc(key, msg);
-        for (int id = 0; id <= lastId; ++id) {
-            DuiLib::CMenuItemUI* entry = menu->FindItemById(id);
-            if (entry != nullptr && entry->IsVisible()) shown.insert(id);
-        }
-        if (menuShown != nullptr) *menuShown = ::IsWindowVisible(menu->GetHWND()) != FALSE;
-        menu->CloseMenu();
-        driver_.Pump();
-        return shown;
+        const MenuLook look = lookAtMenu(
+            driver_, [&](DuiLib::TNotifyUI& msg) { page_->executeFunc(key, msg); }, sender, skin, at, lastId);
+        if (menuShown != nullptr) *menuShown = look.windowShown;
+        return look.shownIds;
     }
     // The root of the menu tables: a folder, the backup root and two files.
     void showMenuNodes() {

@@ -1,143 +1,18 @@
-// The shared-with-me page over the embedded cloud, in a window of its own skin: shares that
-// other accounts give the signed-in user, written straight into the cloud's tables.
+// The shared-with-me page: listings, history, toolbar, paging, sorting, thumbnails and the
+// main window's ways in.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <map>
 
+#include "foundation/UserConfig.h"
+#include "platform/duilib/UIOption.h"
 #include "platform/duilib/UITabLayout.h"
-#include "platform/stashwell/ProxyMgr.h"
-#include "platform/tomrel/UserContextMgr.h"
-#include "platform/win32/DriveTable.h"
-#include "platform/tomrel/cloud/NodeTable.h"
-#include "platform/tomrel/cloud/ShareTable.h"
-#include "ui/spaces/Share2MeMgrImpl.h"
-#include "ui/spaces/tests/MyFilePageFixture.h"
-#include "ui/spaces/tests/SpacesCloudFixture.h"
+#include "platform/stashwell/ThumbMgr.h"
+#include "ui/spaces/tests/Share2MePageFixture.h"
 #include "ui/toolkit/SearchTxt.h"
-#include "ui/toolkit/ShareElements.h"
-#include "ui/toolkit/SimpleNoticeFrame.h"
 
 namespace Orvane::testing {
 namespace {
-
-using tomrel::cloud::NodeRow;
-using tomrel::cloud::NodeTable;
-using tomrel::cloud::ShareRow;
-using tomrel::cloud::ShareTable;
-
-class Share2MePageTest : public SpacesCloudFixture {
-protected:
-    void SetUp() override {
-        SpacesCloudFixture::SetUp();
-        if (HasFatalFailure()) return;
-        bob_ = otherAccount("bob");
-        carol_ = otherAccount("carol");
-        window_ = driver_.BuildWindow(
-            L"<Window size=\"960,600\"><VerticalLayout><Include source=\"share2MePage.xml\"/></VerticalLayout></Window>",
-            L"Share2MePageTest", L"skin\\en\\", DialogBuilderCallbackImpl::getInstance());
-        ASSERT_TRUE(window_);
-        auto dialogs = std::make_unique<ScriptedDialogs>();
-        dialogs_ = dialogs.get();
-        page_ = std::make_unique<Share2MeMgrImpl>(ctx(), pm(), std::move(dialogs));
-    }
-    void TearDown() override {
-        page_.reset();
-        window_.reset();
-        ProxyMgr::releaseInstances();
-        SpacesCloudFixture::TearDown();
-    }
-
-    DuiLib::CPaintManagerUI* pm() { return DuiLib::CUITestDriver::ManagerOf(window_->GetHWND()); }
-    template <class T = DuiLib::CControlUI>
-    T* find(const wchar_t* name) {
-        return dynamic_cast<T*>(DuiLib::CUITestDriver::Find(window_->GetHWND(), name));
-    }
-    CCustomListUI* list() { return find<CCustomListUI>(L"share2Me_List"); }
-    bool shown(const wchar_t* name) {
-        auto* control = find(name);
-        return control != nullptr && control->IsVisible();
-    }
-
-    int64_t folder(int64_t owner, int64_t parent, const std::wstring& name) {
-        NodeRow row;
-        row.ownerId = owner;
-        row.parentId = parent;
-        row.name = name;
-        row.type = 0;
-        EXPECT_EQ(0, NodeTable(store_).createFolder(row, false));
-        return row.id;
-    }
-    int64_t file(int64_t owner, int64_t parent, const std::wstring& name) {
-        NodeRow row;
-        EXPECT_EQ(0, NodeTable(store_).addFileVersion(owner, parent, name, 42, store_->newBlobId(), 0, row));
-        return row.id;
-    }
-    void share(int64_t node, int64_t owner, const char* role, int64_t minutesAgo = 0) {
-        ShareRow row;
-        row.nodeId = node;
-        row.ownerId = owner;
-        row.sharerId = owner;
-        row.memberType = tomrel::cloud::kMemberUser;
-        row.memberId = account().id;
-        row.role = role;
-        row.created = tomrel::cloud::CloudStore::now() - minutesAgo * 600000000LL;
-        std::vector<ShareRow> added;
-        ASSERT_EQ(0, ShareTable(store_).putMembers({row}, added));
-    }
-    void unshare(int64_t node) { ASSERT_EQ(0, ShareTable(store_).removeMember(node, tomrel::cloud::kMemberUser, account().id)); }
-
-    void send(const std::wstring& key, DuiLib::CControlUI* sender = nullptr, WPARAM wParam = 0, LPARAM lParam = 0) {
-        DuiLib::TNotifyUI msg;
-        msg.pSender = sender;
-        msg.wParam = wParam;
-        msg.lParam = lParam;
-        msg.sType = key.substr(key.rfind(L'_') + 1).c_str();
-        page_->executeFunc(key, msg);
-    }
-    std::vector<std::wstring> names() {
-        std::vector<std::wstring> all;
-        for (int i = 0; i < list()->GetCount(); ++i) {
-            if (auto* row = dynamic_cast<CShare2MeElementUI*>(list()->GetItemAt(i))) all.push_back(row->node().name);
-        }
-        return all;
-    }
-    CShare2MeElementUI* row(const std::wstring& name) {
-        for (int i = 0; i < list()->GetCount(); ++i) {
-            auto* item = dynamic_cast<CShare2MeElementUI*>(list()->GetItemAt(i));
-            if (item != nullptr && item->node().name == name) return item;
-        }
-        return nullptr;
-    }
-    // Selects the list rows from one name to another, as a click and a Shift click would.
-    void select(const wchar_t* from, const wchar_t* to = nullptr) {
-        ASSERT_NE(nullptr, row(from)) << from;
-        list()->SelectItem(list()->GetItemIndex(row(from)));
-        if (to != nullptr) {
-            ASSERT_NE(nullptr, row(to)) << to;
-            list()->SelectRange(list()->GetItemIndex(row(to)));
-        }
-        send(L"List_selectItemChanged", list());
-    }
-    void open(const wchar_t* name) {
-        CShare2MeElementUI* item = row(name);
-        ASSERT_NE(nullptr, item) << name;
-        send(L"listItem_itemdbclick", item);
-    }
-    std::vector<std::wstring> noticeKeys() const {
-        std::vector<std::wstring> keys;
-        for (const auto& notice : dialogs_->notices) keys.push_back(notice.key);
-        return keys;
-    }
-
-    int64_t bob_ = 0;
-    int64_t carol_ = 0;
-    DuiLib::CUITestDriver driver_;
-    std::unique_ptr<DuiLib::CTestSkinWindow> window_;
-    ScriptedDialogs* dialogs_ = nullptr;
-    std::unique_ptr<Share2MeMgrImpl> page_;
-};
 
 TEST_F(Share2MePageTest, TheRootListsSharesNewestFirstEachInItsOwnersSpace) {
     const int64_t plans = folder(bob_, 0, L"Plans");
@@ -285,119 +160,175 @@ TEST_F(Share2MePageTest, HistoryFollowsFoldersViewsAndSearches) {
     EXPECT_EQ(2u, names().size());
 }
 
-TEST_F(Share2MePageTest, LeavingSharesStopsAtTheFirstFailureAndLeavesTheRest) {
-    const int64_t first = folder(bob_, 0, L"Alpha");
-    const int64_t second = folder(bob_, 0, L"Beta");
-    share(first, bob_, "viewer", 5);
-    share(second, bob_, "viewer");
+TEST_F(Share2MePageTest, NextPagesAppendNearTheEndOnlyAndNeverDuringASearch) {
+    setUserConfigInt(L"SETTINGS", L"PageLimit", 2);
+    for (int i = 0; i < 5; ++i) share(file(bob_, 0, L"f" + std::to_wstring(i) + L".txt"), bob_, "viewer", i);
     page_->init();
-    select(L"Beta", L"Alpha");
-    unshare(first);  // gone meanwhile: leaving it fails
-    dialogs_->answers = {true};
-    send(L"exit_click");
+    EXPECT_EQ((Strings{L"f0.txt", L"f1.txt"}), names());
+    send(L"List_nextPage", list(), 500, 399);  // more than 100 from the end
+    EXPECT_EQ(2u, names().size());
+    send(L"List_nextPage", list(), 500, 400);
+    EXPECT_EQ((Strings{L"f0.txt", L"f1.txt", L"f2.txt", L"f3.txt"}), names());
+    EXPECT_EQ(2, page_->pageParam().offset);
+    send(L"List_nextPage", list(), 500, 500);
+    EXPECT_EQ(5u, names().size());
+    send(L"List_nextPage", list(), 500, 500);  // everything is shown
+    EXPECT_EQ(5u, names().size());
+    EXPECT_EQ(4, page_->pageParam().offset);
 
-    ASSERT_EQ(1u, dialogs_->asked.size());
-    EXPECT_EQ(L"msg_canclShare2meConfirm_Notice", dialogs_->asked[0].textKey);
-    ASSERT_EQ((std::vector<std::wstring>{L"msg_share2me_operation_failed"}), noticeKeys());
-    EXPECT_EQ(SimpleNoticeFrame::Failure, dialogs_->notices[0].kind);
-    EXPECT_NE(std::wstring::npos, dialogs_->notices[0].text.find(L"Alpha"));
-    EXPECT_EQ(2u, names().size());  // not reloaded
-    std::vector<ShareRow> members;
-    ASSERT_EQ(0, ShareTable(store_).listMembers(second, members));
-    EXPECT_EQ(1u, members.size());  // Beta untouched
+    find<CSearchTxtUI>(L"share2Me_searchtxt")->setSearchText(L"f");
+    send(L"searchbtn_click");
+    EXPECT_EQ(2u, names().size());
+    send(L"List_nextPage", list(), 500, 500);
+    EXPECT_EQ(2u, names().size());
+    EXPECT_EQ(0, page_->pageParam().offset);
 
-    // Cancel leaves everything alone; OK on Beta alone leaves it and reloads.
-    dialogs_->answers = {false};
-    select(L"Beta");
-    send(L"List_itemdelete", list());
-    EXPECT_EQ(1u, members.size());
-    dialogs_->answers = {true};
-    send(L"List_itemdelete", list());
-    members.clear();
-    ASSERT_EQ(0, ShareTable(store_).listMembers(second, members));
-    EXPECT_TRUE(members.empty());
-    EXPECT_TRUE(names().empty());
-    EXPECT_EQ(2, find<DuiLib::CTabLayoutUI>(L"share2Me_listTab")->GetCurSel());
+    // Tiles ask for twice as many.
+    send(L"clearsearchbtn_click");
+    send(L"tabloidOpt_selectchanged");
+    EXPECT_EQ(4u, names().size());
 }
 
-TEST_F(Share2MePageTest, CopyAndMoveStayInsideTheTopSharedFolder) {
-    const int64_t plans = folder(bob_, 0, L"Plans");
-    const int64_t drafts = folder(bob_, plans, L"Drafts");
-    file(bob_, drafts, L"draft.txt");
-    share(plans, bob_, "editor");
+TEST_F(Share2MePageTest, SortArrowsFlipAndOnlyTheChosenColumnShowsOne) {
+    share(file(bob_, 0, L"b.txt", 3), bob_, "viewer", 30);
+    share(file(carol_, 0, L"a.txt", 1), carol_, "viewer", 10);
+    const int64_t dave = otherAccount("dave");
+    share(file(dave, 0, L"c.txt", 2), dave, "viewer", 20);
     page_->init();
-    // Refused at the root: no picker.
-    select(L"Plans");
-    send(L"List_menuitemclick", list(), 3, 3);
-    send(L"more_menuitemclick", list(), 0, 0);
-    EXPECT_TRUE(dialogs_->pickers.empty());
-
-    open(L"Plans");
-    open(L"Drafts");
-    select(L"draft.txt");
-    dialogs_->pickResult = 0;
-    dialogs_->pickedOne = true;
-    dialogs_->pickOperation = 1;  // move
-    dialogs_->pickTarget = PickedFolder{drafts, row(L"draft.txt")->userContext()};
-    send(L"more_menuitemclick", list(), 0, 0);
-    ASSERT_EQ(1u, dialogs_->pickers.size());
-    EXPECT_EQ(PickerSource::SharedFolder, dialogs_->pickers[0].source);
-    EXPECT_EQ(plans, dialogs_->pickers[0].rootId);
-    EXPECT_EQ(L"Plans", dialogs_->pickers[0].rootName);
-    // Into the folder that holds it: refused.
-    EXPECT_EQ((std::vector<std::wstring>{L"msg_savefile_copymove_fail_key"}), noticeKeys());
-}
-
-TEST_F(Share2MePageTest, DropsNeedTheUploadRightCheckEveryPathAndGoToTheFolderShown) {
-    const std::filesystem::path home = std::getenv("HOME");
-    std::filesystem::create_directories(home / "drop");
-    std::wstring local;
-    ASSERT_TRUE(win32::toWindowsPath((home / "drop").string(), local));
-    const int64_t viewed = folder(bob_, 0, L"Viewed");
-    file(bob_, viewed, L"a.txt");
-    const int64_t dropbox = folder(bob_, 0, L"Dropbox");
-    folder(bob_, dropbox, L"Inner");
-    share(viewed, bob_, "viewer", 5);
-    share(dropbox, bob_, "uploader");
-    page_->init();
-
+    const wchar_t* icons[] = {L"share2Me_listHeaderItemNameSortIcon", L"share2Me_listHeaderItemOwnerSortIcon",
+                              L"share2Me_listHeaderItemSizeSortIcon", L"share2Me_listHeaderItemTimeSortIcon"};
     struct Case {
-        const wchar_t* share;
-        std::list<std::wstring> paths;
-        int uploadResult;
-        std::vector<std::wstring> notices;
-        std::vector<std::wstring> asked;
-        bool uploads;
+        const wchar_t* key;
+        int icon;
+        const char* direction;
+        Strings names;
     } cases[] = {
-        {L"Viewed", {local}, 0, {L"msg_no_permissions"}, {}, false},
-        {L"Dropbox", {local}, 0, {L"msg_dropFile_setting"}, {}, true},
-        {L"Dropbox", {local, L"Q:\\far\\away"}, 0, {}, {L"msg_dragFile_setting_text"}, false},
-        {L"Dropbox", {local}, -1000, {L"msg_dropFile_failed"}, {}, true},
+        {nullptr, 3, "desc", {L"a.txt", L"c.txt", L"b.txt"}},  // as the page opens
+        {L"listheaderitem_name_headerclick", 0, "asc", {L"a.txt", L"b.txt", L"c.txt"}},
+        {L"listHeaderItemNameSortIcon_click", 0, "desc", {L"c.txt", L"b.txt", L"a.txt"}},
+        {L"listHeaderItemName_click", 0, "asc", {L"a.txt", L"b.txt", L"c.txt"}},
+        {L"listheaderitem_size_headerclick", 2, "asc", {L"a.txt", L"c.txt", L"b.txt"}},
+        {L"listheaderitem_owner_headerclick", 1, "asc", {L"b.txt", L"a.txt", L"c.txt"}},
+        {L"listHeaderItemOwnerSortIcon_click", 1, "desc", {L"c.txt", L"a.txt", L"b.txt"}},
+        // The time arrow was hidden meanwhile: it starts again from the oldest.
+        {L"listheaderitem_time_headerclick", 3, "asc", {L"b.txt", L"c.txt", L"a.txt"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::wstring(c.share) + L" " + std::to_wstring(c.paths.size()));
-        send(L"groupMain_0_click");
-        open(c.share);
-        dialogs_->uploads.clear();
-        dialogs_->asked.clear();
-        dialogs_->notices.clear();
-        dialogs_->uploadResult = c.uploadResult;
-        // Dropped onto the folder row: still into the folder shown.
-        if (row(L"Inner") != nullptr) list()->setCurEnter(list()->GetItemIndex(row(L"Inner")));
-        DuiLib::CDropDataUI data;
-        data.AddFiles(std::vector<std::wstring>(c.paths.begin(), c.paths.end()));
-        DWORD effect = 0;
-        list()->OnDrop(&data, 0, POINT{0, 0}, &effect);
-        send(L"List_itemDragFile", list());
-        EXPECT_EQ(c.notices, noticeKeys());
-        std::vector<std::wstring> asked;
-        for (const auto& question : dialogs_->asked) asked.push_back(question.textKey);
-        EXPECT_EQ(c.asked, asked);
-        ASSERT_EQ(c.uploads ? 1u : 0u, dialogs_->uploads.size());
-        if (c.uploads) {
-            EXPECT_EQ(dropbox, dialogs_->uploads[0].target.fileData.id);
+        SCOPED_TRACE(c.key == nullptr ? L"init" : c.key);
+        if (c.key != nullptr) send(c.key);
+        ASSERT_EQ(1u, page_->pageParam().orders.size());
+        EXPECT_EQ(c.direction, page_->pageParam().orders.front().direction);
+        const std::string arrow = std::string("ic_tab_head_arrow") + (c.direction == std::string("asc") ? "up" : "down");
+        for (int i = 0; i < 4; ++i) {
+            auto* icon = find<DuiLib::CButtonUI>(icons[i]);
+            EXPECT_EQ(i == c.icon, icon->IsVisible()) << i;
         }
+        const std::wstring image = find<DuiLib::CButtonUI>(icons[c.icon])->GetNormalImage();
+        EXPECT_NE(std::wstring::npos, image.find(std::wstring(arrow.begin(), arrow.end()))) << image;
+        EXPECT_EQ(c.names, names());
+        EXPECT_EQ(1u, page_->history().size() - page_->historyIndex());
     }
+}
+
+// Thumbnails by script: the cached ones by node, the finished ones by key.
+class ScriptedThumbs : public ThumbMgr {
+public:
+    std::wstring getThumbPath(int64_t userId, int64_t nodeId, int size) override {
+        asked.push_back(std::to_string(userId) + "_" + std::to_string(nodeId) + "_" + std::to_string(size));
+        auto found = cached.find(nodeId);
+        return found != cached.end() ? found->second : std::wstring();
+    }
+    std::string requestThumb(const std::string& key) override {
+        auto found = finished.find(key);
+        return found != finished.end() ? found->second : std::string();
+    }
+    void waitIdle() override {}
+
+    std::map<int64_t, std::wstring> cached;
+    std::map<std::string, std::string> finished;
+    std::vector<std::string> asked;
+};
+
+TEST_F(Share2MePageTest, ImageRowsWaitForTheirThumbnailUnderTheOwnersKey) {
+    ScriptedThumbs thumbs;
+    makePage(&thumbs);
+    const int64_t photo = file(bob_, 0, L"photo.jpg");
+    const int64_t cachedPhoto = file(bob_, 0, L"old.png");
+    share(photo, bob_, "viewer", 10);
+    share(cachedPhoto, bob_, "viewer", 20);
+    share(file(bob_, 0, L"notes.txt"), bob_, "viewer", 30);
+    thumbs.cached[cachedPhoto] = L"C:\\thumbs\\old.png";
+    page_->init();
+    const std::string small = std::to_string(bob_) + "_" + std::to_string(photo) + "_0";
+    const std::string large = std::to_string(bob_) + "_" + std::to_string(photo) + "_1";
+    EXPECT_EQ((std::vector<std::string>{small, std::to_string(bob_) + "_" + std::to_string(cachedPhoto) + "_0"}),
+              thumbs.asked);  // no picture asked for the text file
+    auto icon = [this](const wchar_t* name) {
+        auto* button = dynamic_cast<DuiLib::CButtonUI*>(row(name)->FindSubControl(L"share2Me_fileicon"));
+        return std::wstring(button->GetNormalImage());
+    };
+    EXPECT_EQ(L"C:\\thumbs\\old.png", icon(L"old.png"));
+    EXPECT_TRUE(row(L"photo.jpg")->waitingThumbnail);
+    EXPECT_FALSE(row(L"old.png")->waitingThumbnail);
+
+    thumbs.finished[small] = "C:\\thumbs\\photo small.png";
+    thumbs.finished[large] = "C:\\thumbs\\photo large.png";
+    EXPECT_FALSE(page_->updateThumbnail(large));  // a tile's key while the list is shown
+    EXPECT_TRUE(page_->updateThumbnail(small));
+    EXPECT_EQ(L"C:\\thumbs\\photo small.png", icon(L"photo.jpg"));
+    EXPECT_FALSE(row(L"photo.jpg")->waitingThumbnail);
+    EXPECT_FALSE(page_->updateThumbnail(small));  // taken already
+
+    send(L"tabloidOpt_selectchanged");
+    ASSERT_TRUE(row(L"photo.jpg")->waitingThumbnail);
+    EXPECT_FALSE(page_->updateThumbnail(small));
+    EXPECT_TRUE(page_->updateThumbnail(large));
+    EXPECT_EQ(L"C:\\thumbs\\photo large.png",
+              std::wstring(row(L"photo.jpg")->FindSubControl(L"share2Me_icon")->GetBkImage()));
+}
+
+TEST_F(Share2MePageTest, TheMainWindowsWaysInGoToTheRootThenSelectOrOpen) {
+    const int64_t plans = folder(bob_, 0, L"Plans");
+    file(bob_, plans, L"inside.txt");
+    share(plans, bob_, "viewer", 30);
+    const int64_t budget = file(bob_, 0, L"budget.xlsx");
+    share(budget, bob_, "viewer", 10);
+    const int64_t report = file(carol_, 0, L"report.docx");
+    share(report, carol_, "viewer", 20);
+    page_->init();
+    open(L"Plans");
+    // The user chose the tiles inside the share.
+    find<DuiLib::COptionUI>(L"share2Me_tabloidOpt")->Selected(true, false);
+    send(L"tabloidOpt_selectchanged");
+    const size_t entries = page_->history().size();
+
+    page_->openDirSelectName(0, L"");  // nothing at all
+    EXPECT_EQ(entries, page_->history().size());
+    EXPECT_FALSE(shownEntry().listView);
+
+    page_->openDirSelectId(bob_, report);  // not bob's: only the root is shown
+    EXPECT_TRUE(shownEntry().isRoot());
+    EXPECT_TRUE(shownEntry().listView);
+    EXPECT_EQ(-1, list()->GetCurSel());
+
+    page_->openDirSelectId(carol_, report);
+    EXPECT_EQ(list()->GetItemIndex(row(L"report.docx")), list()->GetCurSel());
+    send(L"List_selectItemChanged", list());
+    // The list stays on show, whatever view was chosen before.
+    EXPECT_EQ(0, find<DuiLib::CTabLayoutUI>(L"share2Me_listTab")->GetCurSel());
+    EXPECT_EQ(1u, page_->selection().count(report));
+
+    page_->openDirSelectName(0, L"Plans");  // a folder by name is selected, never opened
+    EXPECT_TRUE(shownEntry().isRoot());
+    EXPECT_EQ(list()->GetItemIndex(row(L"Plans")), list()->GetCurSel());
+
+    page_->openDirSelectId(bob_, plans);
+    EXPECT_EQ(plans, shownEntry().folderId);
+    EXPECT_EQ(bob_, shownEntry().ownerId);
+    ASSERT_EQ(1u, shownEntry().path.size());
+    EXPECT_EQ(0, shownEntry().path[0].nodeId);
+    EXPECT_EQ((Strings{L"inside.txt"}), names());
+    EXPECT_TRUE(page_->isCurDir(bob_, plans));
 }
 
 TEST_F(Share2MePageTest, PicturesOfTheRootAndInsideAShare) {
@@ -407,12 +338,13 @@ TEST_F(Share2MePageTest, PicturesOfTheRootAndInsideAShare) {
     share(plans, bob_, "viewer", 30);
     share(file(carol_, 0, L"report.docx"), carol_, "editor", 10);
     page_->init();
-    const std::string folder = ORVANE_SPACES_PICTURES;
-    std::filesystem::create_directories(folder);
-    ASSERT_TRUE(DuiLib::CUITestDriver::WritePicture(window_->GetHWND(), folder + "/share2me_root.png"));
+    EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd(), "share2me_root"));
     open(L"Plans");
     select(L"budget.xlsx");
-    ASSERT_TRUE(DuiLib::CUITestDriver::WritePicture(window_->GetHWND(), folder + "/share2me_inside.png"));
+    EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd(), "share2me_inside"));
+    find<DuiLib::COptionUI>(L"share2Me_tabloidOpt")->Selected(true, false);
+    send(L"tabloidOpt_selectchanged");
+    EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd(), "share2me_inside_tiles"));
 }
 
 }  // namespace
