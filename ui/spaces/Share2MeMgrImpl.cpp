@@ -652,7 +652,9 @@ void Share2MeMgrImpl::updateShareToolbar(int selected) {
     ShareDirNode& entry = current();
     entry.rights = rightsOf(entry.userContext, entry.folderId, entry.rights);
     const int rights = entry.rights;
-    const bool backupRoot = equalsNoCase(m_lastOpened.fileData.extraType, L"computer");
+    // Only while the backup root itself is shown: back in its parent the parent's rights hold.
+    const bool backupRoot =
+        m_lastOpened.fileData.id == entry.folderId && equalsNoCase(m_lastOpened.fileData.extraType, L"computer");
     setNamedVisible(L"share2Me_upload", !backupRoot && (rights & SyncFileSystemMgr::kRightUpload) != 0);
     setNamedVisible(L"share2Me_create", !backupRoot && (rights & SyncFileSystemMgr::kRightEdit) != 0);
     setNamedVisible(L"share2Me_exit", false);

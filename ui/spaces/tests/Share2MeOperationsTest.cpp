@@ -446,7 +446,7 @@ TEST_F(Share2MeOperationsTest, ServerTasksInsideAShareCarryTheirArgumentsAndRepo
     EXPECT_FALSE(page_->isModalBusy());
 }
 
-TEST_F(Share2MeOperationsTest, TheShareLinkListOpensForOneRowWhereTheFolderGrantsLinks) {
+TEST_F(Share2MeOperationsTest, LinksOpenForOneRowWhereTheFolderGrantsThemAndVersionsForTheRowShown) {
     const int64_t plans = folder(bob_, 0, L"Plans");
     file(bob_, plans, L"a.txt");
     file(bob_, plans, L"b.txt");
@@ -467,6 +467,13 @@ TEST_F(Share2MeOperationsTest, TheShareLinkListOpensForOneRowWhereTheFolderGrant
     EXPECT_EQ((Strings{L"b.txt", L"b.txt"}), dialogs_->links);
     EXPECT_EQ((std::vector<bool>{false, false}), dialogs_->linkOffersShareWindow);
     EXPECT_EQ(shownEntry().userContext, dialogs_->linkContexts[0]);
+
+    // The versions of the row, for the signed-in user.
+    send(L"version_click");
+    send(L"List_menuitemclick", list(), 7, 7);
+    EXPECT_EQ((Strings{L"b.txt", L"b.txt"}), dialogs_->versions);
+    EXPECT_EQ(account().id, dialogs_->versionsUser);
+    EXPECT_FALSE(page_->isModalBusy());
 }
 
 TEST_F(Share2MeOperationsTest, LeavingSharesStopsAtTheFirstFailureAndLeavesTheRest) {

@@ -104,6 +104,24 @@ TEST_F(Share2MePageTest, InsideAShareTheToolbarFollowsTheFoldersRights) {
     }
 }
 
+TEST_F(Share2MePageTest, AWholeMachineBackupTakesNoUploadsWhateverTheRights) {
+    const int64_t plans = folder(bob_, 0, L"Plans");
+    const int64_t backup = folder(bob_, plans, L"My computer", L"computer");
+    folder(bob_, backup, L"C");
+    share(plans, bob_, "editor");
+    page_->init();
+    open(L"Plans");
+    open(L"My computer");
+    ASSERT_EQ(backup, shownEntry().folderId);
+    EXPECT_FALSE(shown(L"share2Me_upload"));
+    EXPECT_FALSE(shown(L"share2Me_create"));
+    send(L"back_click");  // the folder above is an ordinary one again
+    EXPECT_TRUE(shown(L"share2Me_upload"));
+    EXPECT_TRUE(shown(L"share2Me_create"));
+    send(L"groupMain_" + std::to_wstring(plans) + L"_click");
+    EXPECT_TRUE(shown(L"share2Me_upload"));
+}
+
 TEST_F(Share2MePageTest, HistoryFollowsFoldersViewsAndSearches) {
     const int64_t plans = folder(bob_, 0, L"Plans");
     const int64_t drafts = folder(bob_, plans, L"Drafts");
