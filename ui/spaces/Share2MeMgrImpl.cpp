@@ -62,10 +62,7 @@ ShareQuery queryOf(const ShareDirNode& entry) {
 }
 
 // The row's user id for thumbnail keys; -1 without a context.
-int64_t rowUserId(const CShare2MeElementUI* row) {
-    UserContext* ctx = row->userContext();
-    return ctx != nullptr && ctx->getUserInfoMgr() != nullptr ? ctx->getUserInfoMgr()->getUserId() : -1;
-}
+int64_t rowUserId(const CShare2MeElementUI* row) { return userIdOf(row->userContext()); }
 
 void setRowNode(CShare2MeElementUI* row, const ShareNode& share, UserContext* ctx, int64_t parentId) {
     FILE_DIR_INFO node;
@@ -178,7 +175,7 @@ Share2MeMgr::~Share2MeMgr() { PageSlot<Share2MeMgr>::forget(this); }
 
 Share2MeMgrImpl::Share2MeMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager,
                                  std::unique_ptr<SpaceDialogs> dialogs, ThumbMgr* thumbnails)
-    : m_ctx(ctx), m_pm(paintManager), m_controls(paintManager), m_dialogs(std::move(dialogs)), m_thumbnails(thumbnails) {
+    : FilePageBase(ctx, paintManager, std::move(dialogs)), m_thumbnails(thumbnails) {
     fillHandlers();
     m_list = find<CCustomListUI>(L"share2Me_List");
     m_tiles = find<CTileLayoutListUI>(L"share2Me_Tile");
@@ -191,10 +188,6 @@ Share2MeMgrImpl::Share2MeMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* pain
 Share2MeMgrImpl::~Share2MeMgrImpl() {
     m_dialogs.reset();  // closes the page's open boxes
     if (m_selectWindow != nullptr && ::IsWindow(m_selectWindow)) ::DestroyWindow(m_selectWindow);
-}
-
-void Share2MeMgrImpl::addHandlers(std::initializer_list<const wchar_t*> keys, Handler handler) {
-    for (const wchar_t* key : keys) m_handlers[key] = handler;
 }
 
 void Share2MeMgrImpl::fillHandlers() {
@@ -241,11 +234,10 @@ void Share2MeMgrImpl::fillHandlers() {
 }
 
 void Share2MeMgrImpl::executeFunc(const std::wstring& key, TNotifyUI& msg) {
-    auto found = m_handlers.find(key);
-    if (found != m_handlers.end()) {
+    if (m_handlers.count(key) != 0) {
         CLogAssist::WriteLog("Orvane::Share2MeMgrImpl::executeFunc", __LINE__, kModule, LOG_EVENT, 0, "executeFunc %s",
                              wideToUtf8(key).c_str());
-        (this->*found->second)(msg);
+        runHandler(key, msg);
         return;
     }
     handleGroupKey(key, msg);
@@ -292,7 +284,7 @@ void Share2MeMgrImpl::loadData(const ShareDirNode& given, bool keepHistory, int 
         m_index = m_history.size() - 1;
     }
     m_selection.clear();
-    m_pageSize = getUserConfigInt(L"SETTINGS", L"PageLimit", 100);
+    m_pageSize = pageLimit();
     if (!current().listView) m_pageSize *= 2;
     m_page.limit = m_pageSize;
     m_page.offset = 0;
@@ -724,16 +716,6 @@ bool Share2MeMgrImpl::updateThumbnail(const std::string& key) {
 
 void Share2MeMgrImpl::focusList() {
     if (CControlUI* view = viewOnShow()) view->SetFocus();
-}
-
-int64_t Share2MeMgrImpl::userId() const {
-    return m_ctx != nullptr && m_ctx->getUserInfoMgr() != nullptr ? m_ctx->getUserInfoMgr()->getUserId() : -1;
-}
-
-PathRecord Share2MeMgrImpl::pathOf(UserContext* ctx, int64_t id) const {
-    PathRecord path = ctx->getPathMgr()->makePath();
-    path.id = id;
-    return path;
 }
 
 }  // namespace Orvane

@@ -14,6 +14,7 @@
 #include "foundation/PageRecords.h"
 #include "foundation/UserRecords.h"
 #include "platform/tomrel/TomrelRecords.h"
+#include "ui/spaces/FilePageBase.h"
 #include "ui/spaces/PageControls.h"
 #include "ui/spaces/Share2MeMgr.h"
 #include "ui/spaces/ShareDirNode.h"
@@ -34,7 +35,7 @@ class CCustomListUI;
 class CTileLayoutListUI;
 class CShare2MeElementUI;
 
-class Share2MeMgrImpl : public Share2MeMgr {
+class Share2MeMgrImpl : public FilePageBase<Share2MeMgrImpl, Share2MeMgr> {
 public:
     // thumbnails may be null (no thumbnails then).
     Share2MeMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager, std::unique_ptr<SpaceDialogs> dialogs,
@@ -56,13 +57,9 @@ public:
     const std::vector<ShareDirNode>& history() const { return m_history; }
     size_t historyIndex() const { return m_index; }
     const PageParam& pageParam() const { return m_page; }
-    const std::map<int64_t, UIFileNode>& selection() const { return m_selection; }
     int64_t rowsReturned() const { return m_rowsReturned; }
-    bool isModalBusy() const { return m_modalBusy.load(std::memory_order_acquire); }
 
 private:
-    typedef void (Share2MeMgrImpl::*Handler)(DuiLib::TNotifyUI& msg);
-    void addHandlers(std::initializer_list<const wchar_t*> keys, Handler handler);
     void fillHandlers();
     void handleGroupKey(const std::wstring& key, DuiLib::TNotifyUI& msg);
 
@@ -87,8 +84,6 @@ private:
     // The folder shown grants the right (never at the root, whose rights are 0).
     bool currentAllows(int right) const;
     void showListTab(bool listView);
-    int64_t userId() const;
-    PathRecord pathOf(UserContext* ctx, int64_t id) const;
 
     // Handlers of the page.
     void onBack(DuiLib::TNotifyUI& msg);
@@ -142,26 +137,10 @@ private:
     bool confirmNoNameConflict(const PickedFolder& target);
     void runServerTask(UserContext* source, const std::list<UIFileNode>& nodes, int64_t targetOwnerId,
                        int64_t targetFolderId, const std::string& operation, int flag);
-    std::list<UIFileNode> selectedNodes() const;
     CShare2MeElementUI* currentRow() const;
     DuiLib::CContainerUI* viewOnShow() const;
-    template <class... Args>
-    void strip(int kind, const std::wstring& key, const Args&... args);
-    void whileModal(const std::function<void()>& step);
 
-    DuiLib::CControlUI* named(const wchar_t* name) { return m_controls.named(name); }
-    template <class Control>
-    Control* find(const wchar_t* name) {
-        return dynamic_cast<Control*>(named(name));
-    }
-    void setNamedVisible(const wchar_t* name, bool visible) { m_controls.setVisible(name, visible); }
-
-    UserContext* m_ctx;
-    DuiLib::CPaintManagerUI* m_pm;
-    NamedControls m_controls;
-    std::unique_ptr<SpaceDialogs> m_dialogs;
     ThumbMgr* m_thumbnails;
-    std::map<std::wstring, Handler> m_handlers;
 
     CCustomListUI* m_list = nullptr;
     CTileLayoutListUI* m_tiles = nullptr;
@@ -176,8 +155,6 @@ private:
     std::atomic<bool> m_nextPage{false};
     bool m_reloadRequested = false;
     std::atomic<bool> m_downloadChooserOpen{false};
-    std::atomic<bool> m_modalBusy{false};
-    std::map<int64_t, UIFileNode> m_selection;
     UIFileNode m_lastOpened;
     LoginUserInfo m_user;
     HWND m_selectWindow = nullptr;

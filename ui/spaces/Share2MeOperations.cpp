@@ -47,8 +47,6 @@ std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonT
 
 bool hasDescribedError(int code) { return code == kErrorNameExists || code == kErrorNameInvalid; }
 
-
-
 CShare2MeElementUI* rowOf(CControlUI* control) {
     for (int i = 0; control != nullptr && i <= kRowSearchDepth; ++i, control = control->GetParent()) {
         if (auto* row = dynamic_cast<CShare2MeElementUI*>(control)) return row;
@@ -59,23 +57,6 @@ CShare2MeElementUI* rowOf(CControlUI* control) {
 bool isVisible(CControlUI* control) { return control != nullptr && control->IsVisible(); }
 
 }  // namespace
-
-template <class... Args>
-void Share2MeMgrImpl::strip(int kind, const std::wstring& key, const Args&... args) {
-    m_dialogs->notice(kind, key, formatMsgDesc(key, args...));
-}
-
-void Share2MeMgrImpl::whileModal(const std::function<void()>& step) {
-    m_modalBusy.store(true, std::memory_order_release);
-    step();
-    m_modalBusy.store(false, std::memory_order_release);
-}
-
-std::list<UIFileNode> Share2MeMgrImpl::selectedNodes() const {
-    std::list<UIFileNode> nodes;
-    for (const auto& entry : m_selection) nodes.push_back(entry.second);
-    return nodes;
-}
 
 CShare2MeElementUI* Share2MeMgrImpl::currentRow() const {
     DuiLib::CContainerUI* view = viewOnShow();
@@ -399,7 +380,7 @@ void Share2MeMgrImpl::runServerTask(UserContext* source, const std::list<UIFileN
     if (source == nullptr || m_history.empty()) return;
     std::list<UIFileNode> handed = nodes;
     RestTaskMgr* tasks = source->getRestTaskMgr();
-    const int64_t sourceOwner = source->getUserInfoMgr() != nullptr ? source->getUserInfoMgr()->getUserId() : -1;
+    const int64_t sourceOwner = userIdOf(source);
     const int result =
         tasks->addRestTask(sourceOwner, current().folderId, &handed, targetOwnerId, targetFolderId, operation, flag);
     if (result == 0) return;
@@ -429,8 +410,7 @@ void Share2MeMgrImpl::exitShare() {
     if (!confirmed) return;
     for (const auto& entry : m_selection) {
         const UIFileNode& node = entry.second;
-        UserContext* owner = node.userContext != nullptr ? node.userContext : m_ctx;
-        const int64_t user = owner->getUserInfoMgr() != nullptr ? owner->getUserInfoMgr()->getUserId() : -1;
+        const int64_t user = userIdOf(node.userContext != nullptr ? node.userContext : m_ctx);
         const int result = m_ctx->getShareResMgr()->exitShare(user, node.fileData.id);
         if (result != 0) {
             // One failure is reported and the rows after it are left alone.

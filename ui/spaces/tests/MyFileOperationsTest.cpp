@@ -4,7 +4,7 @@
 #include <set>
 
 #include "platform/win32/DriveTable.h"
-#include "ui/spaces/tests/MenuProbe.h"
+#include "ui/spaces/tests/PageProbes.h"
 #include "ui/spaces/tests/MyFilePageFixture.h"
 #include "ui/toolkit/CommonFileDialog.h"
 #include "ui/toolkit/NoticeParam.h"

@@ -12,7 +12,7 @@
 #include "foundation/UserConfig.h"
 #include "platform/duilib/UITabLayout.h"
 #include "platform/win32/DriveTable.h"
-#include "ui/spaces/tests/MenuProbe.h"
+#include "ui/spaces/tests/PageProbes.h"
 #include "ui/spaces/tests/Share2MePageFixture.h"
 #include "ui/toolkit/CommonFileDialog.h"
 #include "ui/toolkit/NoticeParam.h"

@@ -17,6 +17,7 @@
 #include "platform/tomrel/cloud/ShareTable.h"
 #include "ui/spaces/Share2MeMgrImpl.h"
 #include "ui/spaces/tests/MyFilePageFixture.h"
+#include "ui/spaces/tests/PageProbes.h"
 #include "ui/spaces/tests/SpacesCloudFixture.h"
 #include "ui/toolkit/ShareElements.h"
 
@@ -139,11 +140,7 @@ protected:
     }
 
     void send(const std::wstring& key, DuiLib::CControlUI* sender = nullptr, WPARAM wParam = 0, LPARAM lParam = 0) {
-        DuiLib::TNotifyUI msg;
-        msg.pSender = sender;
-        msg.wParam = wParam;
-        msg.lParam = lParam;
-        msg.sType = key.substr(key.rfind(L'_') + 1).c_str();
+        DuiLib::TNotifyUI msg = notification(key, sender, wParam, lParam);
         page_->executeFunc(key, msg);
     }
     DuiLib::CContainerUI* viewShown() {

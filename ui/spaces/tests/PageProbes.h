@@ -1,16 +1,29 @@
 #pragma once
-// The page tests' look at a menu a page prepares: the menu skin is opened over the sender at
-// a point, the page's handler gets it as the kit sends it (wParam), and what is left visible
-// is read back before the menu closes again.
+// What the page tests hand a page as the main window would: a control's notification, and a
+// menu the page prepares (the menu skin is opened over the sender at a point, the page's
+// handler gets it as the kit sends it, in wParam, and what is left visible is read back
+// before the menu closes again).
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
+#include <string>
 
 #include "platform/duilib/UIMenu.h"
 #include "platform/duilib/UITestDriver.h"
 
 namespace Orvane::testing {
+
+// The notification of key ("<control>_<type>") from sender; the type is the key's last part.
+inline DuiLib::TNotifyUI notification(const std::wstring& key, DuiLib::CControlUI* sender = nullptr, WPARAM wParam = 0,
+                                      LPARAM lParam = 0) {
+    DuiLib::TNotifyUI msg;
+    msg.pSender = sender;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.sType = key.substr(key.rfind(L'_') + 1).c_str();
+    return msg;
+}
 
 struct MenuLook {
     std::set<int> shownIds;  // the ids from 0 to the last asked that stayed visible
