@@ -379,13 +379,13 @@ ShareDirNode Share2MeMgrImpl::folderEntry(const CShare2MeElementUI* row) {
     entry.path = from.path;
     entry.path.push_back(GroupButtonItem{from.folderId, from.name});
     entry.userContext = row->userContext();
+    entry.extraType = row->node().extraType;
     entry.rights = rightsOf(row->userContext(), row->node().id, 0);
     return entry;
 }
 
 void Share2MeMgrImpl::openFolderRow(CShare2MeElementUI* row) {
     const ShareDirNode entry = folderEntry(row);
-    m_lastOpened = UIFileNode{row->node(), row->userContext()};
     loadData(entry, false, 0);
 }
 
@@ -644,9 +644,7 @@ void Share2MeMgrImpl::updateShareToolbar(int selected) {
     ShareDirNode& entry = current();
     entry.rights = rightsOf(entry.userContext, entry.folderId, entry.rights);
     const int rights = entry.rights;
-    // Only while the backup root itself is shown: back in its parent the parent's rights hold.
-    const bool backupRoot =
-        m_lastOpened.fileData.id == entry.folderId && equalsNoCase(m_lastOpened.fileData.extraType, L"computer");
+    const bool backupRoot = equalsNoCase(entry.extraType, L"computer");
     setNamedVisible(L"share2Me_upload", !backupRoot && (rights & SyncFileSystemMgr::kRightUpload) != 0);
     setNamedVisible(L"share2Me_create", !backupRoot && (rights & SyncFileSystemMgr::kRightEdit) != 0);
     setNamedVisible(L"share2Me_exit", false);

@@ -155,7 +155,6 @@ private:
     std::atomic<bool> m_nextPage{false};
     bool m_reloadRequested = false;
     std::atomic<bool> m_downloadChooserOpen{false};
-    UIFileNode m_lastOpened;
     LoginUserInfo m_user;
     HWND m_selectWindow = nullptr;
 };

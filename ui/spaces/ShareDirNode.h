@@ -23,6 +23,9 @@ struct ShareDirNode {
     std::wstring name;
     int rights = 0;
     UserContext* userContext = nullptr;
+    // The folder's own extra type ("computer" for a whole-machine backup), so that back and
+    // next know it as well as opening the folder does.
+    std::wstring extraType;
 
     bool isRoot() const { return folderId == 0; }
     // Path, names, rights and context are not compared.

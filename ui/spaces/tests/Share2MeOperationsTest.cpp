@@ -286,6 +286,19 @@ TEST_F(Share2MeOperationsTest, DownloadNeedsTheRightThenTakesTheSettingOrTheChos
     EXPECT_EQ(NoticeParam::Failure, dialogs_->asked[0].iconKind);
     EXPECT_EQ(0, dialogs_->asked[0].buttons);
     EXPECT_EQ(L"", dialogs_->asked[0].titleKey);
+
+    // A second download while the chooser is open asks nothing more.
+    select(L"budget.xlsx");
+    dialogs_->forget();
+    dialogs_->localConfirmed = true;
+    dialogs_->localPaths = {chosen};
+    dialogs_->whileChoosing = [this] {
+        dialogs_->whileChoosing = nullptr;
+        send(L"download_click");
+    };
+    send(L"download_click");
+    EXPECT_EQ(1u, dialogs_->localTypes.size());
+    EXPECT_EQ(1u, dialogs_->downloads.size());
 }
 
 TEST_F(Share2MeOperationsTest, SavingToMyFilesHandsThePickedFolderToTheServer) {
@@ -294,6 +307,7 @@ TEST_F(Share2MeOperationsTest, SavingToMyFilesHandsThePickedFolderToTheServer) {
     const int64_t inbox = folder(account().id, 0, L"Inbox");
     file(account().id, inbox, L"budget.xlsx");
     const int64_t empty = folder(account().id, 0, L"Empty");
+    share(file(carol_, 0, L"secret.txt"), carol_, "lister", 5);
     page_->init();
     PageContext* recorded = recordRow(L"budget.xlsx");
     select(L"budget.xlsx");
@@ -337,6 +351,11 @@ TEST_F(Share2MeOperationsTest, SavingToMyFilesHandsThePickedFolderToTheServer) {
         EXPECT_EQ(1, call.flag);
     }
     EXPECT_FALSE(page_->isModalBusy());
+    // Nothing to save where the cloud grants no download.
+    dialogs_->forget();
+    select(L"secret.txt");
+    send(L"save_click");
+    EXPECT_TRUE(dialogs_->pickers.empty());
 }
 
 TEST_F(Share2MeOperationsTest, ADragMoveNamesTheOwnerOfTheFolderShown) {

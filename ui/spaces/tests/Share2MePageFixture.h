@@ -5,6 +5,7 @@
 // server tasks are recorded.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +26,14 @@ namespace Orvane::testing {
 
 using Strings = std::vector<std::wstring>;
 
-// The scripted windows, also keeping whether the share-link list offered the share window.
+// The scripted windows, also keeping whether the share-link list offered the share window,
+// with a step run while the local chooser is open.
 class Share2MeDialogs : public ScriptedDialogs {
 public:
+    bool chooseLocal(const ShellCommonFileDialogParam& param, std::list<std::wstring>& paths) override {
+        if (whileChoosing) whileChoosing();
+        return ScriptedDialogs::chooseLocal(param, paths);
+    }
     void showShareLinkDialog(UserContext* ctx, const UIFileNode& node, bool showShareButton) override {
         ScriptedDialogs::showShareLinkDialog(ctx, node, showShareButton);
         linkContexts.push_back(ctx);
@@ -56,6 +62,7 @@ public:
 
     std::vector<UserContext*> linkContexts;
     std::vector<bool> linkOffersShareWindow;
+    std::function<void()> whileChoosing;
 };
 
 class Share2MePageTest : public SpacesCloudFixture {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "foundation/UserConfig.h"
 #include "platform/duilib/UIOption.h"
@@ -118,6 +119,12 @@ TEST_F(Share2MePageTest, AWholeMachineBackupTakesNoUploadsWhateverTheRights) {
     send(L"back_click");  // the folder above is an ordinary one again
     EXPECT_TRUE(shown(L"share2Me_upload"));
     EXPECT_TRUE(shown(L"share2Me_create"));
+    send(L"next_click");
+    EXPECT_FALSE(shown(L"share2Me_upload"));
+    open(L"C");
+    EXPECT_TRUE(shown(L"share2Me_upload"));
+    send(L"back_click");  // into the backup again, from below
+    EXPECT_FALSE(shown(L"share2Me_create"));
     send(L"groupMain_" + std::to_wstring(plans) + L"_click");
     EXPECT_TRUE(shown(L"share2Me_upload"));
 }
@@ -205,6 +212,50 @@ TEST_F(Share2MePageTest, NextPagesAppendNearTheEndOnlyAndNeverDuringASearch) {
     send(L"clearsearchbtn_click");
     send(L"tabloidOpt_selectchanged");
     EXPECT_EQ(4u, names().size());
+}
+
+TEST_F(Share2MePageTest, SelectAllTakesEveryRowOfTheFolderNotOnlyThePageShown) {
+    setUserConfigInt(L"SETTINGS", L"PageLimit", 2);
+    const int64_t plans = folder(bob_, 0, L"Plans");
+    std::set<int64_t> all;
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) all.insert(file(bob_, plans, name));
+    share(plans, bob_, "viewer");
+    page_->init();
+    open(L"Plans");
+    ASSERT_EQ(2u, names().size());
+    send(L"List_listselectall", list());
+    std::set<int64_t> selected;
+    for (const auto& entry : page_->selection()) {
+        selected.insert(entry.first);
+        EXPECT_EQ(plans, entry.second.fileData.parentId);
+        EXPECT_EQ(shownEntry().userContext, entry.second.userContext);
+    }
+    EXPECT_EQ(all, selected);
+    EXPECT_EQ(2, list()->GetSelects().GetSize());
+    send(L"List_itemselectall", list(), 0);  // cleared
+    EXPECT_TRUE(page_->selection().empty());
+}
+
+TEST_F(Share2MePageTest, TheClearButtonShowsWithATextAndClearingListsAllSharesAgain) {
+    share(file(bob_, 0, L"budget.xlsx"), bob_, "viewer", 10);
+    share(file(carol_, 0, L"report.docx"), carol_, "viewer", 20);
+    page_->init();
+    auto* box = find<CSearchTxtUI>(L"share2Me_searchtxt");
+    box->setSearchText(L"rep");
+    send(L"searchtxt_textchanged", box);
+    EXPECT_TRUE(shown(L"share2Me_clearsearchbtn"));
+    send(L"searchtxt_return");
+    EXPECT_EQ((Strings{L"report.docx"}), names());
+    EXPECT_NE(std::wstring::npos, std::wstring(find(L"share2Me_count")->GetText().GetData()).find(L"{f 12}1{/f}"));
+    send(L"clearsearchbtn_click");
+    EXPECT_FALSE(shown(L"share2Me_clearsearchbtn"));
+    EXPECT_EQ(L"", std::wstring(box->GetText().GetData()));
+    EXPECT_EQ(L"", shownEntry().keyword);
+    EXPECT_EQ(3u, page_->history().size());
+    EXPECT_EQ(2u, names().size());
+    box->setSearchText(L"");
+    send(L"searchtxt_textchanged", box);
+    EXPECT_FALSE(shown(L"share2Me_clearsearchbtn"));
 }
 
 TEST_F(Share2MePageTest, SortArrowsFlipAndOnlyTheChosenColumnShowsOne) {
