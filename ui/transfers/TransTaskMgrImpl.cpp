@@ -431,18 +431,14 @@ void TransTaskMgrImpl::showFailedText(TransTaskListContainerElement* row, int co
     std::wstring direction;
     if (data.node.type == kUpload) direction = text(L"transtask_status_uploaded");
     if (data.node.type == kDownload) direction = text(L"transtask_status_downloaded");
-    const std::wstring failed = text(L"transtask_status_failed");
-    if (data.node.fileType == 1) {
-        if (data.node.type != kUpload && data.node.type != kDownload) return;
-        status->SetText(formatWString(L"{c #666666}{f 12}%s - {/f}{/c}{c #FF6B21}{f 12}%s{/f}{/c}", direction.c_str(),
-                                      failed.c_str())
-                            .c_str());
-    } else if (data.node.fileType == 0) {
-        const std::wstring counted = count > 99 ? L"99+" : (count >= 1 ? std::to_wstring(count) : L"");
-        status->SetText(formatWString(L"{c #666666}{f 12}%s - {/f}{/c}{c #FF6B21}{f 12}%s%s{/f}{/c}",
-                                      direction.c_str(), counted.c_str(), failed.c_str())
-                            .c_str());
-    }
+    if (data.node.fileType != 0 && data.node.fileType != 1) return;
+    if (data.node.fileType == 1 && direction.empty()) return;
+    // "transtask_status_failed" starts with the blank that follows the count, so a single
+    // file shows its count too ("Uploaded - 1 failed") rather than a gap.
+    const std::wstring counted = count > 99 ? L"99+" : (count >= 1 ? std::to_wstring(count) : L"");
+    status->SetText(formatWString(L"{c #666666}{f 12}%s - {/f}{/c}{c #FF6B21}{f 12}%s%s{/f}{/c}", direction.c_str(),
+                                  counted.c_str(), text(L"transtask_status_failed").c_str())
+                        .c_str());
 }
 
 void TransTaskMgrImpl::refreshButtons(TransTaskListContainerElement* row) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 
 #include "testing/TestEnvironment.h"
@@ -137,30 +138,63 @@ TEST_F(TransTaskPageTest, ASizeNoticeAndAMissingRowAndAnotherTab) {
     EXPECT_EQ(L"500 B / 1.95 KB", rowText(0, L"transTask_item_size"));
 }
 
-TEST_F(TransTaskPageTest, StatusNoticesPauseNothingFailWithTheirCountAndWaitAgain) {
+struct FailedTextCase {
+    const wchar_t* id;
+    int type;       // 1 upload, 2 download, other: neither
+    int fileType;   // 1 file, 0 folder
+    int errors;     // failed items of a folder
+    const wchar_t* text;  // nullptr: the row keeps its text and no link
+};
+
+TEST_F(TransTaskPageTest, AFailedTaskTellsItsDirectionAndCount) {
+    const FailedTextCase cases[] = {
+        {L"file-up", 1, 1, 0, L"{c #666666}{f 12}Uploaded - {/f}{/c}{c #FF6B21}{f 12}1 failed{/f}{/c}"},
+        {L"file-down", 2, 1, 0, L"{c #666666}{f 12}Downloaded - {/f}{/c}{c #FF6B21}{f 12}1 failed{/f}{/c}"},
+        {L"folder-7", 1, 0, 7, L"{c #666666}{f 12}Uploaded - {/f}{/c}{c #FF6B21}{f 12}7 failed{/f}{/c}"},
+        {L"folder-99", 2, 0, 99, L"{c #666666}{f 12}Downloaded - {/f}{/c}{c #FF6B21}{f 12}99 failed{/f}{/c}"},
+        {L"folder-150", 2, 0, 150, L"{c #666666}{f 12}Downloaded - {/f}{/c}{c #FF6B21}{f 12}99+ failed{/f}{/c}"},
+        {L"folder-clean", 2, 0, 0, nullptr},
+        {L"file-neither", 3, 1, 0, nullptr},
+    };
+    for (const FailedTextCase& c : cases) {
+        ctx_.tasks.add(c.id, c.type, c.fileType, 2);
+        for (int i = 0; i < c.errors; ++i) {
+            auto error = std::make_shared<st_AsyncTransErrorNode>();
+            error->path = std::to_wstring(i);
+            ctx_.tasks.errors[c.id].push_back(error);
+        }
+    }
+    open();
+    page_->init();
+    ASSERT_EQ(std::size(cases), static_cast<size_t>(running()->GetCount()));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const FailedTextCase& c = cases[i];
+        SCOPED_TRACE(c.id);
+        const int index = static_cast<int>(i);
+        const std::wstring before = rowText(index, L"transTask_item_status_describe");
+        page_->updateStatus(c.id, 16);
+        DuiLib::CControlUI* status = row(index)->FindSubControl(L"transTask_item_status_describe");
+        if (c.text == nullptr) {
+            EXPECT_EQ(before, status->GetText().GetData());
+            if (c.fileType == 0) EXPECT_FALSE(status->IsEnabled());
+        } else {
+            EXPECT_EQ(c.text, std::wstring(status->GetText().GetData()));
+            EXPECT_TRUE(status->IsEnabled());
+            EXPECT_TRUE(status->IsMouseEnabled()) << "the text links to the error list";
+        }
+    }
+}
+
+TEST_F(TransTaskPageTest, StatusNoticesPauseNothingAndAFailedTaskWaitsAgain) {
     ctx_.tasks.add(L"file", 1, 1, 2);
     ctx_.tasks.add(L"folder", 2, 0, 2);
-    ctx_.tasks.add(L"clean", 2, 0, 2);
-    for (int i = 0; i < 150; ++i) {
-        auto error = std::make_shared<st_AsyncTransErrorNode>();
-        error->path = std::to_wstring(i);
-        ctx_.tasks.errors[L"folder"].push_back(error);
-    }
+    ctx_.tasks.errors[L"folder"].push_back(std::make_shared<st_AsyncTransErrorNode>());
     open();
     page_->init();
     page_->updateStatus(L"file", 8);
     EXPECT_EQ(2, row(0)->data().status) << "a paused notice changes nothing";
-    page_->updateStatus(L"file", 16);
     page_->updateStatus(L"folder", 16);
-    page_->updateStatus(L"clean", 16);
-    EXPECT_EQ(L"{c #666666}{f 12}Uploaded - {/f}{/c}{c #FF6B21}{f 12} failed{/f}{/c}",
-              rowText(0, L"transTask_item_status_describe"));
-    EXPECT_EQ(L"{c #666666}{f 12}Downloaded - {/f}{/c}{c #FF6B21}{f 12}99+ failed{/f}{/c}",
-              rowText(1, L"transTask_item_status_describe"));
-    EXPECT_TRUE(row(1)->FindSubControl(L"transTask_item_status_describe")->IsEnabled());
     EXPECT_TRUE(row(1)->FindSubControl(L"transTask_item_status_describe")->IsMouseEnabled());
-    EXPECT_FALSE(row(2)->FindSubControl(L"transTask_item_status_describe")->IsEnabled())
-        << "a folder without failed items keeps its text";
     page_->updateStatus(L"folder", 1);
     EXPECT_NE(std::wstring::npos, rowText(1, L"transTask_item_status_describe").find(L"Waiting to download"));
     EXPECT_FALSE(row(1)->FindSubControl(L"transTask_item_status_describe")->IsMouseEnabled());
