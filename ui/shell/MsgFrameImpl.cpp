@@ -11,14 +11,24 @@
 #include "platform/stashwell/ProxyMgr.h"
 #include "platform/tomrel/ConfigureMgr.h"
 #include "platform/tomrel/NotifyMgr.h"
+#include "platform/tomrel/PathMgr.h"
+#include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/TeamSpaceResMgr.h"
 #include "platform/tomrel/UserContext.h"
+#include "platform/tomrel/UserContextMgr.h"
+#include "platform/tomrel/UserInfoMgr.h"
 #include "platform/win32/Launcher.h"
 #include "platform/win32/Unicode.h"
+#include "ui/spaces/LocalDownload.h"
+#include "ui/spaces/NameConflict.h"
+#include "ui/spaces/ServerTask.h"
+#include "ui/spaces/SpaceDialogs.h"
+#include "ui/toolkit/CommonFileDialog.h"
 #include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/DialogBuilderCallbackImpl.h"
 #include "ui/toolkit/MsgFrameElement.h"
 #include "ui/toolkit/NoticeFrame.h"
+#include "ui/toolkit/NoticeParam.h"
 #include "ui/toolkit/NoticeFrameMgr.h"
 #include "ui/toolkit/SimpleNoticeFrame.h"
 
@@ -28,11 +38,19 @@ namespace {
 constexpr const char* kModule = "MsgFrame";
 constexpr int kOpenSharedFolder = 224;
 constexpr int kOpenTeamSpace = 225;
+constexpr int kMoreDownload = 0;
+constexpr int kMoreSave = 1;
 constexpr int kMoreView = 2;
+constexpr int kSharedFile = 1;
+constexpr int kTeamSpaceUpload = 3;
 constexpr int kTotalCap = 99;
 
 #define MSG_LOG(function, level, code, ...) \
     CLogAssist::WriteLog("Orvane::MsgFrameImpl::" function, __LINE__, kModule, level, code, __VA_ARGS__)
+
+int64_t signedInUserOf(UserContext* ctx) {
+    return ctx != nullptr && ctx->getUserInfoMgr() != nullptr ? ctx->getUserInfoMgr()->getUserId() : -1;
+}
 
 void notifyMainWindow(UserContext* ctx, int code, const std::wstring& first, const std::wstring& second) {
     if (ctx == nullptr || ctx->getNotifyMgr() == nullptr) return;
@@ -47,12 +65,18 @@ MsgFrame* MsgFrame::getInstance(UserContext* ctx, DuiLib::CPaintManagerUI* paint
     return &instance;
 }
 
-MsgFrameImpl::MsgFrameImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager, ProxyMgr* proxy)
-    : ctx_(ctx), paintManager_(paintManager), proxy_(proxy != nullptr ? proxy : ProxyMgr::getInstance(ctx)) {
+MsgFrameImpl::MsgFrameImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager, ProxyMgr* proxy,
+                           std::unique_ptr<SpaceDialogs> dialogs)
+    : ctx_(ctx),
+      paintManager_(paintManager),
+      proxy_(proxy != nullptr ? proxy : ProxyMgr::getInstance(ctx)),
+      dialogs_(dialogs != nullptr ? std::move(dialogs) : SpaceDialogs::create(paintManager, ctx)) {
     HWND main = paintManager_ != nullptr ? paintManager_->GetPaintWindow() : nullptr;
     notices_ = std::make_unique<NoticeFrameMgr>(main, nullptr);
     handlers_ = {
         {L"refresh_click", [this](DuiLib::TNotifyUI&) { reloadIfShown(); }},
+        {L"download_click", [this](DuiLib::TNotifyUI& msg) { download(msg); }},
+        {L"savetomyfile_click", [this](DuiLib::TNotifyUI& msg) { saveToMyFiles(msg); }},
         {L"delete_click", [this](DuiLib::TNotifyUI& msg) { remove(msg); }},
         {L"view_click", [this](DuiLib::TNotifyUI& msg) { view(msg); }},
         {L"listView_nextPage", [this](DuiLib::TNotifyUI& msg) { nextPage(msg); }},
@@ -190,7 +214,12 @@ void MsgFrameImpl::more(DuiLib::TNotifyUI& msg) {
 }
 
 void MsgFrameImpl::moreItem(DuiLib::TNotifyUI& msg) {
-    if (msg.lParam == kMoreView) view(msg);
+    switch (msg.lParam) {
+        case kMoreDownload: download(msg); break;
+        case kMoreSave: saveToMyFiles(msg); break;
+        case kMoreView: view(msg); break;
+        default: break;
+    }
 }
 
 MsgFrameListContainerElement* MsgFrameImpl::rowOf(DuiLib::TNotifyUI& msg) const {
@@ -246,6 +275,68 @@ void MsgFrameImpl::view(DuiLib::TNotifyUI& msg) {
         case MsgItemData::kSystemAnnouncement: openAnnouncement(message.detail.announcementId); break;
         default: break;
     }
+}
+
+bool MsgFrameImpl::fileNodeOf(const MsgItemData& message, UIFileNode& node) {
+    if (ctx_ == nullptr) return false;
+    if (message.kind == kSharedFile) {
+        node.userContext = UserContextMgr::getInstance()->createUserContext(ctx_, message.senderId, UserContextType_ShareUser,
+                                                                            win32::fromUtf8(message.senderName));
+    } else if (message.kind == kTeamSpaceUpload) {
+        node.userContext = UserContextMgr::getInstance()->createUserContext(
+            ctx_, message.detail.teamSpaceId, UserContextType_TeamSpace, win32::fromUtf8(message.teamSpaceName));
+    } else {
+        return false;
+    }
+    node.fileData.id = message.nodeId;
+    node.fileData.name = win32::fromUtf8(message.nodeName);
+    node.fileData.type = message.detail.nodeType;
+    return node.userContext != nullptr;
+}
+
+void MsgFrameImpl::download(DuiLib::TNotifyUI& msg) {
+    if (downloadChooserOpen_) return;
+    MsgFrameListContainerElement* row = rowOf(msg);
+    UIFileNode node;
+    if (row == nullptr || !fileNodeOf(row->message(), node)) return;
+    UserContext* space = node.userContext;
+    if (space->getPathMgr() != nullptr && space->getSyncFileSystemMgr() != nullptr) {
+        PathRecord path = space->getPathMgr()->makePath();
+        path.id = node.fileData.id;
+        FILE_DIR_INFO info;
+        if (space->getSyncFileSystemMgr()->getNodeInfo(path, info, node.fileData.type == 1 ? 1 : 3) == 0) {
+            node.fileData.size = info.size;
+        }
+    }
+    downloadToLocalFolder(*dialogs_, {node}, downloadChooserOpen_);
+}
+
+void MsgFrameImpl::saveToMyFiles(DuiLib::TNotifyUI& msg) {
+    MsgFrameListContainerElement* row = rowOf(msg);
+    UIFileNode node;
+    if (row == nullptr || !fileNodeOf(row->message(), node)) return;
+    LangText texts;
+    PickerRequest request;
+    request.source = PickerSource::SaveToMyFiles;
+    request.okText = texts.getCommonText(L"comment_save");
+    request.titleText = texts.getCommonText(L"comment_savetoorvane");
+    request.buttonMode = CommonFileDialog::kModeOk;
+    int operation = CommonFileDialog::kOperationNone;
+    PickedFolder target;
+    bool picked = false;
+    if (dialogs_->pickFolder(ctx_, request, operation, target, picked) != CommonFileDialog::kResultConfirmed ||
+        !picked) {
+        return;
+    }
+    FILE_DIR_INFO folder;
+    folder.id = target.id;
+    if (hasNameConflict({node}, folder, ctx_) &&
+        !dialogs_->ask(NoticeFrame::OkCancel, NoticeParam::Warning, L"msg_savefile_copymove_title_key",
+                       L"msg_savefile_copymove_text_key")) {
+        return;
+    }
+    submitServerTask(*dialogs_, node.userContext, signedInUserOf(node.userContext), -1, {node}, signedInUserOf(ctx_),
+                     target.id, "save", 1);
 }
 
 void MsgFrameImpl::openAnnouncement(int64_t announcementId) {

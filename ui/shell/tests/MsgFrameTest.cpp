@@ -1,8 +1,10 @@
 // The message centre on its skin: the total label, paging, the rows per kind, marking read,
-// delete and view.
+// delete and view; download and save to my files over the embedded cloud.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <filesystem>
 #include <mutex>
 
 #include "foundation/LangText.h"
@@ -11,11 +13,22 @@
 #include "platform/duilib/UITestDriver.h"
 #include "platform/stashwell/ProxyMgr.h"
 #include "platform/tomrel/NotifyMgr.h"
+#include "platform/tomrel/PathMgr.h"
+#include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/TeamSpaceResMgr.h"
+#include "platform/tomrel/UserContextMgr.h"
+#include "platform/tomrel/cloud/NodeTable.h"
+#include "platform/tomrel/cloud/ShareTable.h"
+#include "platform/tomrel/cloud/TeamSpaceTable.h"
+#include "platform/tomrel/tests/FileTreeFixture.h"
+#include "platform/tomrel/tests/RecordingNotifyMgr.h"
+#include "platform/win32/DriveTable.h"
 #include "platform/win32/Launcher.h"
 #include "ui/shell/MsgFrameImpl.h"
 #include "ui/shell/tests/LoginFakes.h"
 #include "ui/shell/tests/LoginTestSupport.h"
+#include "ui/spaces/tests/ScriptedDialogs.h"
+#include "ui/toolkit/CommonFileDialog.h"
 #include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/DialogBuilderCallbackImpl.h"
 #include "ui/toolkit/MsgFrameElement.h"
@@ -92,19 +105,6 @@ private:
     std::vector<int64_t> marked_;
 };
 
-class RecordingNotify : public NotifyMgr {
-public:
-    std::vector<NotifyCommand> commands;
-    int notify(NotifyCommand& command) override {
-        commands.push_back(command);
-        return 0;
-    }
-    int addNotify(int64_t) override { return 0; }
-    int removeNotify(int64_t) override { return 0; }
-    int addReceiver(NotifyReceiver*) override { return 0; }
-    int removeReceiver(NotifyReceiver*) override { return 0; }
-};
-
 class MemberOf : public TeamSpaceResMgr {
 public:
     std::vector<int64_t> spaces;
@@ -120,7 +120,7 @@ public:
 
 class MessageContext : public testing::LoginContext {
 public:
-    RecordingNotify notices;
+    tomrel::testing::RecordingNotifyMgr notices;
     MemberOf teamSpaces;
     NotifyMgr* getNotifyMgr() override { return &notices; }
     TeamSpaceResMgr* getTeamSpaceMgr() override { return &teamSpaces; }
@@ -151,7 +151,8 @@ protected:
                                       L"MsgFrameWindow", L"skin\\en\\", DialogBuilderCallbackImpl::getInstance());
         ASSERT_NE(window_, nullptr);
         hwnd_ = window_->GetHWND();
-        frame_ = std::make_unique<MsgFrameImpl>(&ctx_, window_->GetPaintManager(), &proxy_);
+        frame_ = std::make_unique<MsgFrameImpl>(&ctx_, window_->GetPaintManager(), &proxy_,
+                                                std::make_unique<testing::ScriptedDialogs>());
     }
     void TearDown() override {
         frame_.reset();
@@ -333,6 +334,232 @@ TEST_F(MsgFrameTest, UnknownKeysAndRowlessSendersDoNothing) {
     frame_->executeFunc(L"delete_click", msg);
     EXPECT_TRUE(proxy_.deleted.empty());
     EXPECT_TRUE(ctx_.notices.commands.empty());
+}
+
+// Commands of the server tasks as they arrive from the task worker.
+class TaskOutcomes : public NotifyReceiver {
+public:
+    void onNotify(const NotifyCommand& command) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        codes_.push_back(command.code);
+        arrived_.notify_all();
+    }
+    // Waits for the command; the codes up to it.
+    std::vector<int> waitFor(int code) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        arrived_.wait(lock, [&] { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); });
+        return codes_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<int> codes_;
+};
+
+// The signed-in account alice; bob shares with her, and she is in the team space "Ops".
+class MsgFrameFilesTest : public tomrel::testing::FileTreeFixture {
+protected:
+    void SetUp() override {
+        FileTreeFixture::SetUp();
+        if (HasFatalFailure()) return;
+        setCurrentUser(account().id);
+        install_ = std::make_unique<testing::PrivateInstall>();
+        tomrel::cloud::AccountRecord bob;
+        ASSERT_EQ(0, store_->createAccount("bob", "Bob", "bob's long password", bob));
+        bob_ = bob.id;
+        tomrel::cloud::TeamSpaceRow ops;
+        ASSERT_EQ(0, tomrel::cloud::TeamSpaceTable(store_).create("Ops", "", account().id, ops));
+        ops_ = ops.id;
+        window_ = driver_.BuildWindow(LR"(<Window size="760,460"><Include source="msgFrame.xml"/></Window>)",
+                                      L"MsgFrameWindow", L"skin\\en\\", DialogBuilderCallbackImpl::getInstance());
+        ASSERT_NE(window_, nullptr);
+        auto dialogs = std::make_unique<testing::ScriptedDialogs>();
+        dialogs_ = dialogs.get();
+        frame_ = std::make_unique<MsgFrameImpl>(ctx(), window_->GetPaintManager(), &proxy_, std::move(dialogs));
+        ctx()->getNotifyMgr()->addReceiver(&outcomes_);
+    }
+    void TearDown() override {
+        if (ctx() != nullptr) ctx()->getNotifyMgr()->removeReceiver(&outcomes_);
+        frame_.reset();
+        window_.reset();
+        driver_.Pump();
+        ProxyMgr::releaseInstances();
+        install_.reset();
+        FileTreeFixture::TearDown();
+    }
+
+    // bob's file "plan.xlsx" of 42 bytes, shared with alice; the message telling her.
+    MsgRecord sharedFile() {
+        tomrel::cloud::NodeRow file;
+        EXPECT_EQ(0, tomrel::cloud::NodeTable(store_).addFileVersion(bob_, 0, L"plan.xlsx", 42, store_->newBlobId(), 0,
+                                                                    file));
+        tomrel::cloud::ShareRow member;
+        member.nodeId = file.id;
+        member.ownerId = bob_;
+        member.sharerId = bob_;
+        member.memberId = account().id;
+        member.role = "viewer";
+        std::vector<tomrel::cloud::ShareRow> added;
+        EXPECT_EQ(0, tomrel::cloud::ShareTable(store_).putMembers({member}, added));
+        MsgRecord m = message(1, 1);
+        m.senderId = bob_;
+        m.senderName = "Bob";
+        m.nodeId = file.id;
+        m.nodeName = "plan.xlsx";
+        m.nodeType = 1;
+        return m;
+    }
+    // A folder "Reports" made in the team space; the message telling of it.
+    MsgRecord teamSpaceFolder() {
+        UserContext* team = teamContext();
+        PathRecord root = team->getPathMgr()->makePath();
+        root.id = 0;
+        FILE_DIR_INFO made;
+        EXPECT_EQ(0, team->getSyncFileSystemMgr()->createFolder(root, L"Reports", made, 3));
+        MsgRecord m = message(2, 3);
+        m.teamSpaceId = ops_;
+        m.teamSpaceName = "Ops";
+        m.nodeId = made.id;
+        m.nodeName = "Reports";
+        m.nodeType = 0;
+        return m;
+    }
+    static std::wstring windowsPathOf(const std::string& host) {
+        std::wstring path;
+        EXPECT_TRUE(win32::toWindowsPath(host, path)) << host;
+        return path;
+    }
+    UserContext* teamContext() {
+        return UserContextMgr::getInstance()->createUserContext(ctx(), ops_, UserContextType_TeamSpace, L"Ops");
+    }
+    UserContext* bobsContext() {
+        return UserContextMgr::getInstance()->createUserContext(ctx(), bob_, UserContextType_ShareUser, L"Bob");
+    }
+    MsgFrameListContainerElement* row(int index) {
+        auto* list = static_cast<CCustomListUI*>(CUITestDriver::Find(window_->GetHWND(), L"msgFrame_listView"));
+        return static_cast<MsgFrameListContainerElement*>(list->GetItemAt(index));
+    }
+    void press(int index, const wchar_t* button, const wchar_t* key, LPARAM lParam = 0) {
+        DuiLib::TNotifyUI msg;
+        msg.pSender = row(index)->FindSubControl(button);
+        msg.lParam = lParam;
+        frame_->executeFunc(key, msg);
+    }
+
+    std::unique_ptr<testing::PrivateInstall> install_;
+    int64_t bob_ = 0;
+    int64_t ops_ = 0;
+    ScriptedMessages proxy_;
+    CUITestDriver driver_;
+    std::unique_ptr<DuiLib::CTestSkinWindow> window_;
+    testing::ScriptedDialogs* dialogs_ = nullptr;
+    std::unique_ptr<MsgFrameImpl> frame_;
+    TaskOutcomes outcomes_;
+};
+
+TEST_F(MsgFrameFilesTest, DownloadHandsTheNodeOfItsSpaceToTheTransferPage) {
+    proxy_.messages = {sharedFile(), teamSpaceFolder(), message(3, 2), message(4, 12)};
+    frame_->init();
+    const std::string fixed = install_->hostFile("Downloads");
+    std::filesystem::create_directories(fixed);
+    const std::wstring fixedFolder = windowsPathOf(fixed);
+    setUserConfigString(L"SETTINGS", L"DownloadPath", fixedFolder);
+    press(0, L"msgFrame_more", L"download_click");
+    press(1, L"msgFrame_more", L"more_menuitemclick", 0);
+    press(2, L"msgFrame_more", L"download_click");  // a cancelled share has no file
+    press(3, L"msgFrame_more", L"more_menuitemclick", 0);
+    EXPECT_TRUE(dialogs_->localTypes.empty()) << "a fixed download folder asks nothing";
+    ASSERT_EQ(2u, dialogs_->downloads.size());
+    const struct {
+        const wchar_t* name;
+        int type;
+        int64_t size;
+        UserContext* space;
+    } expected[] = {{L"plan.xlsx", 1, 42, bobsContext()}, {L"Reports", 0, 0, teamContext()}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto& download = dialogs_->downloads[i];
+        ASSERT_EQ(1u, download.nodes.size());
+        const UIFileNode& node = download.nodes.front();
+        EXPECT_EQ(proxy_.messages[i].nodeId, node.fileData.id);
+        EXPECT_EQ(expected[i].name, node.fileData.name);
+        EXPECT_EQ(expected[i].type, node.fileData.type);
+        EXPECT_EQ(expected[i].size, node.fileData.size);
+        EXPECT_EQ(expected[i].space, node.userContext);
+        EXPECT_EQ(fixedFolder, download.folder);
+        EXPECT_FALSE(download.toOpen);
+    }
+}
+
+TEST_F(MsgFrameFilesTest, WithoutAFixedFolderTheChosenExistingFolderIsTaken) {
+    proxy_.messages = {sharedFile()};
+    frame_->init();
+    const std::wstring chosen = windowsPathOf(install_->hostFile("skin"));
+    const struct {
+        bool confirmed;
+        std::list<std::wstring> paths;
+        bool warned;
+        bool started;
+    } cases[] = {
+        {false, {chosen}, false, false},
+        {true, {chosen + L"\\missing"}, true, false},
+        {true, {chosen, chosen}, true, false},
+        {true, {chosen}, false, true},
+    };
+    for (const auto& c : cases) {
+        dialogs_->asked.clear();
+        dialogs_->downloads.clear();
+        dialogs_->localConfirmed = c.confirmed;
+        dialogs_->localPaths = c.paths;
+        press(0, L"msgFrame_more", L"download_click");
+        EXPECT_EQ(ShellCommonFileDialogParam::OneFolder, dialogs_->localTypes.back());
+        ASSERT_EQ(c.warned ? 1u : 0u, dialogs_->asked.size());
+        if (c.warned) EXPECT_EQ(L"msg_setsyncdir_invalidpath", dialogs_->asked[0].textKey);
+        ASSERT_EQ(c.started ? 1u : 0u, dialogs_->downloads.size());
+        if (c.started) EXPECT_EQ(chosen, dialogs_->downloads[0].folder);
+    }
+}
+
+TEST_F(MsgFrameFilesTest, SaveCopiesTheSharedFileIntoTheChosenFolderOfMyFiles) {
+    proxy_.messages = {sharedFile(), message(2, 12)};
+    frame_->init();
+    press(1, L"msgFrame_more", L"more_menuitemclick", 1);  // an announcement has no file
+    EXPECT_TRUE(dialogs_->pickers.empty());
+    // Cancelled, or confirmed without one folder: nothing is saved.
+    press(0, L"msgFrame_more", L"savetomyfile_click");
+    dialogs_->pickResult = CommonFileDialog::kResultConfirmed;
+    press(0, L"msgFrame_more", L"savetomyfile_click");
+    ASSERT_EQ(2u, dialogs_->pickers.size());
+    EXPECT_EQ(PickerSource::SaveToMyFiles, dialogs_->pickers[0].source);
+    EXPECT_EQ(CommonFileDialog::kModeOk, dialogs_->pickers[0].buttonMode);
+    EXPECT_EQ(LangText().getCommonText(L"comment_save"), dialogs_->pickers[0].okText);
+    EXPECT_EQ(LangText().getCommonText(L"comment_savetoorvane"), dialogs_->pickers[0].titleText);
+
+    const int64_t inbox = folder(0, L"Inbox");
+    dialogs_->pickedOne = true;
+    dialogs_->pickTarget.id = inbox;
+    dialogs_->pickTarget.userContext = ctx();
+    press(0, L"msgFrame_more", L"more_menuitemclick", 1);
+    const std::vector<int> codes = outcomes_.waitFor(231);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 232), 0);
+    EXPECT_TRUE(dialogs_->notices.empty());
+    std::list<FILE_DIR_INFO> saved;
+    ASSERT_EQ(0, fs()->listRemote(pathOf(inbox), saved));
+    ASSERT_EQ(1u, saved.size());
+    EXPECT_EQ(L"plan.xlsx", saved.front().name);
+    EXPECT_TRUE(dialogs_->asked.empty());
+
+    // Saving it there again meets the name: the user is asked, and Cancel saves nothing.
+    dialogs_->answers = {false};
+    press(0, L"msgFrame_more", L"savetomyfile_click");
+    ASSERT_EQ(1u, dialogs_->asked.size());
+    EXPECT_EQ(L"msg_savefile_copymove_title_key", dialogs_->asked[0].titleKey);
+    EXPECT_EQ(L"msg_savefile_copymove_text_key", dialogs_->asked[0].textKey);
+    EXPECT_EQ(1, dialogs_->asked[0].buttons);
+    saved.clear();
+    ASSERT_EQ(0, fs()->listRemote(pathOf(inbox), saved));
+    EXPECT_EQ(1u, saved.size());
 }
 
 }  // namespace

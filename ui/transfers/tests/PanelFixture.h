@@ -8,10 +8,10 @@
 
 #include "platform/duilib/UITabLayout.h"
 #include "platform/duilib/UITestDriver.h"
-#include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/SysConfigureMgr.h"
 #include "platform/tomrel/tests/FixedUserInfoMgr.h"
 #include "platform/tomrel/tests/NullUserContext.h"
+#include "platform/tomrel/tests/RecordingNotifyMgr.h"
 #include "ui/toolkit/DialogBuilderCallbackImpl.h"
 #include "ui/toolkit/RoundGif.h"
 #include "ui/toolkit/tests/ToolkitFixture.h"
@@ -20,19 +20,6 @@
 
 namespace Orvane::testing {
 
-class NotedNotifyMgr : public NotifyMgr {
-public:
-    int notify(NotifyCommand& command) override {
-        commands.push_back(command);
-        return 0;
-    }
-    int addNotify(int64_t) override { return 0; }
-    int removeNotify(int64_t) override { return 0; }
-    int addReceiver(NotifyReceiver*) override { return 0; }
-    int removeReceiver(NotifyReceiver*) override { return 0; }
-    std::vector<NotifyCommand> commands;
-};
-
 class PanelContext : public tomrel::testing::NullUserContext {
 public:
     UserInfoMgr* getUserInfoMgr() override { return &user; }
@@ -40,7 +27,7 @@ public:
     SysConfigureMgr* getSysConfigureMgr() override { return config; }
     tomrel::testing::FixedUserInfoMgr user;
     SysConfigureMgr* config = nullptr;
-    NotedNotifyMgr notices;
+    tomrel::testing::RecordingNotifyMgr notices;
 };
 
 // The main window's skin that hands "fullBackup_" notifications to the panel as the main
