@@ -67,6 +67,21 @@ std::string packageDigestOf(const std::string& bytes) {
     return text;
 }
 
+bool generateSigningKey(std::string& privateKeyPem) {
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr),
+                                                                       &EVP_PKEY_CTX_free);
+    EVP_PKEY* made = nullptr;
+    if (!context || EVP_PKEY_keygen_init(context.get()) != 1 || EVP_PKEY_keygen(context.get(), &made) != 1) return false;
+    Key key(made);
+    std::unique_ptr<BIO, decltype(&BIO_free)> out(BIO_new(BIO_s_mem()), &BIO_free);
+    if (!out || PEM_write_bio_PrivateKey(out.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1) return false;
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(out.get(), &data);
+    if (size <= 0 || data == nullptr) return false;
+    privateKeyPem.assign(data, static_cast<size_t>(size));
+    return true;
+}
+
 bool signPackageDigest(const std::string& privateKeyPem, const std::string& digest, std::string& signature) {
     Key key = privateKey(privateKeyPem);
     Context context(EVP_MD_CTX_new());

@@ -10,6 +10,8 @@
 // The SHA-256 of bytes, lower-case hexadecimal.
 std::string packageDigestOf(const std::string& bytes);
 
+// A new Ed25519 private key as PEM; false when none could be made.
+bool generateSigningKey(std::string& privateKeyPem);
 // False for a key that is no Ed25519 private key.
 bool signPackageDigest(const std::string& privateKeyPem, const std::string& digest, std::string& signature);
 // The public key that belongs to a private key; false for a key that is none.

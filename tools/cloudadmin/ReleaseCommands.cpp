@@ -1,10 +1,12 @@
 // orvane-cloud-admin commands for what the cloud publishes to every user:
-//   publish-update UPDATE_FILE PACKAGE --key KEY.pem [--name NAME]   (host paths; the update
-//       file is UTF-8 with [VERSION] "Version" of digits and dots; KEY.pem the Ed25519
-//       signing key; NAME defaults to the package's file name) - the client update that
-//       RestClient::getUpdateInfo offers, its [VERSION] section given the package's
-//       "PackageDigest" and "PackageSignature", which clients check with the public key
-//       the command prints
+//   publish-update UPDATE_FILE PACKAGE [--key KEY.pem] [--name NAME]   (host paths; the
+//       update file is UTF-8 with [VERSION] "Version" of digits and dots; KEY.pem an Ed25519
+//       signing key, else the cloud's own; NAME defaults to the package's file name) - the
+//       client update that RestClient::getUpdateInfo offers, its [VERSION] section given
+//       the package's "PackageDigest" and "PackageSignature", which clients check with the
+//       public key the command prints
+//   update-key - the public key of the cloud's own signing key, which clients keep as their
+//       setting "UpdatePublicKey"; the key is made on first use, private to the cloud folder
 //   withdraw-update | show-update
 //   announce [--from NAME] [TITLE]   (TITLE, else all of standard input) - a system
 //       announcement in every account's messages
@@ -24,6 +26,7 @@
 #include "platform/wirenta/CloudUpdate.h"
 #include "platform/wirenta/PackageSignature.h"
 #include "platform/wirenta/RestClient.h"
+#include "platform/win32/Registry.h"
 #include "tools/cloudadmin/AdminCommand.h"
 #include "tools/cloudadmin/CloudAdmin.h"
 
@@ -124,6 +127,18 @@ std::string signedUpdateText(const std::string& text, const std::string& digest,
     return out;
 }
 
+// The cloud's own signing key (PEM), made on first use and readable by its owner only; the
+// lock keeps two first uses from making two keys.
+bool cloudSigningKey(CloudStore& store, std::string& pem) {
+    const std::string path = store.folder() + "/update-signing.pem";
+    win32::HostFileLock lock;
+    if (lock.lock(store.folder() + "/update-signing.lock", true) != ERROR_SUCCESS) return false;
+    bool exists = false;
+    if (win32::readHostFile(path, pem, exists) != ERROR_SUCCESS) return false;
+    if (exists) return !pem.empty();
+    return generateSigningKey(pem) && win32::writeHostFileAtomically(path, pem, 0600) == ERROR_SUCCESS;
+}
+
 int publishUpdate(CloudStore& store, const CommandLine& line, CommandStreams& io) {
     const std::string& updateFile = line.operands[0];
     const std::string& package = line.operands[1];
@@ -143,8 +158,9 @@ int publishUpdate(CloudStore& store, const CommandLine& line, CommandStreams& io
         return kExitFailure;
     }
     std::string key, bytes, signature, publicKey;
-    if (!line.has("--key") || !readHostFile(line.value("--key"), key)) {
-        io.err << "publish-update needs --key KEY.pem, a readable Ed25519 private key\n";
+    if (line.has("--key") ? !readHostFile(line.value("--key"), key) : !cloudSigningKey(store, key)) {
+        io.err << (line.has("--key") ? "--key must name a readable Ed25519 private key\n"
+                                     : "cannot read or make the cloud's signing key\n");
         return kExitFailure;
     }
     const std::string digest = readHostFile(package, bytes) ? packageDigestOf(bytes) : std::string();
@@ -168,6 +184,16 @@ int publishUpdate(CloudStore& store, const CommandLine& line, CommandStreams& io
     io.out << "published " << published.package << " for version " << version << " ("
            << published.size << " bytes, sha256 " << published.digest << ")\n"
            << "signed: clients check it with the public key " << publicKey << "\n";
+    return kExitOk;
+}
+
+int updateKey(CloudStore& store, const CommandLine&, CommandStreams& io) {
+    std::string key, publicKey;
+    if (!cloudSigningKey(store, key) || !publicKeyOf(key, publicKey)) {
+        io.err << "cannot read or make the cloud's signing key\n";
+        return kExitFailure;
+    }
+    io.out << publicKey << "\n";
     return kExitOk;
 }
 
@@ -264,8 +290,9 @@ int listMail(CloudStore& store, const CommandLine& line, CommandStreams& io) {
 
 const std::vector<AdminCommand>& releaseCommands() {
     static const std::vector<AdminCommand> commands = {
-        {"publish-update", "publish-update UPDATE_FILE PACKAGE --key KEY.pem [--name NAME]", 2, 2,
+        {"publish-update", "publish-update UPDATE_FILE PACKAGE [--key KEY.pem] [--name NAME]", 2, 2,
          {{"--name", true, {}}, {"--key", true, {}}}, publishUpdate},
+        {"update-key", "update-key   (the public key clients check updates with)", 0, 0, {}, updateKey},
         {"withdraw-update", "withdraw-update | show-update", 0, 0, {}, withdrawUpdate},
         {"show-update", nullptr, 0, 0, {}, showUpdate},
         {"announce", "announce [--from NAME] [TITLE]   (TITLE, else standard input)", 0, 1,

@@ -1,29 +1,43 @@
-// orvane-install FOLDER: the installer's registration of the install folder, the setting
-// value "AppPath" under HKEY_CURRENT_USER (a Windows path, e.g. "P:\" with the drive P:
-// mapped through ORVANE_DRIVES). Exit codes: 0 written, 1 not written, 2 usage.
+// orvane-install FOLDER [--update-key KEY]: the installer's registration of the install
+// folder, the setting value "AppPath" under HKEY_CURRENT_USER (a Windows path, e.g. "P:\"
+// with the drive P: mapped through ORVANE_DRIVES), and, when given, the public key that
+// client updates must be signed with, the setting value "UpdatePublicKey" (as
+// orvane-cloud-admin update-key prints it). Exit codes: 0 written, 1 not written, 2 usage.
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "foundation/RegistryValues.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/Unicode.h"
 
+namespace {
+
+LSTATUS writeSetting(HKEY key, const wchar_t* name, const std::wstring& value) {
+    std::vector<BYTE> data = win32::regTextData(value);
+    return RegSetValueExW(key, name, 0, REG_SZ, data.data(), static_cast<DWORD>(data.size()));
+}
+
+int usage() {
+    std::cerr << "usage: orvane-install FOLDER [--update-key KEY]\n";
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2 || argv[1][0] == '\0') {
-        std::cerr << "usage: orvane-install FOLDER\n";
-        return 2;
-    }
-    std::wstring folder = win32::fromUtf8(argv[1]);
+    const bool withKey = argc == 4 && std::string(argv[2]) == "--update-key";
+    if ((argc != 2 && !withKey) || argv[1][0] == '\0' || (withKey && argv[3][0] == '\0')) return usage();
     HKEY key = nullptr;
     LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, SettingKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                      KEY_SET_VALUE, nullptr, &key, nullptr);
     if (status == ERROR_SUCCESS) {
-        std::vector<BYTE> data = win32::regTextData(folder);
-        status = RegSetValueExW(key, L"AppPath", 0, REG_SZ, data.data(), static_cast<DWORD>(data.size()));
+        status = writeSetting(key, L"AppPath", win32::fromUtf8(argv[1]));
+        if (status == ERROR_SUCCESS && withKey) status = writeSetting(key, L"UpdatePublicKey", win32::fromUtf8(argv[3]));
         RegCloseKey(key);
     }
     if (status != ERROR_SUCCESS) {
-        std::cerr << "orvane-install: cannot write the install folder (error " << status << ")\n";
+        std::cerr << "orvane-install: cannot write the settings (error " << status << ")\n";
         return 1;
     }
     return 0;

@@ -37,4 +37,18 @@ TEST(PackageSignatureTest, OnlyTheKeysOwnerSignsADigestThatVerifies) {
     EXPECT_FALSE(publicKeyOf("", publicKey));
 }
 
+TEST(PackageSignatureTest, AGeneratedKeySignsAndEachGeneratedKeyIsItsOwn) {
+    std::string first, second, signature, firstPublic, secondPublic;
+    ASSERT_TRUE(generateSigningKey(first));
+    ASSERT_TRUE(generateSigningKey(second));
+    EXPECT_EQ(0u, first.find("-----BEGIN PRIVATE KEY-----"));
+    ASSERT_TRUE(publicKeyOf(first, firstPublic));
+    ASSERT_TRUE(publicKeyOf(second, secondPublic));
+    EXPECT_NE(firstPublic, secondPublic);
+    const std::string digest = packageDigestOf("package bytes");
+    ASSERT_TRUE(signPackageDigest(first, digest, signature));
+    EXPECT_TRUE(verifyPackageDigest(firstPublic, digest, signature));
+    EXPECT_FALSE(verifyPackageDigest(secondPublic, digest, signature));
+}
+
 }  // namespace

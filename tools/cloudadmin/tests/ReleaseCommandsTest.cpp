@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <list>
 #include <sstream>
 
@@ -91,6 +92,29 @@ TEST_F(ReleaseCommandsTest, PublishedUpdateRoundTripsToTheClient) {
     EXPECT_EQ(cloudadmin::kExitFailure, admin({"withdraw-update"}).code);
 }
 
+TEST_F(ReleaseCommandsTest, WithoutAKeyTheCloudSignsWithItsOwnWhosePublicKeyItPrints) {
+    Outcome printed = admin({"update-key"});
+    ASSERT_EQ(cloudadmin::kExitOk, printed.code) << printed.err;
+    ASSERT_EQ(45u, printed.out.size()) << printed.out;  // base64 of 32 bytes and a line end
+    const std::string publicKey = printed.out.substr(0, 44);
+    EXPECT_EQ(printed.out, admin({"update-key"}).out) << "one key per cloud";
+    const std::filesystem::perms perms = std::filesystem::status(dir_.path() + "/update-signing.pem").permissions();
+    EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, perms);
+
+    writeFile(files_.file("update.ini"), "[VERSION]\r\nVersion=5\r\n");
+    writeFile(files_.file("p.zip"), "package bytes");
+    Outcome published = admin({"publish-update", files_.file("update.ini"), files_.file("p.zip")});
+    ASSERT_EQ(cloudadmin::kExitOk, published.code) << published.err;
+    EXPECT_NE(std::string::npos, published.out.find("with the public key " + publicKey + "\n")) << published.out;
+    const std::string content = offer().content;
+    const auto field = [&](const std::string& name) {
+        const size_t start = content.find(name + "=") + name.size() + 1;
+        return content.substr(start, content.find("\r\n", start) - start);
+    };
+    EXPECT_TRUE(verifyPackageDigest(publicKey, packageDigestOf("package bytes"), field("PackageSignature")));
+    EXPECT_EQ(packageDigestOf("package bytes"), field("PackageDigest"));
+}
+
 TEST_F(ReleaseCommandsTest, PackageNameCanBeGiven) {
     writeFile(files_.file("update.ini"), "[VERSION]\r\nVersion=5\r\n");
     writeFile(files_.file("build-output.bin"), "x");
@@ -134,7 +158,6 @@ TEST_F(ReleaseCommandsTest, BadPublicationsFailWithAReasonAndKeepTheOffer) {
         {{"publish-update", files_.file("update.ini"), files_.file("p.zip"), "--name",
           "../../x.zip"},
          cloudadmin::kExitFailure},
-        {{"publish-update", files_.file("update.ini"), files_.file("p.zip")}, cloudadmin::kExitFailure},
         {{"publish-update", files_.file("update.ini"), files_.file("p.zip"), "--key", files_.file("none.pem")},
          cloudadmin::kExitFailure},
         {{"publish-update", files_.file("update.ini"), files_.file("p.zip"), "--key", files_.file("bad.pem")},

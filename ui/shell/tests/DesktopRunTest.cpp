@@ -1,23 +1,32 @@
 // End to end, as a user runs it: the run command's steps on this test's scratch home start
 // orvane-desk signed in; a second start brings it up, the sender's command 300 raises the
-// badge, the local service answers on its published port, and stop ends the process after
+// badge, the local service answers on its published port, an update the demo cloud
+// publishes installs with the key the steps registered, and stop ends the process after
 // the shut-down steps in their order.
 #include <gtest/gtest.h>
 
+#include <minizip/zip.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "foundation/RegistryValues.h"
+#include "foundation/ZipUtil.h"
+#include "platform/tomrel/UserContextMgr.h"
 #include "platform/win32/Events.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/Launcher.h"
+#include "platform/wirenta/tests/SigningKeys.h"
 #include "service/tests/ServiceClients.h"
 #include "testing/ProcessRuns.h"
 #include "testing/TestEnvironment.h"
 #include "ui/shell/ProgramEntry.h"
+#include "ui/shell/UpgradePackage.h"
 
 namespace {
 
@@ -47,6 +56,36 @@ bool instanceRuns() {
 
 size_t positionIn(const std::string& text, const std::string& line) { return text.find(line); }
 
+// Publishes a package holding a setup program through the admin command, with the cloud's
+// own key or with the key file given.
+void publishUpdate(const std::string& keyFile = "") {
+    const std::string folder = home() + "/release";  // C: is the home folder
+    std::filesystem::create_directories(folder);
+    orvane::testing::writeFile(folder + "/setup.exe", "#!setup");
+    orvane::testing::writeFile(folder + "/update.ini", "[VERSION]\r\nVersion=9.0.0.1\r\nUpdateType=0\r\n");
+    zipFile zip = ZipCreate("C:\\release\\OrvaneBackUp.zip");
+    ASSERT_NE(nullptr, zip);
+    ASSERT_TRUE(ZipAddFile(zip, "setup.exe", "C:\\release\\setup.exe", false));
+    zipClose(zip, nullptr);
+    std::string command = "'" + kBuild + "/tools/cloudadmin/orvane-cloud-admin' publish-update '" + folder +
+                          "/update.ini' '" + folder + "/OrvaneBackUp.zip'";
+    if (!keyFile.empty()) command += " --key '" + keyFile + "'";
+    std::string out;
+    ASSERT_EQ(0, run(command, &out)) << out;
+}
+
+// The client's upgrade steps, as the notice's upgrade button runs them; the setup it
+// started, if any.
+std::vector<win32::LaunchRequest> upgradeOnce() {
+    win32::RecordingLauncher launcher;
+    win32::setLauncher(&launcher);
+    Orvane::UpgradePackage upgrade(UserContextMgr::getInstance()->createUserContext(1));
+    EXPECT_TRUE(upgrade.saveConfig());
+    upgrade.install(false);
+    win32::resetLauncher();
+    return launcher.requests();
+}
+
 }  // namespace
 
 TEST(DesktopRunTest, TheRunCommandStartsTheProgramThatAnswersAndStopsInOrder) {
@@ -75,6 +114,22 @@ TEST(DesktopRunTest, TheRunCommandStartsTheProgramThatAnswersAndStopsInOrder) {
     ASSERT_EQ(0, readRegString(HKEY_CURRENT_USER, L"CLSID\\{8E2A4F61-D39C-4B05-9A7E-3F5C1D28B6E4}", L"Port", portText));
     courivo::testing::ServiceClient client(std::stoi(portText));
     EXPECT_EQ(0, client->getServiceStatus());
+
+    // The steps registered the cloud's own signing key: what it signs installs, nothing else.
+    std::wstring registered;
+    ASSERT_EQ(0, readRegString(HKEY_CURRENT_USER, SettingKey, Orvane::UpgradePackage::kPublicKeyValue, registered));
+    ASSERT_EQ(0, run("'" + kBuild + "/tools/cloudadmin/orvane-cloud-admin' update-key", &out)) << out;
+    EXPECT_EQ(out, std::string(registered.begin(), registered.end()) + "\n");
+    publishUpdate();
+    std::vector<win32::LaunchRequest> setups = upgradeOnce();
+    ASSERT_EQ(1u, setups.size());
+    EXPECT_NE(std::wstring::npos, setups[0].program.find(L"\\setup.exe")) << std::string(setups[0].program.begin(), setups[0].program.end());
+    EXPECT_EQ(std::vector<std::wstring>{L"/U"}, setups[0].arguments);
+    const std::string otherKey = orvane::testing::sandboxDir() + "/other.pem";
+    orvane::testing::writeFile(otherKey, testing_keys::kOtherPrivateKey);
+    publishUpdate(otherKey);
+    EXPECT_TRUE(upgradeOnce().empty()) << "a package signed with another key is refused";
+    ASSERT_EQ(0, run("'" + kBuild + "/tools/cloudadmin/orvane-cloud-admin' withdraw-update", &out)) << out;
 
     // The window's picture, as its user would see it.
     const std::string picture = orvane::testing::sandboxDir() + "/main.png";
