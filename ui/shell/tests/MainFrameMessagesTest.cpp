@@ -15,7 +15,10 @@
 #include "platform/win32/Timers.h"
 #include "platform/win32/Tooltips.h"
 #include "platform/win32/Tray.h"
+#include "platform/duilib/UITabLayout.h"
 #include "ui/shell/NotifyIconMgr.h"
+#include "ui/shell/SettingFrame.h"
+#include "ui/shell/tests/LoginFakes.h"
 #include "ui/shell/tests/MainFrameFixture.h"
 #include "ui/toolkit/NoticeFrame.h"
 
@@ -62,6 +65,8 @@ protected:
 
     HWND hwnd_ = nullptr;
     win32::RecordingLauncher launcher_;
+    // A context for the windows that read the user's record, such as the settings window.
+    Orvane::testing::LoginContext signedIn_;
 };
 
 struct BadgeCase {
@@ -212,6 +217,34 @@ TEST_F(MainFrameMessagesTest, TheUserMenuOpensAtItsButtonAndItsItemsActOnTheSess
     notify(L"btn_userName", DUI_MSGTYPE_MENUITEMCLICK, 2);
     EXPECT_EQ(1, getUserConfigInt(L"USERINFO", L"IsLogOut", -1));
     EXPECT_TRUE(win32::quitPending());
+}
+
+TEST_F(MainFrameMessagesTest, TheTraysSettingsItemOpensOneSettingsWindowOwnedByTheMainWindow) {
+    ScriptedServices::Script script;
+    script.context = &signedIn_;
+    ASSERT_NE(nullptr, startWith(script));
+    int shown = 0;
+    HWND settings = nullptr;
+    // Menu index 1 opens the advanced page; choosing settings again meanwhile opens no second window.
+    driver_.AnswerNextModal(CSettingFrame::kClassName, [&](DuiLib::CWindowWnd& window) {
+        ++shown;
+        settings = window.GetHWND();
+        EXPECT_EQ(hwnd_, GetWindow(settings, GW_OWNER));
+        EXPECT_EQ(2, static_cast<DuiLib::CTabLayoutUI*>(driver_.Find(settings, L"Setting_tab"))->GetCurSel());
+        notify(L"notify_icon", DUI_MSGTYPE_MENUITEMCLICK, NotifyIconMgr::kSettings, 1);
+        EXPECT_TRUE(driver_.Click(settings, L"settingFrame_btnCancel"));
+    });
+    notify(L"notify_icon", DUI_MSGTYPE_MENUITEMCLICK, NotifyIconMgr::kSettings, 1);
+    EXPECT_EQ(1, shown);
+    EXPECT_FALSE(IsWindow(settings)) << "Cancel without a change closes it";
+    // Once closed, the user menu's item opens it again, on the account page.
+    driver_.AnswerNextModal(CSettingFrame::kClassName, [&](DuiLib::CWindowWnd& window) {
+        ++shown;
+        EXPECT_EQ(0, static_cast<DuiLib::CTabLayoutUI*>(driver_.Find(window.GetHWND(), L"Setting_tab"))->GetCurSel());
+        window.Close(IDCANCEL);
+    });
+    notify(L"btn_userName", DUI_MSGTYPE_MENUITEMCLICK, 0);
+    EXPECT_EQ(2, shown);
 }
 
 TEST_F(MainFrameMessagesTest, TheTitleButtonsEscAndTheCloseCommandOnlyHideTheWindow) {
