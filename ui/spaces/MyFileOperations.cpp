@@ -22,6 +22,7 @@
 #include "platform/tomrel/UserInfoMgr.h"
 #include "platform/win32/Time.h"
 #include "ui/spaces/MyFileMgrImpl.h"
+#include "ui/spaces/LocalDownload.h"
 #include "ui/spaces/NameConflict.h"
 #include "ui/spaces/OpenFileCache.h"
 #include "ui/spaces/PageControls.h"
@@ -226,23 +227,8 @@ void MyFileMgrImpl::downloadClick(TNotifyUI&) {
 }
 
 void MyFileMgrImpl::downloadSelection() {
-    if (m_selection.empty() || m_downloadChooserOpen) return;
-    std::wstring folder = getUserConfigString(L"SETTINGS", L"DownloadPath", L"");
-    if (folder.empty()) {
-        ShellCommonFileDialogParam param;
-        param.type = ShellCommonFileDialogParam::OneFolder;
-        std::list<std::wstring> paths;
-        m_downloadChooserOpen = true;
-        const bool confirmed = m_dialogs->chooseLocal(param, paths);
-        m_downloadChooserOpen = false;
-        if (!confirmed) return;
-        if (paths.size() != 1 || !pathExists(paths.front())) {
-            whileModal([&] { m_dialogs->ask(0, NoticeParam::Warning, L"msg_setting_savetile", L"msg_setsyncdir_invalidpath"); });
-            return;
-        }
-        folder = paths.front();
-    }
-    m_dialogs->startDownload(selectedNodes(), folder, false);
+    if (m_selection.empty()) return;
+    downloadToLocalFolder(*m_dialogs, selectedNodes(), m_downloadChooserOpen, [this](const std::function<void()>& step) { whileModal(step); });
 }
 
 bool MyFileMgrImpl::uploadTo(const std::list<std::wstring>& paths, const UIFileNode& target) {

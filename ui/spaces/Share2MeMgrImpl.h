@@ -154,7 +154,7 @@ private:
     // Set from the interface thread only; atomic so that a look from elsewhere never races.
     std::atomic<bool> m_nextPage{false};
     bool m_reloadRequested = false;
-    std::atomic<bool> m_downloadChooserOpen{false};
+    bool m_downloadChooserOpen = false;
     LoginUserInfo m_user;
     HWND m_selectWindow = nullptr;
 };

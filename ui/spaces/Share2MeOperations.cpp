@@ -19,6 +19,7 @@
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
+#include "ui/spaces/LocalDownload.h"
 #include "ui/spaces/NameConflict.h"
 #include "ui/spaces/OpenFileCache.h"
 #include "ui/spaces/PageControls.h"
@@ -110,23 +111,7 @@ void Share2MeMgrImpl::downloadClick(TNotifyUI&) {
 }
 
 void Share2MeMgrImpl::downloadNodes(const std::list<UIFileNode>& nodes) {
-    if (nodes.empty() || m_downloadChooserOpen.load()) return;
-    std::wstring folder = getUserConfigString(L"SETTINGS", L"DownloadPath", L"");
-    if (folder.empty()) {
-        ShellCommonFileDialogParam param;
-        param.type = ShellCommonFileDialogParam::OneFolder;
-        std::list<std::wstring> paths;
-        m_downloadChooserOpen.store(true);
-        const bool confirmed = m_dialogs->chooseLocal(param, paths);
-        m_downloadChooserOpen.store(false);
-        if (!confirmed) return;
-        if (paths.size() != 1 || !pathExists(paths.front())) {
-            whileModal([&] { m_dialogs->ask(0, NoticeParam::Warning, L"msg_setting_savetile", L"msg_setsyncdir_invalidpath"); });
-            return;
-        }
-        folder = paths.front();
-    }
-    m_dialogs->startDownload(nodes, folder, false);
+    downloadToLocalFolder(*m_dialogs, nodes, m_downloadChooserOpen, [this](const std::function<void()>& step) { whileModal(step); });
 }
 
 bool Share2MeMgrImpl::uploadTo(const std::list<std::wstring>& paths) {

@@ -12,6 +12,7 @@
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
+#include "ui/spaces/LocalDownload.h"
 #include "ui/spaces/NameConflict.h"
 #include "ui/spaces/OpenFileCache.h"
 #include "ui/spaces/ServerTask.h"
@@ -91,23 +92,8 @@ void TeamSpaceMgrImpl::downloadClick(TNotifyUI&) {
 }
 
 void TeamSpaceMgrImpl::downloadNodes(const std::list<UIFileNode>& nodes) {
-    if (nodes.empty() || m_downloadChooserOpen || !currentAllows(SyncFileSystemMgr::kRightDownload)) return;
-    std::wstring folder = getUserConfigString(L"SETTINGS", L"DownloadPath", L"");
-    if (folder.empty()) {
-        ShellCommonFileDialogParam param;
-        param.type = 2;
-        std::list<std::wstring> paths;
-        m_downloadChooserOpen = true;
-        const bool chosen = m_dialogs->chooseLocal(param, paths);
-        m_downloadChooserOpen = false;
-        if (!chosen) return;
-        if (paths.size() != 1 || !pathExists(paths.front())) {
-            m_dialogs->ask(0, NoticeParam::Warning, L"msg_setting_savetile", L"msg_setsyncdir_invalidpath");
-            return;
-        }
-        folder = paths.front();
-    }
-    m_dialogs->startDownload(nodes, folder, false);
+    if (!currentAllows(SyncFileSystemMgr::kRightDownload)) return;
+    downloadToLocalFolder(*m_dialogs, nodes, m_downloadChooserOpen);
 }
 
 void TeamSpaceMgrImpl::deleteSelection(TNotifyUI&) {
