@@ -96,15 +96,7 @@ CSettingFrame::~CSettingFrame() {
 
 UINT CSettingFrame::showModal(UserContext* context, HWND owner, int startPage) {
     CSettingFrame frame(context, startPage);
-    if (frame.Create(owner, L"DUI_SETTING", WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, 0) == nullptr) return 0;
-    frame.CenterWindow();
-    return frame.ShowModal();
-}
-
-DuiLib::CDuiString CSettingFrame::GetSkinFolder() { return globalLangText().getSkinFolder(); }
-
-LRESULT CSettingFrame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return WindowImplBase::HandleMessage(msg, wParam, lParam);
+    return frame.runModal(owner, L"DUI_SETTING");
 }
 
 void CSettingFrame::InitWindow() {

@@ -6,8 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/duilib/WindowImplBase.h"
-#include "ui/toolkit/DialogBuilderCallbackImpl.h"
+#include "ui/toolkit/CaptionDialog.h"
 
 class UserContext;
 
@@ -32,7 +31,7 @@ struct SpeedLimit {
     static SpeedLimit of(int64_t storedBytes);
 };
 
-class CSettingFrame : public DuiLib::WindowImplBase {
+class CSettingFrame : public CaptionDialog {
 public:
     static constexpr const wchar_t* kClassName = L"DUI_SETTINGFRAME_CLS_NAME";
     static constexpr const wchar_t* kSkinFile = L"settingFrame.xml";
@@ -43,7 +42,8 @@ public:
     CSettingFrame(UserContext* context, int startPage);
     ~CSettingFrame() override;
 
-    // Makes the window for the owner, shows it modally and deletes it; the modal result.
+    // Makes the window for the owner, shows it modally and deletes it; the modal result
+    // ((UINT)-1 when no window could be made).
     static UINT showModal(UserContext* context, HWND owner, int startPage);
 
     void Notify(DuiLib::TNotifyUI& msg) override;
@@ -54,12 +54,7 @@ public:
 protected:
     LPCTSTR GetWindowClassName() const override { return kClassName; }
     void InitWindow() override;
-    DuiLib::CDuiString GetSkinFolder() override;
     DuiLib::CDuiString GetSkinFile() override { return kSkinFile; }
-    DuiLib::CControlUI* CreateControl(LPCTSTR className) override {
-        return DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
-    }
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void findControls();

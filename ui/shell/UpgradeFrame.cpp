@@ -42,8 +42,6 @@ void UpgradeFrame::show() {
     if (pictureWindow != nullptr && IsWindow(pictureWindow)) SetActiveWindow(pictureWindow);
 }
 
-DuiLib::CDuiString UpgradeFrame::GetSkinFolder() { return globalLangText().getSkinFolder(); }
-
 void UpgradeFrame::InitWindow() {
     const LONG style = GetWindowLongW(GetHWND(), GWL_STYLE);
     SetWindowLongW(GetHWND(), GWL_STYLE, style & ~(WS_CAPTION | WS_THICKFRAME));

@@ -6,16 +6,15 @@
 // when any step fails. Interface thread only.
 #include <memory>
 
-#include "platform/duilib/WindowImplBase.h"
 #include "ui/shell/UpgradeMgr.h"
 #include "ui/shell/UpgradePackage.h"
-#include "ui/toolkit/DialogBuilderCallbackImpl.h"
+#include "ui/toolkit/CaptionDialog.h"
 
 namespace Orvane {
 
 class CIrregularWindow;
 
-class UpgradeFrame : public DuiLib::WindowImplBase, public UpgradeMgr {
+class UpgradeFrame : public CaptionDialog, public UpgradeMgr {
 public:
     static constexpr const wchar_t* kClassName = L"OrvaneUpgradeFrame";
     static constexpr const wchar_t* kSkinFile = L"UpgradeDailog.xml";
@@ -32,11 +31,7 @@ public:
 protected:
     LPCTSTR GetWindowClassName() const override { return kClassName; }
     void InitWindow() override;
-    DuiLib::CDuiString GetSkinFolder() override;
     DuiLib::CDuiString GetSkinFile() override { return kSkinFile; }
-    DuiLib::CControlUI* CreateControl(LPCTSTR className) override {
-        return DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
-    }
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
