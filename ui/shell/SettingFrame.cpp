@@ -17,6 +17,7 @@
 #include "platform/tomrel/UserContext.h"
 #include "platform/win32/Launcher.h"
 #include "platform/win32/Unicode.h"
+#include "ui/toolkit/EditTip.h"
 #include "ui/toolkit/NoticeFrame.h"
 #include "ui/toolkit/NoticeFrameMgr.h"
 #include "ui/toolkit/SearchTxt.h"
@@ -92,6 +93,7 @@ CSettingFrame::CSettingFrame(UserContext* context, int startPage) : context_(con
 
 CSettingFrame::~CSettingFrame() {
     if (notices_) notices_->closeAll();
+    if (SkinPopupWindow::isAlive(tipWindow_)) ::DestroyWindow(tipWindow_);
 }
 
 UINT CSettingFrame::showModal(UserContext* context, HWND owner, int startPage) {
@@ -187,6 +189,10 @@ void CSettingFrame::Notify(DuiLib::TNotifyUI& msg) {
         if (numberOf(msg.pSender) < SpeedLimit::kMinSpeedKb) {
             msg.pSender->SetText(std::to_wstring(SpeedLimit::kMinSpeedKb).c_str());
         }
+    } else if (msg.sType == L"editinvalidcharacter") {
+        showCharacterTip(msg.pSender);
+    } else if (msg.sType == L"editrestornormal") {
+        hideCharacterTip();
     } else if (msg.sType == DUI_MSGTYPE_CLICK) {
         OnClick(msg);
         return;
@@ -195,6 +201,22 @@ void CSettingFrame::Notify(DuiLib::TNotifyUI& msg) {
         return;
     }
     WindowImplBase::Notify(msg);
+}
+
+void CSettingFrame::showCharacterTip(DuiLib::CControlUI* edit) {
+    auto* limited = dynamic_cast<CSearchTxtUI*>(edit);
+    if (limited == nullptr) return;
+    if (!SkinPopupWindow::isAlive(tipWindow_)) {
+        tip_ = EditTip::create(GetHWND());
+        tipWindow_ = tip_ != nullptr ? tip_->GetHWND() : nullptr;
+    }
+    if (tip_ == nullptr) return;
+    tip_->showUnder(edit->GetPos(), globalLangText().getCommonText(L"common_tooltip_character") + L"(" +
+                                        limited->charLimit() + L")");
+}
+
+void CSettingFrame::hideCharacterTip() {
+    if (SkinPopupWindow::isAlive(tipWindow_)) tip_->hide();
 }
 
 void CSettingFrame::OnSelectChanged(DuiLib::TNotifyUI& msg) {

@@ -19,6 +19,7 @@ class COptionUI;
 namespace Orvane {
 
 class CSearchTxtUI;
+class EditTip;
 class NoticeFrameMgr;
 
 // How a stored speed limit (bytes per second, 0 = none) shows: on with its KB/s when at
@@ -45,6 +46,9 @@ public:
     // Makes the window for the owner, shows it modally and deletes it; the modal result
     // ((UINT)-1 when no window could be made).
     static UINT showModal(UserContext* context, HWND owner, int startPage);
+
+    // The tip window, null before the first refused character.
+    HWND tipWindow() const { return tipWindow_; }
 
     void Notify(DuiLib::TNotifyUI& msg) override;
     void OnClick(DuiLib::TNotifyUI& msg) override;
@@ -75,12 +79,17 @@ private:
     void confirmClose();
     std::wstring chooseDownloadFolder();
     void openAccountPage();
+    // The tip under an edit that refused a character, made on first use.
+    void showCharacterTip(DuiLib::CControlUI* edit);
+    void hideCharacterTip();
 
     UserContext* context_;
     int startPage_;
     std::unique_ptr<NoticeFrameMgr> notices_;
     std::wstring accountPage_;
     bool choosing_ = false;
+    EditTip* tip_ = nullptr;  // lives as long as its window
+    HWND tipWindow_ = nullptr;
 
     DuiLib::CControlUI* tab_ = nullptr;
     DuiLib::CComboUI* threads_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "platform/duilib/UIManager.h"
+
 namespace Orvane {
 
 CSearchTxtUI::CSearchTxtUI() { showPlaceholder(); }
@@ -71,10 +73,28 @@ bool CSearchTxtUI::onFocusLost() {
     return false;
 }
 
+bool CSearchTxtUI::refuseCharacter(wchar_t ch) {
+    if (m_charLimit.empty()) return false;
+    if (ch != L' ' && m_charLimit.find(ch) != std::wstring::npos) {
+        notifyWindow(L"editinvalidcharacter");
+        return true;
+    }
+    notifyWindow(L"editrestornormal");
+    return false;
+}
+
+void CSearchTxtUI::notifyWindow(const wchar_t* type) {
+    if (m_pManager != nullptr) m_pManager->SendNotify(this, type);
+}
+
 void CSearchTxtUI::DoEvent(DuiLib::TEventUI& event) {
     switch (event.Type) {
         case DuiLib::UIEVENT_SETFOCUS: onFocusGained(); break;
+        case DuiLib::UIEVENT_CHAR:
+            if (refuseCharacter(static_cast<wchar_t>(event.chKey))) return;
+            break;
         case DuiLib::UIEVENT_KILLFOCUS:
+            if (!m_charLimit.empty()) notifyWindow(L"editrestornormal");
             if (onFocusLost()) return;
             break;
         case DuiLib::UIEVENT_MOUSEENTER:

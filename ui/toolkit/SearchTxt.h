@@ -1,7 +1,10 @@
 #pragma once
 // CSearchTxtUI ("SearchTxt"): a search field that shows a grey placeholder while empty and
 // unfocused, never hands the placeholder out as its text, and puts a frame image on its
-// parent (a horizontal layout) for the normal, hovered and focused looks.
+// parent (a horizontal layout) for the normal, hovered and focused looks. With "limitchars"
+// a typed character of that list (a blank never counts) is dropped and the window told
+// through "editinvalidcharacter"; any other character, and losing the focus, send
+// "editrestornormal".
 #include <string>
 
 #include "platform/duilib/UIEdit.h"
@@ -37,6 +40,9 @@ private:
     // True when the event was handled completely.
     bool onFocusLost();
     void onFocusGained();
+    // True when the character is refused (and the window was told).
+    bool refuseCharacter(wchar_t ch);
+    void notifyWindow(const wchar_t* type);
 
     DuiLib::CDuiString m_placeholder = L"search";
     bool m_placeholderShown = true;

@@ -2,8 +2,10 @@
 // the folder checks, the linked login options and the auto-start helper.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
+#include "foundation/LangText.h"
 #include "foundation/PathUtil.h"
 #include "foundation/RegistryValues.h"
 #include "foundation/UserConfig.h"
@@ -15,6 +17,7 @@
 #include "ui/shell/SettingFrame.h"
 #include "ui/shell/tests/LoginFakes.h"
 #include "ui/shell/tests/LoginTestSupport.h"
+#include "ui/toolkit/EditTip.h"
 #include "ui/toolkit/NoticeFrame.h"
 
 namespace Orvane {
@@ -270,6 +273,49 @@ TEST_F(SettingFrameTest, EachPagePictured) {
         testing::keepPicture(hwnd, "settings-advanced");
         EXPECT_EQ(1, static_cast<DuiLib::CTabLayoutUI*>(CUITestDriver::Find(hwnd, L"Setting_tab"))->GetCurSel() - 1);
     });
+}
+
+TEST_F(SettingFrameTest, ARefusedCharacterOfTheFolderShowsATipUnderTheEditUntilAnotherIsTyped) {
+    setUserConfigString(L"SETTINGS", L"DownloadPath", L"C:\\Downloads");
+    HWND tip = nullptr;
+    driver_.AnswerNextModal(CSettingFrame::kClassName, [&](DuiLib::CWindowWnd& window) {
+        auto& frame = dynamic_cast<CSettingFrame&>(window);
+        HWND hwnd = frame.GetHWND();
+        EXPECT_TRUE(driver_.Click(hwnd, L"leftRegion_transfer_Setting"));
+        DuiLib::CControlUI* edit = CUITestDriver::Find(hwnd, L"settingFrame_transfer_edtAutodir");
+        EXPECT_TRUE(driver_.Type(edit, L"\\Da*"));
+        tip = frame.tipWindow();
+        ASSERT_NE(nullptr, tip);
+        EXPECT_TRUE(IsWindowVisible(tip));
+        EXPECT_EQ(hwnd, GetWindow(tip, GW_OWNER));
+        const std::wstring expected =
+            LangText().getCommonText(L"common_tooltip_character") + L"(/ * ? \" < > |)";
+        EXPECT_EQ(expected, textOf(tip, L"editTip_text"));
+        // Centred under the edit.
+        RECT at{0, 0, 0, 0};
+        GetWindowRect(tip, &at);
+        const RECT pos = edit->GetPos();
+        POINT corners[2] = {{pos.left, pos.top}, {pos.right, pos.bottom}};
+        for (POINT& corner : corners) ClientToScreen(hwnd, &corner);
+        const RECT under{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+        EXPECT_EQ(under.bottom + EditTip::kGap, at.top);
+        EXPECT_LE(std::abs((at.left + at.right) - (under.left + under.right)), 1);
+        EXPECT_EQ(EditTip::kHeight, at.bottom - at.top);
+        testing::keepPicture(hwnd, "settings-folder-refused");
+        testing::keepPicture(tip, "settings-folder-tip");
+        EXPECT_TRUE(driver_.Type(edit, L"ta"));
+        EXPECT_FALSE(IsWindowVisible(tip)) << "the last character was let through";
+        EXPECT_TRUE(driver_.Type(edit, L"| ?"));
+        EXPECT_TRUE(IsWindowVisible(tip));
+        EXPECT_EQ(std::wstring::npos, textOf(hwnd, L"settingFrame_transfer_edtAutodir").find_first_of(L"*|?"));
+        EXPECT_NE(std::wstring::npos, textOf(hwnd, L"settingFrame_transfer_edtAutodir").find(L"Data"));
+        // Leaving the edit hides it too.
+        CUITestDriver::ManagerOf(hwnd)->SetFocus(nullptr);
+        EXPECT_FALSE(IsWindowVisible(tip));
+        window.Close(IDCANCEL);
+    });
+    CSettingFrame::showModal(&ctx_, nullptr, 0);
+    EXPECT_FALSE(IsWindow(tip)) << "the tip goes with the window";
 }
 
 }  // namespace

@@ -113,15 +113,39 @@ TEST_F(SearchTxtTest, ThePlaceholderIsShownGreyButNeverReturned) {
     EXPECT_TRUE(search_->isPlaceholderShown());
 }
 
+TEST_F(SearchTxtTest, ALimitedCharacterIsDroppedAndTheWindowToldOfEachCharacter) {
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* text;
+        const wchar_t* told;
+    } cases[] = {
+        {L"a", L"a", L"editrestornormal"},
+        {L"7", L"a", L"editinvalidcharacter"},
+        {L" ", L"a ", L"editrestornormal"},  // a blank is never refused
+        {L"b", L"a b", L"editrestornormal"},
+    };
+    search_->SetFocus();
+    for (const auto& c : cases) {
+        window_->ClearNotifications();
+        driver_.Type(search_, c.typed);
+        EXPECT_EQ(search_->GetText(), c.text) << c.typed;
+        const std::wstring told = window_->NotificationTypes(L"search").GetData();
+        EXPECT_EQ(0u, told.find(c.told)) << c.typed << ": " << told;
+    }
+    window_->ClearNotifications();
+    DuiLib::CUITestDriver::Find(window_->GetHWND(), L"other")->SetFocus();
+    EXPECT_EQ(0, window_->NotificationTypes(L"search").Find(L"editrestornormal")) << "leaving the box too";
+}
+
 TEST_F(SearchTxtTest, FocusClearsThePlaceholderAndLeavingEmptyBringsItBack) {
     search_->SetFocus();
     EXPECT_FALSE(search_->isPlaceholderShown());
     EXPECT_EQ(search_->DuiLib::CEditUI::GetText(), L"");
     EXPECT_EQ(frame(), CSearchTxtUI::kFocusedFrame);
-    driver_.Type(search_, L"q3");
-    EXPECT_EQ(search_->GetText(), L"q3");
+    driver_.Type(search_, L"qz");
+    EXPECT_EQ(search_->GetText(), L"qz");
     DuiLib::CUITestDriver::Find(window_->GetHWND(), L"other")->SetFocus();
-    EXPECT_EQ(search_->GetText(), L"q3");
+    EXPECT_EQ(search_->GetText(), L"qz");
     EXPECT_EQ(frame(), CSearchTxtUI::kFocusedFrame);  // a kept text keeps the frame
     search_->SetFocus();
     search_->DuiLib::CEditUI::SetText(L"");
