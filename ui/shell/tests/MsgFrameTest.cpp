@@ -402,12 +402,9 @@ protected:
         member.role = "viewer";
         std::vector<tomrel::cloud::ShareRow> added;
         EXPECT_EQ(0, tomrel::cloud::ShareTable(store_).putMembers({member}, added));
-        MsgRecord m = message(1, 1);
+        MsgRecord m = aboutNode(message(1, 1), file.id, "plan.xlsx", 1);
         m.senderId = bob_;
         m.senderName = "Bob";
-        m.nodeId = file.id;
-        m.nodeName = "plan.xlsx";
-        m.nodeType = 1;
         return m;
     }
     // A folder "Reports" made in the team space; the message telling of it.
@@ -417,12 +414,14 @@ protected:
         root.id = 0;
         FILE_DIR_INFO made;
         EXPECT_EQ(0, team->getSyncFileSystemMgr()->createFolder(root, L"Reports", made, 3));
-        MsgRecord m = message(2, 3);
+        MsgRecord m = aboutNode(message(2, 3), made.id, "Reports", 0);
         m.teamSpaceId = ops_;
-        m.teamSpaceName = "Ops";
-        m.nodeId = made.id;
-        m.nodeName = "Reports";
-        m.nodeType = 0;
+        return m;
+    }
+    static MsgRecord aboutNode(MsgRecord m, int64_t id, const char* name, int type) {
+        m.nodeId = id;
+        m.nodeName = name;
+        m.nodeType = type;
         return m;
     }
     static std::wstring windowsPathOf(const std::string& host) {

@@ -18,6 +18,7 @@
 #include "platform/tomrel/AsyncTaskMgr.h"
 #include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/tests/NullUserContext.h"
+#include "platform/tomrel/tests/RecordingNotifyMgr.h"
 #include "platform/win32/Launcher.h"
 #include "platform/win32/Locale.h"
 #include "testing/InstallFolder.h"
@@ -186,25 +187,12 @@ public:
     int startAnswer = 0;
 };
 
-class FakeNotify : public NotifyMgr {
-public:
-    int notify(NotifyCommand& command) override {
-        sent.push_back(command);
-        return 0;
-    }
-    int addNotify(int64_t) override { return 0; }
-    int removeNotify(int64_t) override { return 0; }
-    int addReceiver(NotifyReceiver*) override { return 0; }
-    int removeReceiver(NotifyReceiver*) override { return 0; }
-    std::vector<NotifyCommand> sent;
-};
-
 class FakeContext : public tomrel::testing::NullUserContext {
 public:
     AsyncTaskMgr* getAsyncTaskMgr() override { return &tasks; }
     NotifyMgr* getNotifyMgr() override { return &notify; }
     FakeTaskMgr tasks;
-    FakeNotify notify;
+    tomrel::testing::RecordingNotifyMgr notify;
 };
 
 // What the main window does with the page's posted message: the error list of the row.

@@ -379,14 +379,14 @@ TEST_F(TransTaskPageTest, CompletedRowsLinkToTheirSpaceOrFolderAndCanBeRemoved) 
     for (int i = 0; i < 4; ++i) {
         notifyPage(L"itemComplete_Link_click", row(i, completedList())->FindSubControl(L"transTask_itemComplete_Link"));
     }
-    ASSERT_EQ(3u, ctx_.notify.sent.size());
-    EXPECT_EQ(2231, ctx_.notify.sent[0].code);
-    EXPECT_EQ(2241, ctx_.notify.sent[1].code);
-    EXPECT_EQ(2251, ctx_.notify.sent[2].code);
-    EXPECT_EQ(L"42", ctx_.notify.sent[2].p0);
-    EXPECT_EQ(L"n.txt", ctx_.notify.sent[2].p1);
-    EXPECT_EQ(L"7", ctx_.notify.sent[2].p2);
-    EXPECT_EQ(L"Team", ctx_.notify.sent[2].p3);
+    ASSERT_EQ(3u, ctx_.notify.commands.size());
+    EXPECT_EQ(2231, ctx_.notify.commands[0].code);
+    EXPECT_EQ(2241, ctx_.notify.commands[1].code);
+    EXPECT_EQ(2251, ctx_.notify.commands[2].code);
+    EXPECT_EQ(L"42", ctx_.notify.commands[2].p0);
+    EXPECT_EQ(L"n.txt", ctx_.notify.commands[2].p1);
+    EXPECT_EQ(L"7", ctx_.notify.commands[2].p2);
+    EXPECT_EQ(L"Team", ctx_.notify.commands[2].p3);
     notifyPage(L"itemComplete_delete_click", row(0, completedList())->FindSubControl(L"transTask_itemComplete_delete"));
     EXPECT_EQ(3, completedList()->GetCount());
     notifyPage(L"complete_clearAll_click", find(L"transTask_complete_clearAll"));
