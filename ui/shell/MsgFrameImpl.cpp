@@ -28,8 +28,8 @@
 #include "ui/toolkit/DialogBuilderCallbackImpl.h"
 #include "ui/toolkit/MsgFrameElement.h"
 #include "ui/toolkit/NoticeFrame.h"
-#include "ui/toolkit/NoticeParam.h"
 #include "ui/toolkit/NoticeFrameMgr.h"
+#include "ui/toolkit/NoticeParam.h"
 #include "ui/toolkit/SimpleNoticeFrame.h"
 
 namespace Orvane {
@@ -280,8 +280,8 @@ void MsgFrameImpl::view(DuiLib::TNotifyUI& msg) {
 bool MsgFrameImpl::fileNodeOf(const MsgItemData& message, UIFileNode& node) {
     if (ctx_ == nullptr) return false;
     if (message.kind == kSharedFile) {
-        node.userContext = UserContextMgr::getInstance()->createUserContext(ctx_, message.senderId, UserContextType_ShareUser,
-                                                                            win32::fromUtf8(message.senderName));
+        node.userContext = UserContextMgr::getInstance()->createUserContext(
+            ctx_, message.senderId, UserContextType_ShareUser, win32::fromUtf8(message.senderName));
     } else if (message.kind == kTeamSpaceUpload) {
         node.userContext = UserContextMgr::getInstance()->createUserContext(
             ctx_, message.detail.teamSpaceId, UserContextType_TeamSpace, win32::fromUtf8(message.teamSpaceName));

@@ -21,8 +21,8 @@
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
 #include "platform/win32/Time.h"
-#include "ui/spaces/MyFileMgrImpl.h"
 #include "ui/spaces/LocalDownload.h"
+#include "ui/spaces/MyFileMgrImpl.h"
 #include "ui/spaces/NameConflict.h"
 #include "ui/spaces/OpenFileCache.h"
 #include "ui/spaces/PageControls.h"
@@ -228,7 +228,8 @@ void MyFileMgrImpl::downloadClick(TNotifyUI&) {
 
 void MyFileMgrImpl::downloadSelection() {
     if (m_selection.empty()) return;
-    downloadToLocalFolder(*m_dialogs, selectedNodes(), m_downloadChooserOpen, [this](const std::function<void()>& step) { whileModal(step); });
+    downloadToLocalFolder(*m_dialogs, selectedNodes(), m_downloadChooserOpen,
+                          [this](const std::function<void()>& step) { whileModal(step); });
 }
 
 bool MyFileMgrImpl::uploadTo(const std::list<std::wstring>& paths, const UIFileNode& target) {

@@ -111,7 +111,8 @@ void Share2MeMgrImpl::downloadClick(TNotifyUI&) {
 }
 
 void Share2MeMgrImpl::downloadNodes(const std::list<UIFileNode>& nodes) {
-    downloadToLocalFolder(*m_dialogs, nodes, m_downloadChooserOpen, [this](const std::function<void()>& step) { whileModal(step); });
+    downloadToLocalFolder(*m_dialogs, nodes, m_downloadChooserOpen,
+                          [this](const std::function<void()>& step) { whileModal(step); });
 }
 
 bool Share2MeMgrImpl::uploadTo(const std::list<std::wstring>& paths) {

@@ -123,7 +123,7 @@ TEST(DesktopRunTest, TheRunCommandStartsTheProgramThatAnswersAndStopsInOrder) {
     publishUpdate();
     std::vector<win32::LaunchRequest> setups = upgradeOnce();
     ASSERT_EQ(1u, setups.size());
-    EXPECT_NE(std::wstring::npos, setups[0].program.find(L"\\setup.exe")) << std::string(setups[0].program.begin(), setups[0].program.end());
+    EXPECT_EQ(L"\\setup.exe", setups[0].program.substr(setups[0].program.rfind(L'\\')));
     EXPECT_EQ(std::vector<std::wstring>{L"/U"}, setups[0].arguments);
     const std::string otherKey = orvane::testing::sandboxDir() + "/other.pem";
     orvane::testing::writeFile(otherKey, testing_keys::kOtherPrivateKey);
