@@ -166,7 +166,6 @@ private:
     // Uploads after the conflict question; true when started (result 0).
     bool uploadTo(const std::list<std::wstring>& paths, const UIFileNode& target);
     const UIFileNode* firstSelected() const;
-    CMyFileElementUI* rowOfControl(DuiLib::CControlUI* control, int levels) const;
     DuiLib::CContainerUI* viewOnShow() const;
 
     CCustomListUI* m_list = nullptr;

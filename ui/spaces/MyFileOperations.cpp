@@ -60,15 +60,6 @@ const UIFileNode* MyFileMgrImpl::firstSelected() const {
     return m_selection.empty() ? nullptr : &m_selection.begin()->second;
 }
 
-CMyFileElementUI* MyFileMgrImpl::rowOfControl(CControlUI* control, int levels) const {
-    CControlUI* at = control;
-    for (int i = 0; at != nullptr && i < levels; ++i) {
-        at = at->GetParent();
-        if (auto* row = dynamic_cast<CMyFileElementUI*>(at)) return row;
-    }
-    return nullptr;
-}
-
 // ---- new folder and names ----
 
 void MyFileMgrImpl::createClick(TNotifyUI&) {
@@ -113,7 +104,7 @@ void MyFileMgrImpl::createClick(TNotifyUI&) {
 void MyFileMgrImpl::commitName(TNotifyUI& msg) {
     m_reloadRequested = true;
     CControlUI* edit = msg.pSender;
-    CMyFileElementUI* row = edit == nullptr ? nullptr : rowOfControl(edit, kRowSearchDepth);
+    CMyFileElementUI* row = edit == nullptr ? nullptr : fileRowAbove(edit, kRowSearchDepth);
     if (row == nullptr || m_ctx == nullptr) return;
     const std::wstring name = replaceAll(edit->GetText().GetData(), L"\r", L" ");
     if (row->node().id == -1) {
@@ -436,7 +427,7 @@ void MyFileMgrImpl::changeSync(bool set) {
 }
 
 void MyFileMgrImpl::rowSyncClick(TNotifyUI& msg) {
-    CMyFileElementUI* row = rowOfControl(msg.pSender, 3);
+    CMyFileElementUI* row = fileRowAbove(msg.pSender, 3);
     if (row == nullptr || m_ctx == nullptr) return;
     const bool set = (row->node().flags & FILE_DIR_INFO::kFlagSynced) == 0;
     bool confirmed = false;
@@ -466,12 +457,12 @@ void MyFileMgrImpl::shareClick(TNotifyUI&) {
 }
 
 void MyFileMgrImpl::rowShareClick(TNotifyUI& msg) {
-    CMyFileElementUI* row = rowOfControl(msg.pSender, 3);
+    CMyFileElementUI* row = fileRowAbove(msg.pSender, 3);
     if (row != nullptr) shareNode(UIFileNode{row->node(), row->userContext()});
 }
 
 void MyFileMgrImpl::rowShareLinkClick(TNotifyUI& msg) {
-    CMyFileElementUI* row = rowOfControl(msg.pSender, 3);
+    CMyFileElementUI* row = fileRowAbove(msg.pSender, 3);
     if (row == nullptr) return;
     const UIFileNode node{row->node(), row->userContext()};
     whileModal([&] { m_dialogs->showShareLinkDialog(m_ctx, node, true); });
@@ -484,7 +475,7 @@ void MyFileMgrImpl::showVersionsOf(const UIFileNode& node, bool reloadAfter) {
 }
 
 void MyFileMgrImpl::rowVersionClick(TNotifyUI& msg) {
-    CMyFileElementUI* row = rowOfControl(msg.pSender, 2);
+    CMyFileElementUI* row = fileRowAbove(msg.pSender, 2);
     if (row != nullptr) showVersionsOf(UIFileNode{row->node(), row->userContext()}, true);
 }
 

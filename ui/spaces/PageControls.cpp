@@ -163,4 +163,13 @@ void routeBreadcrumbKey(CGroupButtonUI* group, const std::wstring& key, DuiLib::
     if (main) open(wstringToInt64(parts[1]));
 }
 
+CMyFileElementUI* fileRowAbove(DuiLib::CControlUI* control, int levels) {
+    DuiLib::CControlUI* at = control;
+    for (int i = 0; at != nullptr && i < levels; ++i) {
+        at = at->GetParent();
+        if (auto* row = dynamic_cast<CMyFileElementUI*>(at)) return row;
+    }
+    return nullptr;
+}
+
 }  // namespace Orvane

@@ -85,6 +85,9 @@ void fillFileView(DuiLib::CPaintManagerUI* pm, DuiLib::CContainerUI* view, const
                   const std::list<FILE_DIR_INFO>& nodes, UserContext* context, bool firstPage, const char* function,
                   const char* module, const std::function<void(CMyFileElementUI*)>& fill);
 
+// The file row or tile that holds control, at most levels parents up; null when none does.
+CMyFileElementUI* fileRowAbove(DuiLib::CControlUI* control, int levels);
+
 // The folders of a whole-machine backup ("computer", "disk").
 bool isBackupFolder(const FILE_DIR_INFO& node);
 

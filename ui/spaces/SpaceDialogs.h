@@ -30,7 +30,8 @@ struct PickedFolder {
 
 // Which data source the cloud picker browses.
 // SharedFolder: one folder of a space (the request's root) and what lies below it.
-enum class PickerSource { MyFiles, TeamSpacesToSave, SaveToMyFiles, SharedFolder };
+// CurrentTeamSpace: the folders of the team space whose context the picker gets.
+enum class PickerSource { MyFiles, TeamSpacesToSave, SaveToMyFiles, SharedFolder, CurrentTeamSpace };
 
 struct PickerRequest {
     PickerSource source = PickerSource::MyFiles;

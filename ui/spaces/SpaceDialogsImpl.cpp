@@ -14,6 +14,7 @@
 #include "ui/spaces/SaveToMyFileDialogNotify.h"
 #include "ui/spaces/SpaceDialogs.h"
 #include "ui/spaces/SpaceTransfers.h"
+#include "ui/spaces/TeamspaceCommonFileDialogNotify.h"
 #include "ui/spaces/TransToTeamspaceDialogNotify.h"
 #include "ui/toolkit/CommonFileDialog.h"
 #include "ui/toolkit/DelayLoadingFrame.h"
@@ -28,6 +29,9 @@ ICommonFileDialogNotify* makePickerSource(PickerSource source, UserContext* ctx)
     const int language = globalLangText().getLanguage();
     if (source == PickerSource::TeamSpacesToSave) return new TransToTeamspaceDialogNotify(ctx, language, 0);  // every team space
     if (source == PickerSource::SaveToMyFiles) return new SaveToMyFileDialogNotify(ctx, language);
+    if (source == PickerSource::CurrentTeamSpace) {
+        return new TeamspaceCommonFileDialogNotify(ctx, language, TeamspaceCommonFileDialogNotify::kCurrentTeamSpace);
+    }
     return new MyFileCommonFileDialogNotify(ctx, language);
 }
 
@@ -78,7 +82,9 @@ public:
         picker->setNotify(makePickerSource(request.source, ctx));
         CommonFileDialogItemPtr chosen;
         // The owner's list starts empty at each showing: only this showing's choice counts.
-        const int result = Orvane::pickFolder(*picker, PickedFolderOwner::MyFiles, request.buttonMode, chosen);
+        const PickedFolderOwner owner =
+            request.source == PickerSource::CurrentTeamSpace ? PickedFolderOwner::TeamSpaces : PickedFolderOwner::MyFiles;
+        const int result = Orvane::pickFolder(*picker, owner, request.buttonMode, chosen);
         operation = picker->getOperation();
         std::shared_ptr<MyFileCommonFileDialogData> data = MyFileCommonFileDialogNotify::itemData(chosen);
         if (data != nullptr) {

@@ -52,16 +52,6 @@ constexpr int kTeamSpaceContext = 2;
 
 std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
 
-PathRecord pathOf(UserContext* ctx, int64_t id) {
-    PathRecord path = ctx->getPathMgr()->makePath();
-    path.id = id;
-    return path;
-}
-
-int64_t userIdOf(UserContext* ctx) {
-    return ctx != nullptr && ctx->getUserInfoMgr() != nullptr ? ctx->getUserInfoMgr()->getUserId() : -1;
-}
-
 void setTextAndTip(CControlUI* control, const std::wstring& text) {
     if (control == nullptr) return;
     control->SetText(text.c_str());
@@ -69,6 +59,16 @@ void setTextAndTip(CControlUI* control, const std::wstring& text) {
 }
 
 }  // namespace
+
+PathRecord TeamSpaceMgrImpl::pathOf(UserContext* ctx, int64_t id) {
+    PathRecord path = ctx->getPathMgr()->makePath();
+    path.id = id;
+    return path;
+}
+
+int64_t TeamSpaceMgrImpl::userIdOf(UserContext* ctx) {
+    return ctx != nullptr && ctx->getUserInfoMgr() != nullptr ? ctx->getUserInfoMgr()->getUserId() : -1;
+}
 
 TeamSpaceMgr* TeamSpaceMgr::getInstance(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) {
     return PageSlot<TeamSpaceMgr>::get(
@@ -157,6 +157,19 @@ void TeamSpaceMgrImpl::fillHandlers() {
     addHandlers({L"downFile_click"}, &TeamSpaceMgrImpl::downloadClick);
     addHandlers({L"tile_FilelistView_itemDragMove", L"FilelistView_itemDragMove"}, &TeamSpaceMgrImpl::dragMove);
     addHandlers({L"create_click", L"detail_click", L"look_click"}, &TeamSpaceMgrImpl::openWebPage);
+    addHandlers({L"createDir_click"}, &TeamSpaceMgrImpl::createDirClick);
+    addHandlers({L"List_listName_killfocus", L"File_name_killfocus"}, &TeamSpaceMgrImpl::commitName);
+    addHandlers({L"uploadFile_click"}, &TeamSpaceMgrImpl::uploadClick);
+    addHandlers({L"shareLink_click", L"List_isShareLink_click"}, &TeamSpaceMgrImpl::shareLinkClick);
+    addHandlers({L"List_version_click"}, &TeamSpaceMgrImpl::showVersions);
+    addHandlers({L"tile_FilelistView_itemDragFile", L"FilelistView_itemDragFile", L"noFiles_itemDragFile"},
+                &TeamSpaceMgrImpl::dropFiles);
+    addHandlers({L"FilelistView_menuadded", L"tile_FilelistView_menuadded", L"SearchlistView_menuadded",
+                 L"more_menuadded"},
+                &TeamSpaceMgrImpl::menuAdded);
+    addHandlers({L"FilelistView_menuitemclick", L"tile_FilelistView_menuitemclick", L"SearchlistView_menuitemclick",
+                 L"more_menuitemclick"},
+                &TeamSpaceMgrImpl::menuItemClick);
 }
 
 void TeamSpaceMgrImpl::executeFunc(const std::wstring& key, TNotifyUI& msg) {

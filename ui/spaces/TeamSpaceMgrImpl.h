@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "foundation/PageRecords.h"
 #include "foundation/TeamSpaceRecords.h"
 #include "foundation/UserRecords.h"
+#include "platform/tomrel/TomrelRecords.h"
 #include "ui/spaces/PageControls.h"
 #include "ui/spaces/SpaceDialogs.h"
 #include "ui/spaces/TeamSpaceDirNode.h"
@@ -27,6 +29,7 @@ namespace DuiLib {
 class CControlUI;
 class CButtonUI;
 class CContainerUI;
+class CMenuWnd;
 }  // namespace DuiLib
 
 namespace Orvane {
@@ -138,6 +141,9 @@ private:
     void onSearchPath(DuiLib::TNotifyUI& msg);
 
     int pageLimit() const;
+    static PathRecord pathOf(UserContext* ctx, int64_t id);
+    // The cloud user of a context (the team space's for a team-space context); -1 without one.
+    static int64_t userIdOf(UserContext* ctx);
     // Operations (TeamSpaceOperations.cpp).
     bool currentAllows(int right) const;
     std::list<UIFileNode> selectedNodes() const;
@@ -150,6 +156,39 @@ private:
     int runServerTask(UserContext* context, const std::list<UIFileNode>& nodes, int64_t targetOwnerId,
                       int64_t targetFolderId, const std::string& operation, int flag);
     void openWebPage(DuiLib::TNotifyUI& msg);
+    // Menus: one item table for the lists' context menus and the More menu.
+    void menuAdded(DuiLib::TNotifyUI& msg);
+    bool placeContextMenu(DuiLib::TNotifyUI& msg, DuiLib::CMenuWnd* menu);
+    std::set<int> hiddenMenuItems(bool moreMenu) const;
+    void menuItemClick(DuiLib::TNotifyUI& msg);
+    void runMenuItem(int id, DuiLib::TNotifyUI& msg);
+    // Uploads.
+    void uploadClick(DuiLib::TNotifyUI& msg);
+    void dropFiles(DuiLib::TNotifyUI& msg);
+    UIFileNode currentFolderNode() const;
+    // Asks before names already in the folder are met, then starts the upload; true when started.
+    bool uploadInto(const std::list<std::wstring>& paths, const UIFileNode& target);
+    // Folders and names.
+    void createDirClick(DuiLib::TNotifyUI& msg);
+    void commitName(DuiLib::TNotifyUI& msg);
+    void commitNewFolder(CMyFileElementUI* row, DuiLib::CControlUI* edit, const std::wstring& name);
+    void commitRename(CMyFileElementUI* row, DuiLib::CControlUI* edit, const std::wstring& name);
+    void renameCurrent();
+    // Copy, move, save, delete from the menu.
+    bool pickTarget(PickerSource source, UserContext* pickerContext, const wchar_t* titleKey, int buttonMode,
+                    int& operation, PickedFolder& target);
+    bool confirmNoNameConflict(int64_t folderId, UserContext* context);
+    void copyOrMove();
+    void saveToMyFiles();
+    void deleteFromMenu();
+    // Links and versions.
+    CMyFileElementUI* linkRow() const;
+    void shareLinkClick(DuiLib::TNotifyUI& msg);
+    void showVersions(DuiLib::TNotifyUI& msg);
+    void showVersionsOf(const UIFileNode& node);
+    void whileModal(const std::function<void()>& step);
+    template <class... Args>
+    void strip(int kind, const std::wstring& key, const Args&... args);
 
     DuiLib::CControlUI* named(const wchar_t* name);
     template <class Control>

@@ -1,36 +1,60 @@
 // What the team spaces page does to the files and folders of a space: open, download,
-// delete, moving dragged rows onto a folder, server tasks and the space's web page. Each
-// handler checks the folder's right it needs itself (the buttons only hide); the cloud
-// checks again.
+// upload and drops, new folders and names, delete, copy and move inside the space, save to
+// my files, moving dragged rows onto a folder, links, versions, the menus, server tasks and
+// the space's web page. Each handler checks the folder's right it needs itself (the buttons
+// and menu items only hide); the cloud checks again.
+#include <algorithm>
 #include <list>
 #include <memory>
 
+#include "foundation/ErrorConfMgr.h"
 #include "foundation/ExtensionLists.h"
+#include "foundation/LangText.h"
+#include "foundation/LogAssist.h"
 #include "foundation/PathUtil.h"
+#include "foundation/StrUtil.h"
 #include "foundation/UserConfig.h"
+#include "platform/duilib/UIDlgBuilder.h"
+#include "platform/duilib/UIMenu.h"
+#include "platform/stashwell/ProxyMgr.h"
 #include "platform/tomrel/ConfigureMgr.h"
+#include "platform/tomrel/PathMgr.h"
 #include "platform/tomrel/SyncFileSystemMgr.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
+#include "platform/win32/Time.h"
 #include "ui/spaces/LocalDownload.h"
 #include "ui/spaces/NameConflict.h"
 #include "ui/spaces/OpenFileCache.h"
+#include "ui/spaces/PageControls.h"
 #include "ui/spaces/ServerTask.h"
 #include "ui/spaces/TeamSpaceMgrImpl.h"
 #include "ui/spaces/TeamSpaceRights.h"
+#include "ui/toolkit/CommonFileDialog.h"
 #include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/MyFileElement.h"
 #include "ui/toolkit/NoticeParam.h"
+#include "ui/toolkit/SimpleNoticeFrame.h"
 #include "ui/toolkit/TileLayoutList.h"
 #include "ui/toolkit/WebPortal.h"
 
+using DuiLib::CControlUI;
 using DuiLib::TNotifyUI;
 
 namespace Orvane {
 namespace {
 
-int64_t userIdOf(UserContext* ctx) {
-    return ctx != nullptr && ctx->getUserInfoMgr() != nullptr ? ctx->getUserInfoMgr()->getUserId() : -1;
+constexpr const char* kModule = "TeamSpaceMgr";
+// The name edit sits at most this far below its row in the item skins.
+constexpr int kRowSearchDepth = 3;
+// A new folder's placeholder row carries these flags until it is created.
+constexpr int32_t kPlaceholderFlags = 8;
+
+std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
+
+// The codes whose description the failure strip shows.
+bool hasDescribedError(int code) {
+    return code == SyncFileSystemMgr::kNameInvalid || code == SyncFileSystemMgr::kNameConflict;
 }
 
 }  // namespace
@@ -139,6 +163,365 @@ void TeamSpaceMgrImpl::openWebPage(TNotifyUI&) {
     if (!config) return;
     // Refused unless the result is an http(s) address; opened through the launcher.
     openWebPortal(config->getConfigure().serverAddress, L"teamspace");
+}
+
+template <class... Args>
+void TeamSpaceMgrImpl::strip(int kind, const std::wstring& key, const Args&... args) {
+    m_dialogs->notice(kind, key, formatMsgDesc(key, args...));
+}
+
+void TeamSpaceMgrImpl::whileModal(const std::function<void()>& step) {
+    m_modalBusy = true;
+    step();
+    m_modalBusy = false;
+}
+
+// ---- menus ----
+
+std::set<int> TeamSpaceMgrImpl::hiddenMenuItems(bool moreMenu) const {
+    const int rights = m_history.empty() ? 0 : m_history[m_index].rights;
+    const int singleType = m_selection.size() == 1 ? m_selection.begin()->second.fileData.type : -1;
+    return teamSpaceHiddenMenuItems(rights, m_selection.size(), singleType, moreMenu);
+}
+
+bool TeamSpaceMgrImpl::placeContextMenu(TNotifyUI& msg, DuiLib::CMenuWnd* menu) {
+    menu->ShowWindow(false);
+    DuiLib::CContainerUI* view = viewOnShow();
+    if (view == nullptr) return false;
+    for (int i = 0; i < view->GetCount(); ++i) {
+        auto* row = dynamic_cast<BaseContainerElement*>(view->GetItemAt(i));
+        if (row == nullptr || row->node().id == -1 || !row->IsSelected()) continue;
+        if (DuiLib::PtInRect(row->GetPos(), msg.ptMouse)) {
+            menu->ShowWindow(true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TeamSpaceMgrImpl::menuAdded(TNotifyUI& msg) {
+    auto* menu = reinterpret_cast<DuiLib::CMenuWnd*>(msg.wParam);
+    if (msg.pSender == nullptr || menu == nullptr) return;
+    if (m_selection.empty() || m_history.empty() || current().isSpaceList()) {
+        menu->ShowWindow(false);
+        return;
+    }
+    const bool more = msg.pSender == named(L"teamSpace_more");
+    if (!more && !placeContextMenu(msg, menu)) return;
+    for (int id : hiddenMenuItems(more)) setMenuItemsVisible(menu, {id}, false);
+}
+
+void TeamSpaceMgrImpl::menuItemClick(TNotifyUI& msg) {
+    const int id = static_cast<int>(msg.lParam);
+    if (id < kMenuOpen || id > kMenuVersions || m_selection.empty() || m_history.empty()) return;
+    // What the menu hides cannot be run from a menu left open either.
+    if (hiddenMenuItems(msg.pSender != nullptr && msg.pSender == named(L"teamSpace_more")).count(id) != 0) return;
+    runMenuItem(id, msg);
+}
+
+void TeamSpaceMgrImpl::runMenuItem(int id, TNotifyUI& msg) {
+    switch (id) {
+        case kMenuOpen: openItem(msg); break;
+        case kMenuShareLink: shareLinkClick(msg); break;
+        case kMenuDownload: downloadNodes(selectedNodes()); break;
+        case kMenuCopyMove: copyOrMove(); break;
+        case kMenuDelete: deleteFromMenu(); break;
+        case kMenuRename: renameCurrent(); break;
+        case kMenuSaveToMyFiles: saveToMyFiles(); break;
+        case kMenuVersions: showVersionsOf(m_selection.begin()->second); break;
+        default: break;
+    }
+}
+
+// ---- upload and dropped files ----
+
+UIFileNode TeamSpaceMgrImpl::currentFolderNode() const {
+    const TeamSpaceDirNode& entry = m_history[m_index];
+    FILE_DIR_INFO folder;
+    folder.id = entry.folderId;
+    folder.name = entry.name;
+    folder.type = 0;
+    return UIFileNode{folder, entry.context};
+}
+
+bool TeamSpaceMgrImpl::uploadInto(const std::list<std::wstring>& paths, const UIFileNode& target) {
+    if (ProxyMgr::getInstance(m_ctx)->hasUploadConflict(paths, target.userContext, target.fileData.id)) {
+        bool confirmed = false;
+        whileModal([&] {
+            confirmed = m_dialogs->ask(1, NoticeParam::Warning, L"msg_dragFile_setting_title",
+                                       L"msg_dragFile_tip_setting_text");
+        });
+        if (!confirmed) return false;
+    }
+    if (m_dialogs->startUpload(paths, target) != 0) return false;
+    showFileArea(true);
+    return true;
+}
+
+void TeamSpaceMgrImpl::uploadClick(TNotifyUI&) {
+    if (m_ctx == nullptr || m_history.empty() || current().isSpaceList()) return;
+    if (!currentAllows(SyncFileSystemMgr::kRightUpload)) {
+        strip(SimpleNoticeFrame::Failure, L"msg_no_permissions");
+        return;
+    }
+    ShellCommonFileDialogParam param;
+    param.type = ShellCommonFileDialogParam::FilesAndFolders;
+    param.title = commonText(L"comment_upload");
+    param.owner = m_pm != nullptr ? m_pm->GetPaintWindow() : nullptr;
+    std::list<std::wstring> paths;
+    if (!m_dialogs->chooseLocal(param, paths) || paths.empty()) return;
+    uploadInto(paths, currentFolderNode());
+}
+
+void TeamSpaceMgrImpl::dropFiles(TNotifyUI& msg) {
+    if (m_ctx == nullptr || m_history.empty() || current().isSpaceList() || msg.pSender == nullptr) return;
+    BaseContainerElement* hot = nullptr;
+    std::list<std::wstring> paths;
+    if (msg.pSender == m_list && m_list != nullptr) {
+        hot = dynamic_cast<BaseContainerElement*>(m_list->GetItemAt(m_list->getCurEnter()));
+        paths = m_list->getDropFiles();
+    } else if (msg.pSender == m_tiles && m_tiles != nullptr) {
+        hot = dynamic_cast<BaseContainerElement*>(m_tiles->GetItemAt(m_tiles->selection().GetCurEnter()));
+        paths = m_tiles->getDropFiles();
+    } else if (auto* source = dynamic_cast<FileListDropTarget*>(msg.pSender)) {
+        paths = source->getDropFiles();
+    }
+    if (paths.empty()) return;
+    if (!currentAllows(SyncFileSystemMgr::kRightUpload)) {
+        strip(SimpleNoticeFrame::Failure, L"msg_no_permissions");
+        return;
+    }
+    // Onto a folder row: into it; a file row, empty space or a folder still being made: here.
+    UIFileNode target = currentFolderNode();
+    if (hot != nullptr && hot->node().type == 0 && hot->node().id != -1) {
+        target = UIFileNode{hot->node(), hot->userContext()};
+    }
+    // Every dropped path, not only the first, must be a local file or folder on a fixed drive.
+    for (const std::wstring& path : paths) {
+        if (path.size() <= 3 || isNotOnFixedDrive(path)) {
+            whileModal([&] {
+                m_dialogs->ask(0, NoticeParam::Warning, L"msg_dragFile_setting_title", L"msg_dragFile_setting_text");
+            });
+            return;
+        }
+    }
+    if (uploadInto(paths, target)) {
+        strip(SimpleNoticeFrame::Success, L"msg_dropFile_setting");
+    } else {
+        strip(SimpleNoticeFrame::Failure, L"msg_dropFile_failed");
+    }
+}
+
+// ---- new folder and names ----
+
+void TeamSpaceMgrImpl::createDirClick(TNotifyUI&) {
+    if (m_history.empty() || current().isSpaceList() || current().context == nullptr) return;
+    if (!currentAllows(SyncFileSystemMgr::kRightEdit)) {
+        strip(SimpleNoticeFrame::Failure, L"msg_no_permissions");
+        return;
+    }
+    UserContext* context = current().context;
+    showFileArea(true);
+    FILE_DIR_INFO node;
+    node.id = -1;
+    node.parentId = current().folderId;
+    node.type = 0;
+    node.size = 0;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    node.mtime = node.ctime = (static_cast<int64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    node.flags = kPlaceholderFlags;
+    node.name = commonText(L"comment_createnewdir");
+    context->getSyncFileSystemMgr()->getNewName(pathOf(context, node.parentId), node.name);
+    const bool list = current().listView;
+    DuiLib::CContainerUI* view = list ? static_cast<DuiLib::CContainerUI*>(m_list) : m_tiles;
+    CMyFileElementUI* row =
+        buildFileItem(m_pm, list ? L"myTeamSpaceFileItem.xml" : L"teamSpaceFileTileLayoutListItem.xml", node, context);
+    if (row != nullptr) list ? row->fillListItem() : row->fillTileItem();
+    if (view == nullptr || row == nullptr || !view->AddAt(row, 0)) {
+        delete row;
+        CLogAssist::WriteLog("Orvane::TeamSpaceMgrImpl::createDirClick", __LINE__, kModule, LOG_ERROR, -1,
+                             "add node failed.");
+        return;
+    }
+    view->SetScrollPos(SIZE{view->GetScrollPos().cx, 0});
+    if (list) {
+        m_list->selectAll(false);
+    } else {
+        m_tiles->selectAll(false);
+    }
+    row->startRename();
+}
+
+void TeamSpaceMgrImpl::commitName(TNotifyUI& msg) {
+    m_nameCommitted = true;
+    CControlUI* edit = msg.pSender;
+    CMyFileElementUI* row = edit == nullptr ? nullptr : fileRowAbove(edit, kRowSearchDepth);
+    if (row == nullptr || m_ctx == nullptr || m_history.empty() || current().context == nullptr) return;
+    const std::wstring name = replaceAll(edit->GetText().GetData(), L"\r", L" ");
+    if (row->node().id == -1) {
+        commitNewFolder(row, edit, name);
+    } else {
+        commitRename(row, edit, name);
+    }
+}
+
+void TeamSpaceMgrImpl::commitNewFolder(CMyFileElementUI* row, CControlUI* edit, const std::wstring& name) {
+    UserContext* context = current().context;
+    row->node().name = name;
+    FILE_DIR_INFO created = row->node();
+    const int result = currentAllows(SyncFileSystemMgr::kRightEdit)
+                           ? ProxyMgr::getInstance(m_ctx)->createFolder(context, pathOf(context, current().folderId),
+                                                                        name, created, 3)
+                           : SyncFileSystemMgr::kNoRight;
+    if (result != 0) {
+        DuiLib::CContainerUI* view = current().listView ? static_cast<DuiLib::CContainerUI*>(m_list) : m_tiles;
+        if (view != nullptr) view->Remove(row);
+        if (hasDescribedError(result)) {
+            strip(SimpleNoticeFrame::Failure, L"msg_createdir_failed_ex", ErrorConfMgr::getInstance()->getDescription(result));
+        } else {
+            strip(SimpleNoticeFrame::Failure, L"msg_createdir_failed");
+        }
+        return;
+    }
+    edit->SetToolTip(name.c_str());
+    if (!current().listView) row->SetToolTip(name.c_str());
+    row->node().id = created.id;
+    strip(SimpleNoticeFrame::Success, L"msg_createdir_successful");
+}
+
+void TeamSpaceMgrImpl::commitRename(CMyFileElementUI* row, CControlUI* edit, const std::wstring& name) {
+    const std::wstring old = row->node().name;
+    if (name == old) return;
+    UserContext* context = current().context;
+    // Tiles have no rename lock: the right is checked here.
+    const int result = currentAllows(SyncFileSystemMgr::kRightEdit)
+                           ? ProxyMgr::getInstance(m_ctx)->renameNode(context, pathOf(context, row->node().id), name,
+                                                                      row->node().type == 0 ? 3 : 1)
+                           : SyncFileSystemMgr::kNoRight;
+    const bool tiles = !current().listView;
+    const std::wstring& shown = result == 0 ? name : old;
+    edit->SetText(shown.c_str());
+    edit->SetToolTip(shown.c_str());
+    if (tiles) row->SetToolTip(shown.c_str());
+    if (result == 0) {
+        row->node().name = name;
+        strip(SimpleNoticeFrame::Success, L"msg_rename_successful");
+    } else if (hasDescribedError(result)) {
+        strip(SimpleNoticeFrame::Failure, L"msg_rename_failed_ex", ErrorConfMgr::getInstance()->getDescription(result));
+    } else {
+        strip(SimpleNoticeFrame::Failure, L"msg_rename_failed");
+    }
+}
+
+void TeamSpaceMgrImpl::renameCurrent() {
+    if (m_selection.size() != 1) return;
+    CMyFileElementUI* row = currentRow();
+    if (row != nullptr) row->startRename();
+}
+
+// ---- copy, move, save, delete ----
+
+bool TeamSpaceMgrImpl::pickTarget(PickerSource source, UserContext* pickerContext, const wchar_t* titleKey,
+                                  int buttonMode, int& operation, PickedFolder& target) {
+    PickerRequest request;
+    request.source = source;
+    request.okText = commonText(L"comment_save");
+    request.titleText = commonText(titleKey);
+    request.buttonMode = buttonMode;
+    operation = CommonFileDialog::kOperationNone;
+    bool picked = false;
+    int result = CommonFileDialog::kResultCancel;
+    whileModal([&] { result = m_dialogs->pickFolder(pickerContext, request, operation, target, picked); });
+    // Only a folder chosen in this showing counts.
+    return result == CommonFileDialog::kResultConfirmed && picked;
+}
+
+bool TeamSpaceMgrImpl::confirmNoNameConflict(int64_t folderId, UserContext* context) {
+    FILE_DIR_INFO folder;
+    folder.id = folderId;
+    if (!hasNameConflict(selectedNodes(), folder, context)) return true;
+    bool confirmed = false;
+    whileModal([&] {
+        confirmed = m_dialogs->ask(1, NoticeParam::Warning, L"msg_savefile_copymove_title_key",
+                                   L"msg_savefile_copymove_text_key");
+    });
+    return confirmed;
+}
+
+void TeamSpaceMgrImpl::copyOrMove() {
+    UserContext* context = current().context;
+    int operation = CommonFileDialog::kOperationNone;
+    PickedFolder target;
+    if (!pickTarget(PickerSource::CurrentTeamSpace, context, L"comment_copymove", CommonFileDialog::kModeCopyMove,
+                    operation, target)) {
+        return;
+    }
+    const bool move = operation == CommonFileDialog::kOperationMove;
+    // Any selected node already in the destination refuses the move, not only the first.
+    if (move && std::any_of(m_selection.begin(), m_selection.end(),
+                            [&](const auto& entry) { return entry.second.fileData.parentId == target.id; })) {
+        strip(SimpleNoticeFrame::Warning, L"msg_savefile_copymove_fail_key");
+        return;
+    }
+    if (!confirmNoNameConflict(target.id, context)) return;
+    runServerTask(context, selectedNodes(), userIdOf(context), target.id, move ? "move" : "copy", 1);
+    if (move) refresh();
+}
+
+void TeamSpaceMgrImpl::saveToMyFiles() {
+    int operation = CommonFileDialog::kOperationNone;
+    PickedFolder target;
+    if (!pickTarget(PickerSource::SaveToMyFiles, m_ctx, L"comment_savetoorvane", CommonFileDialog::kModeOk, operation,
+                    target)) {
+        return;
+    }
+    if (!confirmNoNameConflict(target.id, m_ctx)) return;
+    runServerTask(current().context, selectedNodes(), userIdOf(m_ctx), target.id, "save", 1);
+}
+
+void TeamSpaceMgrImpl::deleteFromMenu() {
+    bool confirmed = false;
+    whileModal([&] {
+        confirmed = m_dialogs->ask(1, NoticeParam::Confirmation, L"msg_delConfirm_tile", L"msg_delConfirm_notice");
+    });
+    if (confirmed) runServerTask(current().context, selectedNodes(), 0, 0, "delete", 0);
+}
+
+// ---- links and versions ----
+
+CMyFileElementUI* TeamSpaceMgrImpl::linkRow() const {
+    if (m_history.empty()) return nullptr;
+    if (!m_history[m_index].listView) return currentRow();
+    auto* list = static_cast<CCustomListUI*>(viewOnShow());
+    if (list == nullptr) return nullptr;
+    if (auto* hovered = dynamic_cast<CMyFileElementUI*>(list->GetItemAt(list->getCurEnter()))) return hovered;
+    return currentRow();
+}
+
+void TeamSpaceMgrImpl::shareLinkClick(TNotifyUI&) {
+    if (!currentAllows(SyncFileSystemMgr::kRightLink)) return;
+    CMyFileElementUI* row = linkRow();
+    if (row == nullptr || row->node().id == -1) return;
+    const UIFileNode node{row->node(), row->userContext()};
+    whileModal([&] {
+        m_dialogs->showShareLinkDialog(node.userContext, node, false);
+        refresh();
+    });
+}
+
+void TeamSpaceMgrImpl::showVersions(TNotifyUI& msg) {
+    CMyFileElementUI* row = msg.pSender == nullptr ? nullptr : fileRowAbove(msg.pSender->GetParent(), 2);
+    if (row != nullptr) showVersionsOf(UIFileNode{row->node(), row->userContext()});
+}
+
+void TeamSpaceMgrImpl::showVersionsOf(const UIFileNode& node) {
+    if (m_history.empty()) return;
+    whileModal([&] {
+        m_dialogs->showVersions(current().context, node, m_user.userId);
+        const TeamSpaceDirNode copy = current();
+        reloadDir(copy, 0);
+    });
 }
 
 }  // namespace Orvane

@@ -1,6 +1,9 @@
 #pragma once
 // What a team-space folder's rights word and the user's roles allow on the page: the
-// toolbar's buttons and whether the lists take drops. Pure functions.
+// toolbar's buttons, the menu items and whether the lists take drops. Pure functions.
+#include <cstddef>
+#include <set>
+
 #include "foundation/TeamSpaceRecords.h"
 
 namespace Orvane {
@@ -19,5 +22,22 @@ TeamSpaceToolbar teamSpaceToolbar(int rights, bool anySelected, bool search);
 bool acceptsDrops(const UserTeamSpaceNodeInfo& space);
 
 bool hasRight(int rights, int right);
+
+// The items of a folder's menu, by id.
+enum TeamSpaceMenuItem : int {
+    kMenuOpen = 0,
+    kMenuShareLink = 1,
+    kMenuDownload = 2,
+    kMenuCopyMove = 3,
+    kMenuDelete = 4,
+    kMenuRename = 5,
+    kMenuSaveToMyFiles = 6,
+    kMenuVersions = 7,
+};
+
+// The items the context menu (or the More menu) hides for a selection of count nodes, in a
+// folder with those rights; singleType is the type of the only selected node (0 folder,
+// 1 file). A click on a hidden item does nothing either.
+std::set<int> teamSpaceHiddenMenuItems(int rights, size_t count, int singleType, bool moreMenu);
 
 }  // namespace Orvane

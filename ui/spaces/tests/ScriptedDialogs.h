@@ -52,9 +52,10 @@ public:
         paths = localPaths;
         return localConfirmed;
     }
-    int pickFolder(UserContext*, const PickerRequest& request, int& operation, PickedFolder& target,
+    int pickFolder(UserContext* ctx, const PickerRequest& request, int& operation, PickedFolder& target,
                    bool& picked) override {
         pickers.push_back(request);
+        pickerContext = ctx;
         operation = pickOperation;
         target = pickTarget;
         picked = pickedOne;
@@ -65,8 +66,9 @@ public:
         openCanOpen = canOpen;
         return openAnswer;
     }
-    void showVersions(UserContext*, const UIFileNode& node, int64_t userId) override {
+    void showVersions(UserContext* ctx, const UIFileNode& node, int64_t userId) override {
         versions.push_back(node.fileData.name);
+        versionsContext = ctx;
         versionsUser = userId;
     }
     void showShareFrame(UserContext*, const UIFileNode& node) override { shares.push_back(node.fileData.name); }
@@ -96,6 +98,7 @@ public:
     std::list<std::wstring> localPaths;
     bool localConfirmed = false;
     std::vector<PickerRequest> pickers;
+    UserContext* pickerContext = nullptr;  // the last picker's
     int pickResult = -1;
     int pickOperation = 0;
     PickedFolder pickTarget;
@@ -105,6 +108,7 @@ public:
     int openAnswer = 0;
     std::vector<std::wstring> versions;
     int64_t versionsUser = -1;
+    UserContext* versionsContext = nullptr;
     std::vector<std::wstring> shares;
     std::vector<std::wstring> links;
     std::vector<Upload> uploads;

@@ -6,31 +6,16 @@
 
 #include "platform/duilib/UILabel.h"
 #include "platform/duilib/UITabLayout.h"
-#include "platform/duilib/UITestDriver.h"
-#include "platform/stashwell/ProxyMgr.h"
-#include "platform/tomrel/SyncFileSystemMgr.h"
-#include "platform/tomrel/UserContextMgr.h"
 #include "platform/win32/Launcher.h"
-#include "ui/spaces/TeamSpaceMgrImpl.h"
 #include "ui/spaces/TeamSpaceRights.h"
-#include "ui/spaces/tests/MyFilePageFixture.h"
-#include "ui/spaces/tests/SpacesCloudFixture.h"
-#include "ui/toolkit/CustomList.h"
-#include "ui/toolkit/GroupButton.h"
-#include "ui/toolkit/MyFileElement.h"
+#include "ui/spaces/tests/TeamSpacePageFixture.h"
+#include "ui/toolkit/SearchTxt.h"
 #include "ui/toolkit/TeamSpaceManageElements.h"
-#include "ui/toolkit/TileLayoutList.h"
 
 namespace Orvane::testing {
 using DuiLib::CControlUI;
 
 namespace {
-
-constexpr int kDownload = SyncFileSystemMgr::kRightDownload;
-constexpr int kUpload = SyncFileSystemMgr::kRightUpload;
-constexpr int kEdit = SyncFileSystemMgr::kRightEdit;
-constexpr int kDelete = SyncFileSystemMgr::kRightDelete;
-constexpr int kLink = SyncFileSystemMgr::kRightLink;
 
 TEST(TeamSpaceRights, ToolbarFollowsTheRightsWordAndTheSelection) {
     struct Case {
@@ -78,102 +63,7 @@ TEST(TeamSpaceRights, OnlyAMemberWhoViewsCannotDrop) {
     }
 }
 
-class TeamSpacePageTest : public SpacesCloudFixture {
-protected:
-    void SetUp() override {
-        SpacesCloudFixture::SetUp();
-        if (HasFatalFailure()) return;
-        window_ = driver_.BuildWindow(
-            L"<Window size=\"960,600\"><VerticalLayout><Include source=\"teamSpacePage.xml\"/></VerticalLayout></Window>",
-            L"TeamSpacePageTest", L"skin\\en\\", DialogBuilderCallbackImpl::getInstance());
-        ASSERT_TRUE(window_);
-    }
-    void TearDown() override {
-        page_.reset();
-        window_.reset();
-        ProxyMgr::releaseInstances();
-        SpacesCloudFixture::TearDown();
-    }
-
-    void makePage() {
-        auto dialogs = std::make_unique<ScriptedDialogs>();
-        dialogs_ = dialogs.get();
-        page_ = std::make_unique<TeamSpaceMgrImpl>(ctx(), pm(), std::move(dialogs));
-        // A listing ends before the first look: no frame, whatever the machine's load.
-        dialogs_->onPause = [this] {
-            while (page_->isLoading()) std::this_thread::yield();
-        };
-    }
-
-    DuiLib::CPaintManagerUI* pm() { return DuiLib::CUITestDriver::ManagerOf(window_->GetHWND()); }
-    HWND hwnd() { return window_->GetHWND(); }
-    template <class T = DuiLib::CControlUI>
-    T* find(const wchar_t* name) {
-        return dynamic_cast<T*>(DuiLib::CUITestDriver::Find(hwnd(), name));
-    }
-    CTileLayoutListUI* spaceTiles() { return find<CTileLayoutListUI>(L"teamSpace_tileLayout_listView"); }
-    CCustomListUI* list() { return find<CCustomListUI>(L"teamSpace_FilelistView"); }
-    bool visible(const wchar_t* name) {
-        auto* control = find(name);
-        return control != nullptr && control->IsVisible();
-    }
-    std::wstring text(DuiLib::CContainerUI* tile, const wchar_t* name) {
-        CControlUI* control = tile->FindSubControl(name);
-        return control != nullptr ? std::wstring(control->GetText().GetData()) : L"<none>";
-    }
-
-    void send(const std::wstring& key, CControlUI* sender = nullptr, WPARAM wParam = 0, LPARAM lParam = 0) {
-        DuiLib::TNotifyUI msg;
-        msg.pSender = sender;
-        msg.wParam = wParam;
-        msg.lParam = lParam;
-        msg.sType = key.substr(key.rfind(L'_') + 1).c_str();
-        page_->executeFunc(key, msg);
-    }
-
-    int64_t spaceFolder(int64_t teamId, int64_t parent, const std::wstring& name) {
-        UserContext* team = teamContext(teamId, L"");
-        PathRecord path = team->getPathMgr()->makePath();
-        path.id = parent;
-        FILE_DIR_INFO info;
-        EXPECT_EQ(0, team->getSyncFileSystemMgr()->createFolder(path, name, info, 3)) << std::string(name.begin(), name.end());
-        return info.id;
-    }
-
-    // Opens the tile at that index as a double click on it does.
-    void openTile(int index) {
-        spaceTiles()->SelectItem(index);
-        send(L"largeIconItem_itemdbclick", spaceTiles()->GetItemAt(index));
-    }
-
-    static std::vector<std::wstring> names(DuiLib::CContainerUI* view) {
-        std::vector<std::wstring> shown;
-        for (int i = 0; i < view->GetCount(); ++i) {
-            if (auto* row = dynamic_cast<CMyFileElementUI*>(view->GetItemAt(i))) shown.push_back(row->node().name);
-        }
-        return shown;
-    }
-    std::vector<int64_t> historyIds() const {
-        std::vector<int64_t> ids;
-        for (const TeamSpaceDirNode& node : page_->history()) ids.push_back(node.folderId);
-        return ids;
-    }
-    // The breadcrumb's buttons by name, left to right (the current folder at the right end).
-    std::vector<std::wstring> crumbs() {
-        std::vector<std::wstring> shown;
-        auto* bar = find<CGroupButtonUI>(L"teamSpace_groupBtn");
-        for (int i = 0; bar != nullptr && i < bar->GetCount(); ++i) {
-            const std::wstring name = bar->GetItemAt(i)->GetName().GetData();
-            if (name.rfind(L"teamSpace_groupMain_", 0) == 0) shown.push_back(name);
-        }
-        return shown;
-    }
-
-    DuiLib::CUITestDriver driver_;
-    std::unique_ptr<DuiLib::CWindowWnd> window_;
-    ScriptedDialogs* dialogs_ = nullptr;
-    std::unique_ptr<TeamSpaceMgrImpl> page_;
-};
+class TeamSpacePageTest : public TeamSpacePageFixture {};
 
 TEST_F(TeamSpacePageTest, TilesShowEachSpaceOfTheUserWithItsInternedContext) {
     const int64_t alpha = teamSpace("Alpha", account().id);
@@ -345,95 +235,6 @@ TEST_F(TeamSpacePageTest, PicturesOfTheTilesAndAFolder) {
     EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(hwnd(), folder + "/teamspaces_folder.png"));
 }
 
-
-// A space's folder opened by id through a context whose server tasks are recorded.
-class TeamSpaceOperationsTest : public TeamSpacePageTest {
-protected:
-    void openRecorded(int64_t teamId, int64_t folderId) {
-        recorded_ = std::make_unique<PageContext>(teamContext(teamId, L""));
-        page_->openDirSelectId(recorded_.get(), folderId, -1);
-    }
-    void TearDown() override {
-        page_.reset();
-        recorded_.reset();
-        TeamSpacePageTest::TearDown();
-    }
-    int rowIndex(const std::wstring& name) {
-        for (int i = 0; i < list()->GetCount(); ++i) {
-            auto* row = dynamic_cast<CMyFileElementUI*>(list()->GetItemAt(i));
-            if (row != nullptr && row->node().name == name) return i;
-        }
-        return -1;
-    }
-    void select(const std::wstring& name) {
-        list()->SelectItem(rowIndex(name));
-        send(L"FilelistView_selectItemChanged", list());
-    }
-    std::vector<RestTaskCall>& calls() { return recorded_->tasks.calls; }
-
-    std::unique_ptr<PageContext> recorded_;
-};
-
-TEST_F(TeamSpaceOperationsTest, ADragMoveNamesTheOwnerOfTheFolderShownEvenWithoutARecord) {
-    const int64_t alpha = teamSpace("Alpha", account().id);
-    const int64_t docs = spaceFolder(alpha, 0, L"Docs");
-    const int64_t target = spaceFolder(alpha, docs, L"Archive");
-    const int64_t moved = spaceFolder(alpha, docs, L"Old");
-    makePage();
-    page_->init();
-    openRecorded(alpha, docs);
-    ASSERT_EQ(0, page_->history().back().space.teamId);  // opened by id: no record
-    select(L"Old");
-    list()->setCurEnter(rowIndex(L"Archive"));
-    dialogs_->answers = {true};
-    send(L"FilelistView_itemDragMove", list());
-    ASSERT_EQ(1u, calls().size());
-    const RestTaskCall& call = calls()[0];
-    const int64_t owner = teamContext(alpha, L"")->getUserInfoMgr()->getUserId();
-    EXPECT_EQ(owner, call.sourceOwnerId);
-    EXPECT_EQ(docs, call.sourceFolderId);
-    EXPECT_EQ(std::vector<int64_t>{moved}, call.nodeIds);
-    EXPECT_EQ(owner, call.targetOwnerId);
-    EXPECT_EQ(target, call.targetFolderId);
-    EXPECT_EQ("move", call.operation);
-    EXPECT_EQ(1, call.flag);
-
-    // Onto a selected row: nothing.
-    list()->setCurEnter(rowIndex(L"Old"));
-    send(L"FilelistView_itemDragMove", list());
-    EXPECT_EQ(1u, calls().size());
-
-    dialogs_->answers = {true};
-    send(L"FilelistView_itemdelete", list());
-    ASSERT_EQ(2u, calls().size());
-    EXPECT_EQ("delete", calls()[1].operation);
-    EXPECT_EQ(owner, calls()[1].targetOwnerId);
-    EXPECT_EQ(0, calls()[1].targetFolderId);
-    EXPECT_EQ(0, calls()[1].flag);
-}
-
-TEST_F(TeamSpaceOperationsTest, HandlersRefuseWhatTheFolderDoesNotAllowWhateverTheButtons) {
-    const int64_t other = otherAccount("bea");
-    const int64_t beta = teamSpace("Beta", other);
-    join(beta, account().id, "editor");
-    const int64_t docs = spaceFolder(beta, 0, L"Docs");
-    spaceFolder(beta, docs, L"Archive");
-    spaceFolder(beta, docs, L"Old");
-    join(beta, account().id, "viewer");
-    makePage();
-    page_->init();
-    openRecorded(beta, docs);
-    const int rights = page_->history().back().rights;
-    ASSERT_EQ(0, rights & (kEdit | kDelete));
-    select(L"Old");
-    ASSERT_FALSE(page_->selection().empty());
-    dialogs_->answers = {true, true};
-    send(L"FilelistView_itemdelete", list());
-    list()->setCurEnter(rowIndex(L"Archive"));
-    send(L"FilelistView_itemDragMove", list());
-    EXPECT_TRUE(calls().empty());
-    EXPECT_TRUE(dialogs_->asked.empty());
-}
 
 TEST_F(TeamSpacePageTest, TheWebPageOpensOnlyAnHttpAddressThroughTheLauncher) {
     win32::RecordingLauncher launcher;
