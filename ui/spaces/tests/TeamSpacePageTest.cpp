@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/duilib/UIButton.h"
 #include "platform/duilib/UILabel.h"
 #include "platform/duilib/UITabLayout.h"
 #include "platform/win32/Launcher.h"
@@ -235,6 +236,158 @@ TEST_F(TeamSpacePageTest, PicturesOfTheTilesAndAFolder) {
     EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(hwnd(), folder + "/teamspaces_folder.png"));
 }
 
+
+// A space of the user's with its folder "Docs", opened through the recording context.
+class TeamSpaceListingTest : public TeamSpacePageFixture {
+protected:
+    void openDocs(int files) {
+        alpha_ = teamSpace("Alpha", account().id);
+        docs_ = spaceFolder(alpha_, 0, L"Docs");
+        spaceFiles(alpha_, docs_, files);
+        makePage();
+        page_->init();
+        openRecorded(alpha_, docs_);
+    }
+    CTileLayoutListUI* tiles() { return find<CTileLayoutListUI>(L"teamSpace_tile_FilelistView"); }
+    CCustomListUI* searchList() { return find<CCustomListUI>(L"teamSpace_SearchlistView"); }
+    const TeamSpaceDirNode& shown() const { return page_->history()[page_->historyIndex()]; }
+    // The scroll of a view to within 100 of its end, as the lists report it.
+    void scrollNearTheEnd(const wchar_t* key, DuiLib::CControlUI* view) { send(key, view, 1000, 950); }
+    std::wstring countLine() {
+        auto* count = find(L"teamSpace_count");
+        return count != nullptr && count->IsVisible() ? std::wstring(count->GetText().GetData()) : L"<hidden>";
+    }
+    DuiLib::CButtonUI* sortIcon(const wchar_t* name) { return find<DuiLib::CButtonUI>(name); }
+
+    int64_t alpha_ = 0;
+    int64_t docs_ = 0;
+};
+
+TEST_F(TeamSpaceListingTest, PagesAppendUntilTheTotalAndTilesTakeTwiceAsMany) {
+    openDocs(250);
+    EXPECT_EQ(100, list()->GetCount());
+    scrollNearTheEnd(L"FilelistView_nextPage", list());
+    EXPECT_EQ(200, list()->GetCount());
+    send(L"FilelistView_nextPage", list(), 1000, 800);  // not near the end yet
+    EXPECT_EQ(200, list()->GetCount());
+    scrollNearTheEnd(L"FilelistView_nextPage", list());
+    EXPECT_EQ(250, list()->GetCount());
+    EXPECT_EQ(250, page_->totalCount());
+
+    send(L"largeIcon_selectchanged");
+    EXPECT_FALSE(shown().listView);
+    EXPECT_EQ(200, tiles()->GetCount());
+    EXPECT_EQ(0, list()->GetCount());
+    scrollNearTheEnd(L"tile_FilelistView_nextPage", tiles());
+    EXPECT_EQ(250, tiles()->GetCount());
+    const int64_t offset = page_->pageParam().offset;
+    scrollNearTheEnd(L"tile_FilelistView_nextPage", tiles());  // offset + limit reached the total
+    EXPECT_EQ(250, tiles()->GetCount());
+    EXPECT_EQ(offset, page_->pageParam().offset);
+}
+
+TEST_F(TeamSpaceListingTest, SortingTogglesPerColumnAndTypeHidesEveryArrow) {
+    openDocs(3);
+    struct Case {
+        const wchar_t* key;
+        const char* field;
+        const char* direction;
+        const wchar_t* firstRow;
+        bool name, size, time;  // arrows shown
+    } cases[] = {
+        {L"listHeaderItemName_click", "name", "desc", L"file 0002.txt", true, false, false},  // name was ascending
+        {L"listHeaderItemName_click", "name", "asc", L"file 0000.txt", true, false, false},
+        {L"listHeaderItemSize_click", "size", "asc", nullptr, false, true, false},
+        {L"listHeaderItemSize_click", "size", "desc", nullptr, false, true, false},
+        {L"listheaderitem_type_headerclick", "typeStr", "asc", nullptr, false, false, false},
+        {L"listHeaderItemCtime_click", "mtime", "asc", nullptr, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.field << " " << c.direction);
+        send(c.key);
+        ASSERT_EQ(1u, page_->pageParam().orders.size());
+        EXPECT_EQ(c.field, page_->pageParam().orders.front().field);
+        EXPECT_EQ(c.direction, page_->pageParam().orders.front().direction);
+        EXPECT_EQ(c.name, sortIcon(L"teamSpace_listHeaderItemNameSortIcon")->IsVisible());
+        EXPECT_EQ(c.size, sortIcon(L"teamSpace_listHeaderItemSizeSortIcon")->IsVisible());
+        EXPECT_EQ(c.time, sortIcon(L"teamSpace_listHeaderItemCtimeSortIcon")->IsVisible());
+        if (c.firstRow != nullptr) EXPECT_EQ(c.firstRow, names(list()).front());
+    }
+}
+
+TEST_F(TeamSpaceListingTest, ASearchCountsItsResultsAndSaysWhenOnlyAPageIsShown) {
+    openDocs(150);
+    spaceFolder(alpha_, 0, L"Plans");
+    find<CSearchTxtUI>(L"teamSpace_fileSearchtxt")->setSearchText(L"  file 000 ");
+    send(L"fileSearch_click");
+    EXPECT_EQ(L"file 000", shown().keyword);
+    EXPECT_EQ(0, shown().folderId);
+    EXPECT_EQ(10, searchList()->GetCount());
+    EXPECT_EQ(L"Found 10 items", countLine());
+    auto* first = dynamic_cast<CMyFileElementUI*>(searchList()->GetItemAt(0));
+    ASSERT_NE(nullptr, first);
+    DuiLib::CControlUI* path = first->FindSubControl(L"teamSpace_List_path");
+    ASSERT_NE(nullptr, path);
+    EXPECT_NE(std::wstring::npos, std::wstring(path->GetText().GetData()).find(L"Docs"));
+
+    find<CSearchTxtUI>(L"teamSpace_fileSearchtxt")->setSearchText(L"file");
+    send(L"fileSearchtxt_return");
+    EXPECT_EQ(100, searchList()->GetCount());
+    EXPECT_EQ(L"Found 150 items; only the first 100 are shown", countLine());
+    scrollNearTheEnd(L"FilelistView_nextPage", searchList());  // no next page in a search
+    EXPECT_EQ(100, searchList()->GetCount());
+
+    // Blanks only: the root of the space.
+    find<CSearchTxtUI>(L"teamSpace_fileSearchtxt")->setSearchText(L"   ");
+    send(L"fileSearch_click");
+    EXPECT_FALSE(shown().isSearch());
+    EXPECT_EQ((std::vector<std::wstring>{L"Docs", L"Plans"}), names(list()));
+    EXPECT_EQ(L"<hidden>", countLine());
+}
+
+TEST_F(TeamSpaceListingTest, ASearchInTileViewShowsTilesWithoutPaths) {
+    openDocs(3);
+    send(L"largeIcon_selectchanged");
+    find<CSearchTxtUI>(L"teamSpace_fileSearchtxt")->setSearchText(L"file");
+    send(L"fileSearch_click");
+    EXPECT_TRUE(shown().isSearch());
+    EXPECT_EQ(3, tiles()->GetCount());
+    EXPECT_EQ(0, searchList()->GetCount());
+}
+
+TEST_F(TeamSpaceListingTest, SelectAllTakesEveryChildAlsoRowsNotShown) {
+    openDocs(500);
+    ASSERT_EQ(100, list()->GetCount());
+    send(L"FilelistView_listselectall", list());
+    EXPECT_EQ(500u, page_->selection().size());
+    EXPECT_EQ(100, list()->GetSelects().GetSize());
+    send(L"FilelistView_itemselectall", list(), 0);  // cleared
+    EXPECT_TRUE(page_->selection().empty());
+}
+
+TEST_F(TeamSpaceListingTest, ASlowListingWaitsBehindTheLoadingFrame) {
+    alpha_ = teamSpace("Alpha", account().id);
+    docs_ = spaceFolder(alpha_, 0, L"Docs");
+    spaceFiles(alpha_, docs_, 3);
+    makePage();
+    page_->init();
+    recorded_ = std::make_unique<PageContext>(teamContext(alpha_, L""));
+    recorded_->files.hold();
+    bool heldWhenShown = false;
+    dialogs_->onFrame = [&] {
+        heldWhenShown = page_->isLoading() && page_->isModalBusy();
+        page_->refreshCurDir();  // refreshes stay away while the frame is up
+        recorded_->files.release();
+    };
+    dialogs_->paused = 0;
+    page_->openDirSelectId(recorded_.get(), docs_, -1);
+    EXPECT_EQ(1, dialogs_->frames);
+    EXPECT_TRUE(heldWhenShown);
+    EXPECT_EQ(500, dialogs_->paused);  // the configured delay, in 10 ms steps
+    EXPECT_EQ(3, list()->GetCount());
+    EXPECT_FALSE(page_->isModalBusy());
+    EXPECT_FALSE(page_->isLoading());
+}
 
 TEST_F(TeamSpacePageTest, TheWebPageOpensOnlyAnHttpAddressThroughTheLauncher) {
     win32::RecordingLauncher launcher;
