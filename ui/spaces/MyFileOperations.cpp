@@ -27,6 +27,7 @@
 #include "ui/spaces/OpenFileCache.h"
 #include "ui/spaces/PageControls.h"
 #include "ui/spaces/ServerTask.h"
+#include "ui/spaces/SpaceOperations.h"
 #include "ui/toolkit/CommonFileDialog.h"
 #include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/MyFileElement.h"
@@ -41,16 +42,12 @@ namespace Orvane {
 namespace {
 
 constexpr const char* kModule = "MyFile";
-constexpr int kErrorNameExists = -9403;
-constexpr int kErrorNameInvalid = -9008;
 // The "more" menu holds the context menu's items from id 4 on, under ids from 0.
 constexpr int kMoreMenuOffset = 4;
 // How far above a clicked control its row may sit in the item skins.
 constexpr int kRowSearchDepth = 4;
 
 std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
-
-bool hasDescribedError(int code) { return code == kErrorNameExists || code == kErrorNameInvalid; }
 
 void hideItems(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids) { setMenuItemsVisible(menu, ids, false); }
 
@@ -70,34 +67,14 @@ void MyFileMgrImpl::createClick(TNotifyUI&) {
         noFiles->SetVisible(false);
         files->SetVisible(true);
     }
-    FILE_DIR_INFO node;
-    node.id = -1;
-    node.parentId = current().folder.id;
-    node.name = commonText(L"comment_createnewdir");
-    node.type = 0;
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    node.mtime = node.ctime = (static_cast<int64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
     // A row still being created is recognised by its id; no flag, so it never shows as synchronised.
-    node.flags = 0;
-    m_ctx->getSyncFileSystemMgr()->getNewName(pathOf(m_ctx, node.parentId), node.name);
+    const FILE_DIR_INFO node = newFolderPlaceholder(m_ctx, current().folder.id, 0);
     const bool list = current().listView != 0;
     DuiLib::CContainerUI* view = list ? static_cast<DuiLib::CContainerUI*>(m_list) : m_tiles;
-    CMyFileElementUI* row = buildFileItem(m_pm, list ? L"myFileListItem.xml" : L"myFileTileLayoutListItem.xml", node, m_ctx);
-    if (row != nullptr) list ? row->fillListItem() : row->fillTileItem();
-    if (view == nullptr || row == nullptr || !view->AddAt(row, 0)) {
-        delete row;
-        CLogAssist::WriteLog("Orvane::MyFileMgrImpl::createClick", __LINE__, kModule, LOG_ERROR, -1,
-                             "create dir node failed.");
+    if (!startNewFolderRow(m_pm, view, list ? L"myFileListItem.xml" : L"myFileTileLayoutListItem.xml", list, node, m_ctx,
+                           "Orvane::MyFileMgrImpl::createClick", kModule, "create dir node failed.")) {
         return;
     }
-    view->SetScrollPos(SIZE{view->GetScrollPos().cx, 0});
-    if (list) {
-        m_list->selectAll(false);
-    } else {
-        m_tiles->selectAll(false);
-    }
-    row->startRename();
     updateTotal(0, 0);
 }
 
@@ -125,17 +102,12 @@ void MyFileMgrImpl::commitNewFolder(CMyFileElementUI* row, CControlUI* edit, con
                                          ? static_cast<DuiLib::CContainerUI*>(m_list)
                                          : m_tiles;
         if (view != nullptr) view->Remove(row);
-        if (hasDescribedError(result)) {
-            strip(SimpleNoticeFrame::Failure, L"msg_createdir_failed_ex", ErrorConfMgr::getInstance()->getDescription(result));
-        } else {
-            strip(SimpleNoticeFrame::Failure, L"msg_createdir_failed");
-        }
-        return;
+    } else {
+        edit->SetToolTip(name.c_str());
+        if (!m_history.empty() && current().listView == 0) row->SetToolTip(name.c_str());
+        row->node().id = created.id;
     }
-    edit->SetToolTip(name.c_str());
-    if (!m_history.empty() && current().listView == 0) row->SetToolTip(name.c_str());
-    row->node().id = created.id;
-    strip(SimpleNoticeFrame::Success, L"msg_createdir_successful");
+    noticeNameResult(*m_dialogs, true, result);
 }
 
 void MyFileMgrImpl::commitRename(CMyFileElementUI* row, CControlUI* edit, const std::wstring& name) {
@@ -143,22 +115,9 @@ void MyFileMgrImpl::commitRename(CMyFileElementUI* row, CControlUI* edit, const 
     if (name == old) return;
     const int result = ProxyMgr::getInstance(m_ctx)->renameNode(m_ctx, pathOf(m_ctx, row->node().id), name,
                                                                 row->node().type == 0 ? 3 : 1);
-    const bool tiles = !m_history.empty() && current().listView == 0;
-    if (result != 0) {
-        edit->SetText(old.c_str());
-        edit->SetToolTip(old.c_str());
-        if (tiles) row->SetToolTip(old.c_str());
-        if (hasDescribedError(result)) {
-            strip(SimpleNoticeFrame::Failure, L"msg_rename_failed_ex", ErrorConfMgr::getInstance()->getDescription(result));
-        } else {
-            strip(SimpleNoticeFrame::Failure, L"msg_rename_failed");
-        }
-        return;
-    }
-    row->node().name = name;
-    edit->SetToolTip(name.c_str());
-    if (tiles) row->SetToolTip(name.c_str());
-    strip(SimpleNoticeFrame::Success, L"msg_rename_successful");
+    showRowName(row, edit, result == 0 ? name : old, !m_history.empty() && current().listView == 0);
+    if (result == 0) row->node().name = name;
+    noticeNameResult(*m_dialogs, false, result);
 }
 
 void MyFileMgrImpl::renameCurrent() {
@@ -224,15 +183,7 @@ void MyFileMgrImpl::downloadSelection() {
 }
 
 bool MyFileMgrImpl::uploadTo(const std::list<std::wstring>& paths, const UIFileNode& target) {
-    if (ProxyMgr::getInstance(m_ctx)->hasUploadConflict(paths, m_ctx, target.fileData.id)) {
-        bool confirmed = false;
-        whileModal([&] {
-            confirmed = m_dialogs->ask(1, NoticeParam::Warning, L"msg_dragFile_setting_title",
-                                       L"msg_dragFile_tip_setting_text");
-        });
-        if (!confirmed) return false;
-    }
-    if (m_dialogs->startUpload(paths, target) != 0) return false;
+    if (!uploadAfterQuestion(*m_dialogs, m_modalBusy, m_ctx, paths, target)) return false;
     showFileArea(true);
     return true;
 }
@@ -267,12 +218,7 @@ void MyFileMgrImpl::dropFiles(TNotifyUI& msg) {
         target = UIFileNode{hot->node(), hot->userContext()};
     }
     if (paths.empty()) return;
-    for (const std::wstring& path : paths) {
-        if (path.size() < 4 || isNotOnFixedDrive(path)) {
-            whileModal([&] { m_dialogs->ask(0, NoticeParam::Warning, L"msg_dragFile_setting_title", L"msg_dragFile_setting_text"); });
-            return;
-        }
-    }
+    if (!checkDroppedPaths(*m_dialogs, m_modalBusy, paths)) return;
     const bool started = uploadTo(paths, target);
     if (started) {
         strip(SimpleNoticeFrame::Success, L"msg_dropFile_setting");
@@ -304,29 +250,12 @@ void MyFileMgrImpl::dragMove(TNotifyUI&) {
 // ---- copy, move, save, delete, server tasks ----
 
 bool MyFileMgrImpl::confirmNoNameConflict(const PickedFolder& target) {
-    FILE_DIR_INFO folder;
-    folder.id = target.id;
-    if (!hasNameConflict(selectedNodes(), folder, target.userContext)) return true;
-    bool confirmed = false;
-    whileModal([&] {
-        confirmed = m_dialogs->ask(1, NoticeParam::Warning, L"msg_savefile_copymove_title_key",
-                                   L"msg_savefile_copymove_text_key");
-    });
-    return confirmed;
+    return Orvane::confirmNoNameConflict(*m_dialogs, m_modalBusy, selectedNodes(), target.id, target.userContext);
 }
 
 bool MyFileMgrImpl::pickTarget(PickerSource source, const wchar_t* titleKey, int buttonMode, int& operation,
                                PickedFolder& target) {
-    PickerRequest request;
-    request.source = source;
-    request.okText = commonText(L"comment_save");
-    request.titleText = commonText(titleKey);
-    request.buttonMode = buttonMode;
-    operation = CommonFileDialog::kOperationNone;
-    bool picked = false;
-    int result = CommonFileDialog::kResultCancel;
-    whileModal([&] { result = m_dialogs->pickFolder(m_ctx, request, operation, target, picked); });
-    return result == CommonFileDialog::kResultConfirmed && picked;
+    return pickConfirmedFolder(*m_dialogs, m_modalBusy, m_ctx, source, titleKey, buttonMode, operation, target);
 }
 
 void MyFileMgrImpl::copyOrMove() {
@@ -337,9 +266,7 @@ void MyFileMgrImpl::copyOrMove() {
     }
     const bool move = operation == CommonFileDialog::kOperationMove;
     // Moving a node into the folder that already holds it is refused, for every selected node.
-    if (move && std::any_of(m_selection.begin(), m_selection.end(), [&](const auto& entry) {
-            return entry.second.fileData.parentId == target.id;
-        })) {
+    if (move && anySelectedIn(m_selection, target.id)) {
         strip(SimpleNoticeFrame::Warning, L"msg_savefile_copymove_fail_key");
         return;
     }

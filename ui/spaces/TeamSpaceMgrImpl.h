@@ -175,9 +175,6 @@ private:
     void commitRename(CMyFileElementUI* row, DuiLib::CControlUI* edit, const std::wstring& name);
     void renameCurrent();
     // Copy, move, save, delete from the menu.
-    bool pickTarget(PickerSource source, UserContext* pickerContext, const wchar_t* titleKey, int buttonMode,
-                    int& operation, PickedFolder& target);
-    bool confirmNoNameConflict(int64_t folderId, UserContext* context);
     void copyOrMove();
     void saveToMyFiles();
     void deleteFromMenu();
@@ -186,9 +183,6 @@ private:
     void shareLinkClick(DuiLib::TNotifyUI& msg);
     void showVersions(DuiLib::TNotifyUI& msg);
     void showVersionsOf(const UIFileNode& node);
-    void whileModal(const std::function<void()>& step);
-    template <class... Args>
-    void strip(int kind, const std::wstring& key, const Args&... args);
 
     DuiLib::CControlUI* named(const wchar_t* name);
     template <class Control>
@@ -226,7 +220,7 @@ private:
     std::atomic<bool> m_loading{false};
     int m_loadingDelay = 500;
     std::unique_ptr<boost::thread> m_loader;
-    bool m_modalBusy = false;
+    std::atomic<bool> m_modalBusy{false};
     bool m_downloadChooserOpen = false;
     HWND m_selectWindow = nullptr;
 };

@@ -28,6 +28,7 @@
 #include "ui/spaces/OpenFileCache.h"
 #include "ui/spaces/PageControls.h"
 #include "ui/spaces/ServerTask.h"
+#include "ui/spaces/SpaceOperations.h"
 #include "ui/spaces/TeamSpaceMgrImpl.h"
 #include "ui/spaces/TeamSpaceRights.h"
 #include "ui/toolkit/CommonFileDialog.h"
@@ -52,10 +53,6 @@ constexpr int32_t kPlaceholderFlags = 8;
 
 std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
 
-// The codes whose description the failure strip shows.
-bool hasDescribedError(int code) {
-    return code == SyncFileSystemMgr::kNameInvalid || code == SyncFileSystemMgr::kNameConflict;
-}
 
 }  // namespace
 
@@ -98,9 +95,8 @@ void TeamSpaceMgrImpl::openItem(TNotifyUI&) {
     }
     if (!currentAllows(SyncFileSystemMgr::kRightDownload)) return;
     const UIFileNode file{node, row->userContext()};
-    m_modalBusy = true;
-    const int answer = m_dialogs->openFileDialog(m_ctx, file, isOpenableExt(node.name));
-    m_modalBusy = false;
+    int answer = 0;
+    whileModal(m_modalBusy, [&] { answer = m_dialogs->openFileDialog(m_ctx, file, isOpenableExt(node.name)); });
     if (answer == 1) {
         std::wstring folderPath;
         if (makeOpenFileCacheFolder(folderPath) != 0) return;
@@ -163,17 +159,6 @@ void TeamSpaceMgrImpl::openWebPage(TNotifyUI&) {
     if (!config) return;
     // Refused unless the result is an http(s) address; opened through the launcher.
     openWebPortal(config->getConfigure().serverAddress, L"teamspace");
-}
-
-template <class... Args>
-void TeamSpaceMgrImpl::strip(int kind, const std::wstring& key, const Args&... args) {
-    m_dialogs->notice(kind, key, formatMsgDesc(key, args...));
-}
-
-void TeamSpaceMgrImpl::whileModal(const std::function<void()>& step) {
-    m_modalBusy = true;
-    step();
-    m_modalBusy = false;
 }
 
 // ---- menus ----
@@ -245,15 +230,7 @@ UIFileNode TeamSpaceMgrImpl::currentFolderNode() const {
 }
 
 bool TeamSpaceMgrImpl::uploadInto(const std::list<std::wstring>& paths, const UIFileNode& target) {
-    if (ProxyMgr::getInstance(m_ctx)->hasUploadConflict(paths, target.userContext, target.fileData.id)) {
-        bool confirmed = false;
-        whileModal([&] {
-            confirmed = m_dialogs->ask(1, NoticeParam::Warning, L"msg_dragFile_setting_title",
-                                       L"msg_dragFile_tip_setting_text");
-        });
-        if (!confirmed) return false;
-    }
-    if (m_dialogs->startUpload(paths, target) != 0) return false;
+    if (!uploadAfterQuestion(*m_dialogs, m_modalBusy, m_ctx, paths, target)) return false;
     showFileArea(true);
     return true;
 }
@@ -261,7 +238,7 @@ bool TeamSpaceMgrImpl::uploadInto(const std::list<std::wstring>& paths, const UI
 void TeamSpaceMgrImpl::uploadClick(TNotifyUI&) {
     if (m_ctx == nullptr || m_history.empty() || current().isSpaceList()) return;
     if (!currentAllows(SyncFileSystemMgr::kRightUpload)) {
-        strip(SimpleNoticeFrame::Failure, L"msg_no_permissions");
+        noticeMsg(*m_dialogs, SimpleNoticeFrame::Failure, L"msg_no_permissions");
         return;
     }
     ShellCommonFileDialogParam param;
@@ -288,7 +265,7 @@ void TeamSpaceMgrImpl::dropFiles(TNotifyUI& msg) {
     }
     if (paths.empty()) return;
     if (!currentAllows(SyncFileSystemMgr::kRightUpload)) {
-        strip(SimpleNoticeFrame::Failure, L"msg_no_permissions");
+        noticeMsg(*m_dialogs, SimpleNoticeFrame::Failure, L"msg_no_permissions");
         return;
     }
     // Onto a folder row: into it; a file row, empty space or a folder still being made: here.
@@ -296,19 +273,11 @@ void TeamSpaceMgrImpl::dropFiles(TNotifyUI& msg) {
     if (hot != nullptr && hot->node().type == 0 && hot->node().id != -1) {
         target = UIFileNode{hot->node(), hot->userContext()};
     }
-    // Every dropped path, not only the first, must be a local file or folder on a fixed drive.
-    for (const std::wstring& path : paths) {
-        if (path.size() <= 3 || isNotOnFixedDrive(path)) {
-            whileModal([&] {
-                m_dialogs->ask(0, NoticeParam::Warning, L"msg_dragFile_setting_title", L"msg_dragFile_setting_text");
-            });
-            return;
-        }
-    }
+    if (!checkDroppedPaths(*m_dialogs, m_modalBusy, paths)) return;
     if (uploadInto(paths, target)) {
-        strip(SimpleNoticeFrame::Success, L"msg_dropFile_setting");
+        noticeMsg(*m_dialogs, SimpleNoticeFrame::Success, L"msg_dropFile_setting");
     } else {
-        strip(SimpleNoticeFrame::Failure, L"msg_dropFile_failed");
+        noticeMsg(*m_dialogs, SimpleNoticeFrame::Failure, L"msg_dropFile_failed");
     }
 }
 
@@ -317,40 +286,16 @@ void TeamSpaceMgrImpl::dropFiles(TNotifyUI& msg) {
 void TeamSpaceMgrImpl::createDirClick(TNotifyUI&) {
     if (m_history.empty() || current().isSpaceList() || current().context == nullptr) return;
     if (!currentAllows(SyncFileSystemMgr::kRightEdit)) {
-        strip(SimpleNoticeFrame::Failure, L"msg_no_permissions");
+        noticeMsg(*m_dialogs, SimpleNoticeFrame::Failure, L"msg_no_permissions");
         return;
     }
     UserContext* context = current().context;
     showFileArea(true);
-    FILE_DIR_INFO node;
-    node.id = -1;
-    node.parentId = current().folderId;
-    node.type = 0;
-    node.size = 0;
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    node.mtime = node.ctime = (static_cast<int64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-    node.flags = kPlaceholderFlags;
-    node.name = commonText(L"comment_createnewdir");
-    context->getSyncFileSystemMgr()->getNewName(pathOf(context, node.parentId), node.name);
+    const FILE_DIR_INFO node = newFolderPlaceholder(context, current().folderId, kPlaceholderFlags);
     const bool list = current().listView;
     DuiLib::CContainerUI* view = list ? static_cast<DuiLib::CContainerUI*>(m_list) : m_tiles;
-    CMyFileElementUI* row =
-        buildFileItem(m_pm, list ? L"myTeamSpaceFileItem.xml" : L"teamSpaceFileTileLayoutListItem.xml", node, context);
-    if (row != nullptr) list ? row->fillListItem() : row->fillTileItem();
-    if (view == nullptr || row == nullptr || !view->AddAt(row, 0)) {
-        delete row;
-        CLogAssist::WriteLog("Orvane::TeamSpaceMgrImpl::createDirClick", __LINE__, kModule, LOG_ERROR, -1,
-                             "add node failed.");
-        return;
-    }
-    view->SetScrollPos(SIZE{view->GetScrollPos().cx, 0});
-    if (list) {
-        m_list->selectAll(false);
-    } else {
-        m_tiles->selectAll(false);
-    }
-    row->startRename();
+    startNewFolderRow(m_pm, view, list ? L"myTeamSpaceFileItem.xml" : L"teamSpaceFileTileLayoutListItem.xml", list, node,
+                      context, "Orvane::TeamSpaceMgrImpl::createDirClick", kModule, "add node failed.");
 }
 
 void TeamSpaceMgrImpl::commitName(TNotifyUI& msg) {
@@ -377,17 +322,11 @@ void TeamSpaceMgrImpl::commitNewFolder(CMyFileElementUI* row, CControlUI* edit, 
     if (result != 0) {
         DuiLib::CContainerUI* view = current().listView ? static_cast<DuiLib::CContainerUI*>(m_list) : m_tiles;
         if (view != nullptr) view->Remove(row);
-        if (hasDescribedError(result)) {
-            strip(SimpleNoticeFrame::Failure, L"msg_createdir_failed_ex", ErrorConfMgr::getInstance()->getDescription(result));
-        } else {
-            strip(SimpleNoticeFrame::Failure, L"msg_createdir_failed");
-        }
-        return;
+    } else {
+        showRowName(row, edit, name, !current().listView);
+        row->node().id = created.id;
     }
-    edit->SetToolTip(name.c_str());
-    if (!current().listView) row->SetToolTip(name.c_str());
-    row->node().id = created.id;
-    strip(SimpleNoticeFrame::Success, L"msg_createdir_successful");
+    noticeNameResult(*m_dialogs, true, result);
 }
 
 void TeamSpaceMgrImpl::commitRename(CMyFileElementUI* row, CControlUI* edit, const std::wstring& name) {
@@ -399,19 +338,9 @@ void TeamSpaceMgrImpl::commitRename(CMyFileElementUI* row, CControlUI* edit, con
                            ? ProxyMgr::getInstance(m_ctx)->renameNode(context, pathOf(context, row->node().id), name,
                                                                       row->node().type == 0 ? 3 : 1)
                            : SyncFileSystemMgr::kNoRight;
-    const bool tiles = !current().listView;
-    const std::wstring& shown = result == 0 ? name : old;
-    edit->SetText(shown.c_str());
-    edit->SetToolTip(shown.c_str());
-    if (tiles) row->SetToolTip(shown.c_str());
-    if (result == 0) {
-        row->node().name = name;
-        strip(SimpleNoticeFrame::Success, L"msg_rename_successful");
-    } else if (hasDescribedError(result)) {
-        strip(SimpleNoticeFrame::Failure, L"msg_rename_failed_ex", ErrorConfMgr::getInstance()->getDescription(result));
-    } else {
-        strip(SimpleNoticeFrame::Failure, L"msg_rename_failed");
-    }
+    showRowName(row, edit, result == 0 ? name : old, !current().listView);
+    if (result == 0) row->node().name = name;
+    noticeNameResult(*m_dialogs, false, result);
 }
 
 void TeamSpaceMgrImpl::renameCurrent() {
@@ -422,49 +351,21 @@ void TeamSpaceMgrImpl::renameCurrent() {
 
 // ---- copy, move, save, delete ----
 
-bool TeamSpaceMgrImpl::pickTarget(PickerSource source, UserContext* pickerContext, const wchar_t* titleKey,
-                                  int buttonMode, int& operation, PickedFolder& target) {
-    PickerRequest request;
-    request.source = source;
-    request.okText = commonText(L"comment_save");
-    request.titleText = commonText(titleKey);
-    request.buttonMode = buttonMode;
-    operation = CommonFileDialog::kOperationNone;
-    bool picked = false;
-    int result = CommonFileDialog::kResultCancel;
-    whileModal([&] { result = m_dialogs->pickFolder(pickerContext, request, operation, target, picked); });
-    // Only a folder chosen in this showing counts.
-    return result == CommonFileDialog::kResultConfirmed && picked;
-}
-
-bool TeamSpaceMgrImpl::confirmNoNameConflict(int64_t folderId, UserContext* context) {
-    FILE_DIR_INFO folder;
-    folder.id = folderId;
-    if (!hasNameConflict(selectedNodes(), folder, context)) return true;
-    bool confirmed = false;
-    whileModal([&] {
-        confirmed = m_dialogs->ask(1, NoticeParam::Warning, L"msg_savefile_copymove_title_key",
-                                   L"msg_savefile_copymove_text_key");
-    });
-    return confirmed;
-}
-
 void TeamSpaceMgrImpl::copyOrMove() {
     UserContext* context = current().context;
     int operation = CommonFileDialog::kOperationNone;
     PickedFolder target;
-    if (!pickTarget(PickerSource::CurrentTeamSpace, context, L"comment_copymove", CommonFileDialog::kModeCopyMove,
-                    operation, target)) {
+    if (!pickConfirmedFolder(*m_dialogs, m_modalBusy, context, PickerSource::CurrentTeamSpace, L"comment_copymove",
+                             CommonFileDialog::kModeCopyMove, operation, target)) {
         return;
     }
     const bool move = operation == CommonFileDialog::kOperationMove;
     // Any selected node already in the destination refuses the move, not only the first.
-    if (move && std::any_of(m_selection.begin(), m_selection.end(),
-                            [&](const auto& entry) { return entry.second.fileData.parentId == target.id; })) {
-        strip(SimpleNoticeFrame::Warning, L"msg_savefile_copymove_fail_key");
+    if (move && anySelectedIn(m_selection, target.id)) {
+        noticeMsg(*m_dialogs, SimpleNoticeFrame::Warning, L"msg_savefile_copymove_fail_key");
         return;
     }
-    if (!confirmNoNameConflict(target.id, context)) return;
+    if (!confirmNoNameConflict(*m_dialogs, m_modalBusy, selectedNodes(), target.id, context)) return;
     runServerTask(context, selectedNodes(), userIdOf(context), target.id, move ? "move" : "copy", 1);
     if (move) refresh();
 }
@@ -472,17 +373,17 @@ void TeamSpaceMgrImpl::copyOrMove() {
 void TeamSpaceMgrImpl::saveToMyFiles() {
     int operation = CommonFileDialog::kOperationNone;
     PickedFolder target;
-    if (!pickTarget(PickerSource::SaveToMyFiles, m_ctx, L"comment_savetoorvane", CommonFileDialog::kModeOk, operation,
-                    target)) {
+    if (!pickConfirmedFolder(*m_dialogs, m_modalBusy, m_ctx, PickerSource::SaveToMyFiles, L"comment_savetoorvane",
+                             CommonFileDialog::kModeOk, operation, target) ||
+        !confirmNoNameConflict(*m_dialogs, m_modalBusy, selectedNodes(), target.id, m_ctx)) {
         return;
     }
-    if (!confirmNoNameConflict(target.id, m_ctx)) return;
     runServerTask(current().context, selectedNodes(), userIdOf(m_ctx), target.id, "save", 1);
 }
 
 void TeamSpaceMgrImpl::deleteFromMenu() {
     bool confirmed = false;
-    whileModal([&] {
+    whileModal(m_modalBusy, [&] {
         confirmed = m_dialogs->ask(1, NoticeParam::Confirmation, L"msg_delConfirm_tile", L"msg_delConfirm_notice");
     });
     if (confirmed) runServerTask(current().context, selectedNodes(), 0, 0, "delete", 0);
@@ -504,20 +405,20 @@ void TeamSpaceMgrImpl::shareLinkClick(TNotifyUI&) {
     CMyFileElementUI* row = linkRow();
     if (row == nullptr || row->node().id == -1) return;
     const UIFileNode node{row->node(), row->userContext()};
-    whileModal([&] {
+    whileModal(m_modalBusy, [&] {
         m_dialogs->showShareLinkDialog(node.userContext, node, false);
         refresh();
     });
 }
 
 void TeamSpaceMgrImpl::showVersions(TNotifyUI& msg) {
-    CMyFileElementUI* row = msg.pSender == nullptr ? nullptr : fileRowAbove(msg.pSender->GetParent(), 2);
+    CMyFileElementUI* row = fileRowAbove(msg.pSender, 2);  // the label's parent's parent
     if (row != nullptr) showVersionsOf(UIFileNode{row->node(), row->userContext()});
 }
 
 void TeamSpaceMgrImpl::showVersionsOf(const UIFileNode& node) {
     if (m_history.empty()) return;
-    whileModal([&] {
+    whileModal(m_modalBusy, [&] {
         m_dialogs->showVersions(current().context, node, m_user.userId);
         const TeamSpaceDirNode copy = current();
         reloadDir(copy, 0);

@@ -311,7 +311,9 @@ TEST_F(TeamSpaceListingTest, SortingTogglesPerColumnAndTypeHidesEveryArrow) {
         EXPECT_EQ(c.name, sortIcon(L"teamSpace_listHeaderItemNameSortIcon")->IsVisible());
         EXPECT_EQ(c.size, sortIcon(L"teamSpace_listHeaderItemSizeSortIcon")->IsVisible());
         EXPECT_EQ(c.time, sortIcon(L"teamSpace_listHeaderItemCtimeSortIcon")->IsVisible());
-        if (c.firstRow != nullptr) EXPECT_EQ(c.firstRow, names(list()).front());
+        if (c.firstRow != nullptr) {
+            EXPECT_EQ(c.firstRow, names(list()).front());
+        }
     }
 }
 
