@@ -28,18 +28,22 @@ bool hasDescribedError(int code) {
     return code == SyncFileSystemMgr::kNameInvalid || code == SyncFileSystemMgr::kNameConflict;
 }
 
-}  // namespace
-
 void whileModal(std::atomic<bool>& busy, const std::function<void()>& step) {
     busy.store(true, std::memory_order_release);
     step();
     busy.store(false, std::memory_order_release);
 }
 
+void notice(SpaceDialogs& dialogs, int kind, const std::wstring& key) {
+    dialogs.notice(kind, key, formatMsgDesc(key));
+}
+
+}  // namespace
+
 bool checkDroppedPaths(SpaceDialogs& dialogs, std::atomic<bool>& busy, const std::list<std::wstring>& paths) {
     for (const std::wstring& path : paths) {
         if (path.size() <= 3 || isNotOnFixedDrive(path)) {
-            Orvane::whileModal(busy, [&] {
+            whileModal(busy, [&] {
                 dialogs.ask(0, NoticeParam::Warning, L"msg_dragFile_setting_title", L"msg_dragFile_setting_text");
             });
             return false;
@@ -52,7 +56,7 @@ bool uploadAfterQuestion(SpaceDialogs& dialogs, std::atomic<bool>& busy, UserCon
                          const std::list<std::wstring>& paths, const UIFileNode& target) {
     if (ProxyMgr::getInstance(mainCtx)->hasUploadConflict(paths, target.userContext, target.fileData.id)) {
         bool confirmed = false;
-        Orvane::whileModal(busy, [&] {
+        whileModal(busy, [&] {
             confirmed = dialogs.ask(1, NoticeParam::Warning, L"msg_dragFile_setting_title",
                                     L"msg_dragFile_tip_setting_text");
         });
@@ -103,12 +107,13 @@ void showRowName(CMyFileElementUI* row, DuiLib::CControlUI* edit, const std::wst
 
 void noticeNameResult(SpaceDialogs& dialogs, bool creating, int result) {
     if (result == 0) {
-        noticeMsg(dialogs, SimpleNoticeFrame::Success, creating ? L"msg_createdir_successful" : L"msg_rename_successful");
+        notice(dialogs, SimpleNoticeFrame::Success, creating ? L"msg_createdir_successful" : L"msg_rename_successful");
     } else if (hasDescribedError(result)) {
-        noticeMsg(dialogs, SimpleNoticeFrame::Failure, creating ? L"msg_createdir_failed_ex" : L"msg_rename_failed_ex",
-                  ErrorConfMgr::getInstance()->getDescription(result));
+        const std::wstring key = creating ? L"msg_createdir_failed_ex" : L"msg_rename_failed_ex";
+        dialogs.notice(SimpleNoticeFrame::Failure, key,
+                       formatMsgDesc(key, ErrorConfMgr::getInstance()->getDescription(result)));
     } else {
-        noticeMsg(dialogs, SimpleNoticeFrame::Failure, creating ? L"msg_createdir_failed" : L"msg_rename_failed");
+        notice(dialogs, SimpleNoticeFrame::Failure, creating ? L"msg_createdir_failed" : L"msg_rename_failed");
     }
 }
 
@@ -122,7 +127,7 @@ bool pickConfirmedFolder(SpaceDialogs& dialogs, std::atomic<bool>& busy, UserCon
     operation = CommonFileDialog::kOperationNone;
     bool picked = false;
     int result = CommonFileDialog::kResultCancel;
-    Orvane::whileModal(busy, [&] { result = dialogs.pickFolder(ctx, request, operation, target, picked); });
+    whileModal(busy, [&] { result = dialogs.pickFolder(ctx, request, operation, target, picked); });
     return result == CommonFileDialog::kResultConfirmed && picked;
 }
 
@@ -132,7 +137,7 @@ bool confirmNoNameConflict(SpaceDialogs& dialogs, std::atomic<bool>& busy, const
     folder.id = folderId;
     if (!hasNameConflict(nodes, folder, ctx)) return true;
     bool confirmed = false;
-    Orvane::whileModal(busy, [&] {
+    whileModal(busy, [&] {
         confirmed = dialogs.ask(1, NoticeParam::Warning, L"msg_savefile_copymove_title_key",
                                 L"msg_savefile_copymove_text_key");
     });

@@ -1,8 +1,8 @@
 #pragma once
-// Steps the file pages' operations share: the busy flag around modal windows, the notice
-// strip with a message text, the checks of dropped paths, uploads after the name question,
-// the strips after a folder was made or renamed, and the cloud picker with the name
-// question after it. Interface thread only.
+// Steps the file pages' operations share: the checks of dropped paths, uploads after the
+// name question, the new-folder row, the strips after a folder was made or renamed, and the
+// cloud picker with the name question after it. busy is the page's modal-busy flag, set
+// while a modal window shows. Interface thread only.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -12,7 +12,6 @@
 
 #include "foundation/FileRecords.h"
 #include "ui/spaces/SpaceDialogs.h"
-#include "ui/toolkit/SimpleNoticeFrame.h"
 
 class UserContext;
 namespace DuiLib {
@@ -24,15 +23,6 @@ class CPaintManagerUI;
 namespace Orvane {
 
 class CMyFileElementUI;
-
-// Runs step with the page's busy flag set: refreshes stay away while a modal window shows.
-void whileModal(std::atomic<bool>& busy, const std::function<void()>& step);
-
-// The notice strip with the key's message text, formatted with args.
-template <class... Args>
-void noticeMsg(SpaceDialogs& dialogs, int kind, const std::wstring& key, const Args&... args) {
-    dialogs.notice(kind, key, formatMsgDesc(key, args...));
-}
 
 // True when every dropped path (not only the first) is a file or folder on a fixed local
 // drive and no drive root; otherwise the box says so and the answer is false.

@@ -60,16 +60,6 @@ void setTextAndTip(CControlUI* control, const std::wstring& text) {
 
 }  // namespace
 
-PathRecord TeamSpaceMgrImpl::pathOf(UserContext* ctx, int64_t id) {
-    PathRecord path = ctx->getPathMgr()->makePath();
-    path.id = id;
-    return path;
-}
-
-int64_t TeamSpaceMgrImpl::userIdOf(UserContext* ctx) {
-    return ctx != nullptr && ctx->getUserInfoMgr() != nullptr ? ctx->getUserInfoMgr()->getUserId() : -1;
-}
-
 TeamSpaceMgr* TeamSpaceMgr::getInstance(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) {
     return PageSlot<TeamSpaceMgr>::get(
         [&] { return new TeamSpaceMgrImpl(ctx, paintManager, SpaceDialogs::create(paintManager, ctx)); });
@@ -79,7 +69,7 @@ TeamSpaceMgr::~TeamSpaceMgr() { PageSlot<TeamSpaceMgr>::forget(this); }
 
 TeamSpaceMgrImpl::TeamSpaceMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager,
                                    std::unique_ptr<SpaceDialogs> dialogs)
-    : m_ctx(ctx), m_pm(paintManager), m_controls(paintManager), m_dialogs(std::move(dialogs)) {
+    : FilePageBase(ctx, paintManager, std::move(dialogs)) {
     m_pageSize = pageLimit();
     m_list = find<CCustomListUI>(L"teamSpace_FilelistView");
     m_searchList = find<CCustomListUI>(L"teamSpace_SearchlistView");
@@ -105,12 +95,6 @@ TeamSpaceMgrImpl::~TeamSpaceMgrImpl() {
     m_dialogs.reset();  // closes the page's open boxes
     if (m_selectWindow != nullptr && ::IsWindow(m_selectWindow)) ::DestroyWindow(m_selectWindow);
     if (m_loader) m_loader->detach();
-}
-
-int TeamSpaceMgrImpl::pageLimit() const { return getUserConfigInt(L"SETTINGS", L"PageLimit", 100); }
-
-void TeamSpaceMgrImpl::addHandlers(std::initializer_list<const wchar_t*> keys, Handler handler) {
-    for (const wchar_t* key : keys) m_handlers[key] = handler;
 }
 
 void TeamSpaceMgrImpl::fillHandlers() {
@@ -173,8 +157,7 @@ void TeamSpaceMgrImpl::fillHandlers() {
 }
 
 void TeamSpaceMgrImpl::executeFunc(const std::wstring& key, TNotifyUI& msg) {
-    auto found = m_handlers.find(key);
-    if (found != m_handlers.end()) (this->*found->second)(msg);
+    runHandler(key, msg);
     handleGroupKey(key, msg);
 }
 
@@ -402,9 +385,7 @@ void TeamSpaceMgrImpl::waitForLoader(CControlUI* area) {
         m_dialogs->pause(kPollStepMs);
     }
     if (m_loading.load(std::memory_order_acquire)) {
-        m_modalBusy = true;
-        m_dialogs->waitBehindFrame(m_loader.get(), area != nullptr ? area->GetPos() : RECT{0, 0, 0, 0});
-        m_modalBusy = false;
+        whileModal([&] { m_dialogs->waitBehindFrame(m_loader.get(), area != nullptr ? area->GetPos() : RECT{0, 0, 0, 0}); });
     }
     // The results belong to the waiting call: never read them before the loader has ended.
     if (m_loader && m_loader->joinable()) m_loader->join();
@@ -895,9 +876,5 @@ void TeamSpaceMgrImpl::focusList() {
     if (m_history.empty() || current().isSpaceList()) return;
     if (CControlUI* view = viewOnShow()) view->SetFocus();
 }
-
-DuiLib::CControlUI* TeamSpaceMgrImpl::named(const wchar_t* name) { return m_controls.named(name); }
-
-void TeamSpaceMgrImpl::setNamedVisible(const wchar_t* name, bool visible) { m_controls.setVisible(name, visible); }
 
 }  // namespace Orvane

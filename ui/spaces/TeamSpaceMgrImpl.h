@@ -17,6 +17,7 @@
 #include "foundation/TeamSpaceRecords.h"
 #include "foundation/UserRecords.h"
 #include "platform/tomrel/TomrelRecords.h"
+#include "ui/spaces/FilePageBase.h"
 #include "ui/spaces/PageControls.h"
 #include "ui/spaces/SpaceDialogs.h"
 #include "ui/spaces/TeamSpaceDirNode.h"
@@ -38,7 +39,7 @@ class CCustomListUI;
 class CTileLayoutListUI;
 class CMyFileElementUI;
 
-class TeamSpaceMgrImpl : public TeamSpaceMgr {
+class TeamSpaceMgrImpl : public FilePageBase<TeamSpaceMgrImpl, TeamSpaceMgr> {
 public:
     struct Listing {
         std::list<FILE_DIR_INFO> nodes;
@@ -66,14 +67,10 @@ public:
     size_t historyIndex() const { return m_index; }
     const PageParam& pageParam() const { return m_page; }
     int64_t totalCount() const { return m_totalCount; }
-    const std::map<int64_t, UIFileNode>& selection() const { return m_selection; }
     const UserTeamSpaceNodeInfo& currentSpace() const { return m_currentSpace; }
     bool isLoading() const { return m_loading.load(std::memory_order_acquire); }
-    bool isModalBusy() const { return m_modalBusy; }
 
 private:
-    typedef void (TeamSpaceMgrImpl::*Handler)(DuiLib::TNotifyUI& msg);
-    void addHandlers(std::initializer_list<const wchar_t*> keys, Handler handler);
     void fillHandlers();
     void handleGroupKey(const std::wstring& key, DuiLib::TNotifyUI& msg);
 
@@ -140,13 +137,8 @@ private:
     void onSelectAllChildren(DuiLib::TNotifyUI& msg);
     void onSearchPath(DuiLib::TNotifyUI& msg);
 
-    int pageLimit() const;
-    static PathRecord pathOf(UserContext* ctx, int64_t id);
-    // The cloud user of a context (the team space's for a team-space context); -1 without one.
-    static int64_t userIdOf(UserContext* ctx);
     // Operations (TeamSpaceOperations.cpp).
     bool currentAllows(int right) const;
-    std::list<UIFileNode> selectedNodes() const;
     CMyFileElementUI* currentRow() const;
     void openItem(DuiLib::TNotifyUI& msg);
     void downloadClick(DuiLib::TNotifyUI& msg);
@@ -184,19 +176,6 @@ private:
     void showVersions(DuiLib::TNotifyUI& msg);
     void showVersionsOf(const UIFileNode& node);
 
-    DuiLib::CControlUI* named(const wchar_t* name);
-    template <class Control>
-    Control* find(const wchar_t* name) {
-        return dynamic_cast<Control*>(named(name));
-    }
-    void setNamedVisible(const wchar_t* name, bool visible);
-
-    UserContext* m_ctx;
-    DuiLib::CPaintManagerUI* m_pm;
-    NamedControls m_controls;
-    std::unique_ptr<SpaceDialogs> m_dialogs;
-    std::map<std::wstring, Handler> m_handlers;
-
     CCustomListUI* m_list = nullptr;
     CCustomListUI* m_searchList = nullptr;
     CTileLayoutListUI* m_spaceTiles = nullptr;
@@ -208,7 +187,6 @@ private:
     int m_hotTile = -1;
     std::vector<TeamSpaceDirNode> m_history;
     size_t m_index = 0;
-    std::map<int64_t, UIFileNode> m_selection;
     int64_t m_totalCount = 0;
     PageParam m_page;
     int m_pageSize = 100;
@@ -220,7 +198,6 @@ private:
     std::atomic<bool> m_loading{false};
     int m_loadingDelay = 500;
     std::unique_ptr<boost::thread> m_loader;
-    std::atomic<bool> m_modalBusy{false};
     bool m_downloadChooserOpen = false;
     HWND m_selectWindow = nullptr;
 };

@@ -60,12 +60,6 @@ bool TeamSpaceMgrImpl::currentAllows(int right) const {
     return !m_history.empty() && !m_history[m_index].isSpaceList() && hasRight(m_history[m_index].rights, right);
 }
 
-std::list<UIFileNode> TeamSpaceMgrImpl::selectedNodes() const {
-    std::list<UIFileNode> nodes;
-    for (const auto& entry : m_selection) nodes.push_back(entry.second);
-    return nodes;
-}
-
 CMyFileElementUI* TeamSpaceMgrImpl::currentRow() const {
     DuiLib::CContainerUI* view = viewOnShow();
     if (view == nullptr) return nullptr;
@@ -96,7 +90,7 @@ void TeamSpaceMgrImpl::openItem(TNotifyUI&) {
     if (!currentAllows(SyncFileSystemMgr::kRightDownload)) return;
     const UIFileNode file{node, row->userContext()};
     int answer = 0;
-    whileModal(m_modalBusy, [&] { answer = m_dialogs->openFileDialog(m_ctx, file, isOpenableExt(node.name)); });
+    whileModal([&] { answer = m_dialogs->openFileDialog(m_ctx, file, isOpenableExt(node.name)); });
     if (answer == 1) {
         std::wstring folderPath;
         if (makeOpenFileCacheFolder(folderPath) != 0) return;
@@ -238,7 +232,7 @@ bool TeamSpaceMgrImpl::uploadInto(const std::list<std::wstring>& paths, const UI
 void TeamSpaceMgrImpl::uploadClick(TNotifyUI&) {
     if (m_ctx == nullptr || m_history.empty() || current().isSpaceList()) return;
     if (!currentAllows(SyncFileSystemMgr::kRightUpload)) {
-        noticeMsg(*m_dialogs, SimpleNoticeFrame::Failure, L"msg_no_permissions");
+        strip(SimpleNoticeFrame::Failure, L"msg_no_permissions");
         return;
     }
     ShellCommonFileDialogParam param;
@@ -265,7 +259,7 @@ void TeamSpaceMgrImpl::dropFiles(TNotifyUI& msg) {
     }
     if (paths.empty()) return;
     if (!currentAllows(SyncFileSystemMgr::kRightUpload)) {
-        noticeMsg(*m_dialogs, SimpleNoticeFrame::Failure, L"msg_no_permissions");
+        strip(SimpleNoticeFrame::Failure, L"msg_no_permissions");
         return;
     }
     // Onto a folder row: into it; a file row, empty space or a folder still being made: here.
@@ -275,9 +269,9 @@ void TeamSpaceMgrImpl::dropFiles(TNotifyUI& msg) {
     }
     if (!checkDroppedPaths(*m_dialogs, m_modalBusy, paths)) return;
     if (uploadInto(paths, target)) {
-        noticeMsg(*m_dialogs, SimpleNoticeFrame::Success, L"msg_dropFile_setting");
+        strip(SimpleNoticeFrame::Success, L"msg_dropFile_setting");
     } else {
-        noticeMsg(*m_dialogs, SimpleNoticeFrame::Failure, L"msg_dropFile_failed");
+        strip(SimpleNoticeFrame::Failure, L"msg_dropFile_failed");
     }
 }
 
@@ -286,7 +280,7 @@ void TeamSpaceMgrImpl::dropFiles(TNotifyUI& msg) {
 void TeamSpaceMgrImpl::createDirClick(TNotifyUI&) {
     if (m_history.empty() || current().isSpaceList() || current().context == nullptr) return;
     if (!currentAllows(SyncFileSystemMgr::kRightEdit)) {
-        noticeMsg(*m_dialogs, SimpleNoticeFrame::Failure, L"msg_no_permissions");
+        strip(SimpleNoticeFrame::Failure, L"msg_no_permissions");
         return;
     }
     UserContext* context = current().context;
@@ -362,7 +356,7 @@ void TeamSpaceMgrImpl::copyOrMove() {
     const bool move = operation == CommonFileDialog::kOperationMove;
     // Any selected node already in the destination refuses the move, not only the first.
     if (move && anySelectedIn(m_selection, target.id)) {
-        noticeMsg(*m_dialogs, SimpleNoticeFrame::Warning, L"msg_savefile_copymove_fail_key");
+        strip(SimpleNoticeFrame::Warning, L"msg_savefile_copymove_fail_key");
         return;
     }
     if (!confirmNoNameConflict(*m_dialogs, m_modalBusy, selectedNodes(), target.id, context)) return;
@@ -383,7 +377,7 @@ void TeamSpaceMgrImpl::saveToMyFiles() {
 
 void TeamSpaceMgrImpl::deleteFromMenu() {
     bool confirmed = false;
-    whileModal(m_modalBusy, [&] {
+    whileModal([&] {
         confirmed = m_dialogs->ask(1, NoticeParam::Confirmation, L"msg_delConfirm_tile", L"msg_delConfirm_notice");
     });
     if (confirmed) runServerTask(current().context, selectedNodes(), 0, 0, "delete", 0);
@@ -405,7 +399,7 @@ void TeamSpaceMgrImpl::shareLinkClick(TNotifyUI&) {
     CMyFileElementUI* row = linkRow();
     if (row == nullptr || row->node().id == -1) return;
     const UIFileNode node{row->node(), row->userContext()};
-    whileModal(m_modalBusy, [&] {
+    whileModal([&] {
         m_dialogs->showShareLinkDialog(node.userContext, node, false);
         refresh();
     });
@@ -418,7 +412,7 @@ void TeamSpaceMgrImpl::showVersions(TNotifyUI& msg) {
 
 void TeamSpaceMgrImpl::showVersionsOf(const UIFileNode& node) {
     if (m_history.empty()) return;
-    whileModal(m_modalBusy, [&] {
+    whileModal([&] {
         m_dialogs->showVersions(current().context, node, m_user.userId);
         const TeamSpaceDirNode copy = current();
         reloadDir(copy, 0);

@@ -284,16 +284,8 @@ protected:
         }
         send(L"listView_selectItemChanged", list());
     }
-    std::vector<std::wstring> noticeKeys() const {
-        std::vector<std::wstring> keys;
-        for (const auto& notice : dialogs_->notices) keys.push_back(notice.key);
-        return keys;
-    }
-    std::vector<std::wstring> askedTexts() const {
-        std::vector<std::wstring> keys;
-        for (const auto& asked : dialogs_->asked) keys.push_back(asked.textKey);
-        return keys;
-    }
+    std::vector<std::wstring> noticeKeys() const { return dialogs_->noticeKeys(); }
+    std::vector<std::wstring> askedTexts() const { return dialogs_->askedTexts(); }
 
     std::unique_ptr<ToolkitInstall> install_;
     std::unique_ptr<PageContext> context_;

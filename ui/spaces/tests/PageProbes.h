@@ -30,8 +30,10 @@ struct MenuLook {
     bool windowShown = false;
 };
 
+// whileOpen, when given, runs on the prepared menu before it closes (to paint it, say).
 inline MenuLook lookAtMenu(DuiLib::CUITestDriver& driver, const std::function<void(DuiLib::TNotifyUI&)>& prepare,
-                           DuiLib::CControlUI* sender, const wchar_t* skin, POINT at, int lastId) {
+                           DuiLib::CControlUI* sender, const wchar_t* skin, POINT at, int lastId,
+                           const std::function<void(DuiLib::CMenuWnd*)>& whileOpen = nullptr) {
     MenuLook look;
     DuiLib::CMenuWnd* menu = DuiLib::CMenuWnd::Open(sender, skin, at);
     if (menu == nullptr) {
@@ -48,6 +50,7 @@ inline MenuLook lookAtMenu(DuiLib::CUITestDriver& driver, const std::function<vo
         if (entry != nullptr && entry->IsVisible()) look.shownIds.insert(id);
     }
     look.windowShown = ::IsWindowVisible(menu->GetHWND()) != FALSE;
+    if (whileOpen) whileOpen(menu);
     menu->CloseMenu();
     driver.Pump();
     return look;

@@ -91,6 +91,18 @@ public:
         if (onPause) onPause();
     }
 
+    // The keys of the strips shown and the text keys of the boxes asked, in order.
+    std::vector<std::wstring> noticeKeys() const {
+        std::vector<std::wstring> keys;
+        for (const auto& shown : notices) keys.push_back(shown.key);
+        return keys;
+    }
+    std::vector<std::wstring> askedTexts() const {
+        std::vector<std::wstring> keys;
+        for (const auto& box : asked) keys.push_back(box.textKey);
+        return keys;
+    }
+
     std::vector<Asked> asked;
     std::deque<bool> answers;
     std::vector<Notice> notices;

@@ -9,6 +9,7 @@
 #include "platform/duilib/UIMenu.h"
 #include "platform/win32/DriveTable.h"
 #include "ui/spaces/TeamSpaceRights.h"
+#include "ui/spaces/tests/PageProbes.h"
 #include "ui/spaces/tests/TeamSpacePageFixture.h"
 #include "ui/toolkit/CommonFileDialog.h"
 #include "ui/toolkit/NoticeParam.h"
@@ -89,30 +90,20 @@ protected:
     }
     // Opens the menu skin over the sender at the point, lets the page prepare it and answers
     // the items left visible; the menu is closed again.
+    // The items of the team-space menu left visible (see lookAtMenu); with a picture name,
+    // the page and the open menu are painted.
     std::set<int> shownItems(const wchar_t* key, DuiLib::CControlUI* sender, POINT at, bool* menuShown = nullptr,
                              const char* picture = nullptr) {
-        std::set<int> shown;
-        DuiLib::CMenuWnd* menu = DuiLib::CMenuWnd::Open(sender, L"teamSpaceListMenu.xml", at);
-        EXPECT_NE(nullptr, menu);
-        if (menu == nullptr) return shown;
-        DuiLib::TNotifyUI msg;
-        msg.pSender = sender;
-        msg.wParam = reinterpret_cast<WPARAM>(menu);
-        msg.ptMouse = at;
-        page_->executeFunc(key, msg);
-        for (int id = 0; id <= kMenuVersions; ++id) {
-            DuiLib::CMenuItemUI* entry = menu->FindItemById(id);
-            if (entry != nullptr && entry->IsVisible()) shown.insert(id);
-        }
-        if (menuShown != nullptr) *menuShown = ::IsWindowVisible(menu->GetHWND()) != FALSE;
-        if (picture != nullptr) {
-            menu->ResizeToContent();
-            EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd(), std::string(picture) + "_page"));
-            EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(menu->GetHWND(), std::string(picture) + "_menu"));
-        }
-        menu->CloseMenu();
-        driver_.Pump();
-        return shown;
+        const MenuLook look = lookAtMenu(
+            driver_, [&](DuiLib::TNotifyUI& msg) { page_->executeFunc(key, msg); }, sender, L"teamSpaceListMenu.xml", at,
+            kMenuVersions, [&](DuiLib::CMenuWnd* menu) {
+                if (picture == nullptr) return;
+                menu->ResizeToContent();
+                EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd(), std::string(picture) + "_page"));
+                EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(menu->GetHWND(), std::string(picture) + "_menu"));
+            });
+        if (menuShown != nullptr) *menuShown = look.windowShown;
+        return look.shownIds;
     }
     POINT insideRow(const std::wstring& name) {
         DuiLib::CUITestDriver::Picture(hwnd());  // lays the rows out, as showing them does

@@ -16,6 +16,7 @@
 #include "platform/tomrel/cloud/NodeTable.h"
 #include "ui/spaces/TeamSpaceMgrImpl.h"
 #include "ui/spaces/tests/MyFilePageFixture.h"
+#include "ui/spaces/tests/PageProbes.h"
 #include "ui/spaces/tests/SpacesCloudFixture.h"
 #include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/GroupButton.h"
@@ -80,11 +81,7 @@ protected:
     }
 
     void send(const std::wstring& key, DuiLib::CControlUI* sender = nullptr, WPARAM wParam = 0, LPARAM lParam = 0) {
-        DuiLib::TNotifyUI msg;
-        msg.pSender = sender;
-        msg.wParam = wParam;
-        msg.lParam = lParam;
-        msg.sType = key.substr(key.rfind(L'_') + 1).c_str();
+        DuiLib::TNotifyUI msg = notification(key, sender, wParam, lParam);
         page_->executeFunc(key, msg);
     }
 
@@ -158,16 +155,8 @@ protected:
             spaceFile(teamId, parent, name);
         }
     }
-    std::vector<std::wstring> noticeKeys() const {
-        std::vector<std::wstring> keys;
-        for (const auto& notice : dialogs_->notices) keys.push_back(notice.key);
-        return keys;
-    }
-    std::vector<std::wstring> askedTexts() const {
-        std::vector<std::wstring> keys;
-        for (const auto& asked : dialogs_->asked) keys.push_back(asked.textKey);
-        return keys;
-    }
+    std::vector<std::wstring> noticeKeys() const { return dialogs_->noticeKeys(); }
+    std::vector<std::wstring> askedTexts() const { return dialogs_->askedTexts(); }
 
     DuiLib::CUITestDriver driver_;
     std::unique_ptr<DuiLib::CWindowWnd> window_;
