@@ -23,6 +23,7 @@
 #include "ui/spaces/MyFilesDirNode.h"
 #include "ui/spaces/PageControls.h"
 #include "ui/spaces/SpaceDialogs.h"
+#include "ui/spaces/SpaceOperations.h"
 
 namespace boost {
 class thread;
@@ -164,7 +165,7 @@ private:
                        int64_t targetFolderId, const std::string& operation, int flag);
     void noticeSyncResult(bool set, int result);
     // Uploads after the conflict question; true when started (result 0).
-    bool uploadTo(const std::list<std::wstring>& paths, const UIFileNode& target);
+    UploadStart uploadTo(const std::list<std::wstring>& paths, const UIFileNode& target);
     const UIFileNode* firstSelected() const;
     DuiLib::CContainerUI* viewOnShow() const;
 

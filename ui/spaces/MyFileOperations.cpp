@@ -182,10 +182,10 @@ void MyFileMgrImpl::downloadSelection() {
                           [this](const std::function<void()>& step) { whileModal(step); });
 }
 
-bool MyFileMgrImpl::uploadTo(const std::list<std::wstring>& paths, const UIFileNode& target) {
-    if (!uploadAfterQuestion(*m_dialogs, m_modalBusy, m_ctx, paths, target)) return false;
-    showFileArea(true);
-    return true;
+UploadStart MyFileMgrImpl::uploadTo(const std::list<std::wstring>& paths, const UIFileNode& target) {
+    const UploadStart start = uploadAfterQuestion(*m_dialogs, m_modalBusy, m_ctx, paths, target);
+    if (start == UploadStart::Started) showFileArea(true);
+    return start;
 }
 
 void MyFileMgrImpl::uploadClick(TNotifyUI&) {
@@ -219,12 +219,7 @@ void MyFileMgrImpl::dropFiles(TNotifyUI& msg) {
     }
     if (paths.empty()) return;
     if (!checkDroppedPaths(*m_dialogs, m_modalBusy, paths)) return;
-    const bool started = uploadTo(paths, target);
-    if (started) {
-        strip(SimpleNoticeFrame::Success, L"msg_dropFile_setting");
-    } else {
-        strip(SimpleNoticeFrame::Failure, L"msg_dropFile_failed");
-    }
+    noticeDropResult(*m_dialogs, uploadTo(paths, target));
 }
 
 void MyFileMgrImpl::dragMove(TNotifyUI&) {

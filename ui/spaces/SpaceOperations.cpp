@@ -52,7 +52,7 @@ bool checkDroppedPaths(SpaceDialogs& dialogs, std::atomic<bool>& busy, const std
     return true;
 }
 
-bool uploadAfterQuestion(SpaceDialogs& dialogs, std::atomic<bool>& busy, UserContext* mainCtx,
+UploadStart uploadAfterQuestion(SpaceDialogs& dialogs, std::atomic<bool>& busy, UserContext* mainCtx,
                          const std::list<std::wstring>& paths, const UIFileNode& target) {
     if (ProxyMgr::getInstance(mainCtx)->hasUploadConflict(paths, target.userContext, target.fileData.id)) {
         bool confirmed = false;
@@ -60,9 +60,14 @@ bool uploadAfterQuestion(SpaceDialogs& dialogs, std::atomic<bool>& busy, UserCon
             confirmed = dialogs.ask(1, NoticeParam::Warning, L"msg_dragFile_setting_title",
                                     L"msg_dragFile_tip_setting_text");
         });
-        if (!confirmed) return false;
+        if (!confirmed) return UploadStart::Declined;
     }
-    return dialogs.startUpload(paths, target) == 0;
+    return dialogs.startUpload(paths, target) == 0 ? UploadStart::Started : UploadStart::Failed;
+}
+
+void noticeDropResult(SpaceDialogs& dialogs, UploadStart start) {
+    if (start == UploadStart::Started) notice(dialogs, SimpleNoticeFrame::Success, L"msg_dropFile_setting");
+    if (start == UploadStart::Failed) notice(dialogs, SimpleNoticeFrame::Failure, L"msg_dropFile_failed");
 }
 
 FILE_DIR_INFO newFolderPlaceholder(UserContext* folderContext, int64_t parentId, int32_t flags) {

@@ -28,9 +28,11 @@ class CMyFileElementUI;
 // drive and no drive root; otherwise the box says so and the answer is false.
 bool checkDroppedPaths(SpaceDialogs& dialogs, std::atomic<bool>& busy, const std::list<std::wstring>& paths);
 
+enum class UploadStart { Started, Declined, Failed };
+
 // Asks first when names in the target folder would be met (through mainCtx's proxy), then
-// starts the upload; true when it started.
-bool uploadAfterQuestion(SpaceDialogs& dialogs, std::atomic<bool>& busy, UserContext* mainCtx,
+// starts the upload. Declined: the user said no to the question.
+UploadStart uploadAfterQuestion(SpaceDialogs& dialogs, std::atomic<bool>& busy, UserContext* mainCtx,
                          const std::list<std::wstring>& paths, const UIFileNode& target);
 
 // The row of a folder still to be made (id -1) in parentId, named after the free name the
@@ -46,6 +48,10 @@ bool startNewFolderRow(DuiLib::CPaintManagerUI* pm, DuiLib::CContainerUI* view, 
 
 // Shows a row's name in its edit and the tooltips (the tile's too).
 void showRowName(CMyFileElementUI* row, DuiLib::CControlUI* edit, const std::wstring& name, bool tile);
+
+// The strip after a drop: success when the upload started, failure when it did not; none when
+// the user declined.
+void noticeDropResult(SpaceDialogs& dialogs, UploadStart start);
 
 // The strip after a committed name: of a new folder (creating) or a renamed node.
 void noticeNameResult(SpaceDialogs& dialogs, bool creating, int result);

@@ -20,6 +20,7 @@
 #include "ui/spaces/FilePageBase.h"
 #include "ui/spaces/PageControls.h"
 #include "ui/spaces/SpaceDialogs.h"
+#include "ui/spaces/SpaceOperations.h"
 #include "ui/spaces/TeamSpaceDirNode.h"
 #include "ui/spaces/TeamSpaceMgr.h"
 
@@ -158,8 +159,8 @@ private:
     void uploadClick(DuiLib::TNotifyUI& msg);
     void dropFiles(DuiLib::TNotifyUI& msg);
     UIFileNode currentFolderNode() const;
-    // Asks before names already in the folder are met, then starts the upload; true when started.
-    bool uploadInto(const std::list<std::wstring>& paths, const UIFileNode& target);
+    // Asks before names already in the folder are met, then starts the upload.
+    UploadStart uploadInto(const std::list<std::wstring>& paths, const UIFileNode& target);
     // Folders and names.
     void createDirClick(DuiLib::TNotifyUI& msg);
     void commitName(DuiLib::TNotifyUI& msg);

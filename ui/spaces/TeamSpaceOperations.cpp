@@ -223,10 +223,10 @@ UIFileNode TeamSpaceMgrImpl::currentFolderNode() const {
     return UIFileNode{folder, entry.context};
 }
 
-bool TeamSpaceMgrImpl::uploadInto(const std::list<std::wstring>& paths, const UIFileNode& target) {
-    if (!uploadAfterQuestion(*m_dialogs, m_modalBusy, m_ctx, paths, target)) return false;
-    showFileArea(true);
-    return true;
+UploadStart TeamSpaceMgrImpl::uploadInto(const std::list<std::wstring>& paths, const UIFileNode& target) {
+    const UploadStart start = uploadAfterQuestion(*m_dialogs, m_modalBusy, m_ctx, paths, target);
+    if (start == UploadStart::Started) showFileArea(true);
+    return start;
 }
 
 void TeamSpaceMgrImpl::uploadClick(TNotifyUI&) {
@@ -268,11 +268,7 @@ void TeamSpaceMgrImpl::dropFiles(TNotifyUI& msg) {
         target = UIFileNode{hot->node(), hot->userContext()};
     }
     if (!checkDroppedPaths(*m_dialogs, m_modalBusy, paths)) return;
-    if (uploadInto(paths, target)) {
-        strip(SimpleNoticeFrame::Success, L"msg_dropFile_setting");
-    } else {
-        strip(SimpleNoticeFrame::Failure, L"msg_dropFile_failed");
-    }
+    noticeDropResult(*m_dialogs, uploadInto(paths, target));
 }
 
 // ---- new folder and names ----

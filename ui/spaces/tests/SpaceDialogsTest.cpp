@@ -2,6 +2,8 @@
 
 #include "foundation/LangText.h"
 #include "platform/duilib/UITreeView.h"
+#include "platform/tomrel/UserContextMgr.h"
+#include "platform/tomrel/cloud/TeamSpaceTable.h"
 #include "ui/sharing/ShareFrameV2.h"
 #include "ui/spaces/OpenFileDbClickDialog.h"
 #include "ui/spaces/tests/MyFilePageFixture.h"
@@ -85,6 +87,33 @@ TEST_F(SpaceDialogsTest, ThePickerHandsBackTheConfirmedFolderOfThisShowingOnly) 
     picked = true;
     EXPECT_EQ(CommonFileDialog::kResultCancel, real_->pickFolder(ctx(), request, operation, target, picked));
     EXPECT_FALSE(picked);
+}
+
+TEST_F(SpaceDialogsTest, TheCurrentTeamSpacePickerBrowsesThatSpaceThroughItsContext) {
+    tomrel::cloud::TeamSpaceRow space;
+    ASSERT_EQ(0, tomrel::cloud::TeamSpaceTable(store_).create("Alpha", "", account().id, space));
+    UserContext* team = UserContextMgr::getInstance()->createUserContext(ctx(), space.id, UserContextType_TeamSpace, L"Alpha");
+    PickerRequest request;
+    request.source = PickerSource::CurrentTeamSpace;
+    request.okText = L"Save";
+    request.titleText = globalLangText().getCommonText(L"comment_copymove");
+    request.buttonMode = CommonFileDialog::kModeCopyMove;
+    // Move to the space's root: the picker's first row.
+    driver_.AnswerNextModal(request.titleText.c_str(), [this](DuiLib::CWindowWnd& window) {
+        auto* tree = dynamic_cast<DuiLib::CTreeViewUI*>(CUITestDriver::Find(window.GetHWND(), L"CommonFileDialog_treeView"));
+        ASSERT_NE(nullptr, tree);
+        ASSERT_GT(tree->GetCount(), 0);
+        driver_.Click(tree->GetItemAt(0));
+        EXPECT_TRUE(CUITestDriver::ClickNamed(window.GetHWND(), L"CommonFileDialog_button_move"));
+    });
+    int operation = -1;
+    PickedFolder target;
+    bool picked = false;
+    EXPECT_EQ(CommonFileDialog::kResultConfirmed, real_->pickFolder(team, request, operation, target, picked));
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(CommonFileDialog::kOperationMove, operation);
+    EXPECT_EQ(0, target.id);
+    EXPECT_EQ(team, target.userContext);
 }
 
 TEST_F(SpaceDialogsTest, TransfersWaitForTheTransferPage) {

@@ -372,6 +372,7 @@ TEST_F(TeamSpaceOperationsTest, DropsAreCheckedPathByPathAndReportTheirOutcome) 
         {"onto a file", {local}, L"a.txt", 0, -3, {L"msg_dropFile_setting"}, {}},
         {"empty space", {local}, nullptr, 0, -3, {L"msg_dropFile_setting"}, {}},
         {"refused", {local}, nullptr, -1000, -3, {L"msg_dropFile_failed"}, {}},
+        {"name question declined", {localFolder("b.txt")}, nullptr, 0, -1, {}, {L"msg_dragFile_tip_setting_text"}},
         {"drive root", {L"C:\\"}, nullptr, 0, -1, {}, {L"msg_dragFile_setting_text"}},
         {"second path far", {local, L"Q:\\far\\away"}, nullptr, 0, -1, {}, {L"msg_dragFile_setting_text"}},
     };
