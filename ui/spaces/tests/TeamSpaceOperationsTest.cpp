@@ -185,10 +185,18 @@ TEST_F(TeamSpaceOperationsTest, AMenuOutsideTheSelectionOrWithoutOneStaysHidden)
     EXPECT_FALSE(menuShown);
 }
 
-TEST_F(TeamSpaceOperationsTest, PicturesOfTheContextMenuOverAFolder) {
+TEST_F(TeamSpaceOperationsTest, PicturesOfTheContextMenuAndANewFolder) {
     openDocs();
+    // Reached as the user does: the space's tile, then a double click on Docs.
+    send(L"groupMain_-2_click");
+    openTile(0);
+    list()->SelectItem(rowIndex(L"Docs"));
+    send(L"listItem_itemdbclick");
+    ASSERT_EQ(docs_, page_->history().back().folderId);
     selectRows({L"a.txt"});
     shownItems(L"FilelistView_menuadded", list(), insideRow(L"a.txt"), nullptr, "teamspace_context_menu");
+    send(L"createDir_click");
+    EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd(), "teamspace_new_folder"));
 }
 
 TEST_F(TeamSpaceOperationsTest, AViewersMenuAndHandlersOfferNothingTheRightsRefuse) {
