@@ -28,6 +28,26 @@ protected:
         real_.reset();
         MyFilePageFixture::TearDown();
     }
+    // A copy-and-move picker request, and its next showing answered by choosing its first row
+    // and the button.
+    static PickerRequest copyMoveRequest(PickerSource source) {
+        PickerRequest request;
+        request.source = source;
+        request.okText = L"Save";
+        request.titleText = globalLangText().getCommonText(L"comment_copymove");
+        request.buttonMode = CommonFileDialog::kModeCopyMove;
+        return request;
+    }
+    void chooseFirstRowWith(const PickerRequest& request, const wchar_t* button) {
+        driver_.AnswerNextModal(request.titleText.c_str(), [this, button](DuiLib::CWindowWnd& window) {
+            auto* tree =
+                dynamic_cast<DuiLib::CTreeViewUI*>(CUITestDriver::Find(window.GetHWND(), L"CommonFileDialog_treeView"));
+            ASSERT_NE(nullptr, tree);
+            ASSERT_GT(tree->GetCount(), 0);
+            driver_.Click(tree->GetItemAt(0));
+            EXPECT_TRUE(CUITestDriver::ClickNamed(window.GetHWND(), button));
+        });
+    }
     std::unique_ptr<SpaceDialogs> real_;
 };
 
@@ -61,18 +81,8 @@ TEST_F(SpaceDialogsTest, TheShareWindowOpensForTheNodeAndReturnsWhenClosed) {
 }
 
 TEST_F(SpaceDialogsTest, ThePickerHandsBackTheConfirmedFolderOfThisShowingOnly) {
-    PickerRequest request;
-    request.okText = L"Save";
-    request.titleText = globalLangText().getCommonText(L"comment_copymove");
-    request.buttonMode = CommonFileDialog::kModeCopyMove;
-    // Copy to the root of my files: the picker's first row.
-    driver_.AnswerNextModal(request.titleText.c_str(), [this](DuiLib::CWindowWnd& window) {
-        auto* tree = dynamic_cast<DuiLib::CTreeViewUI*>(CUITestDriver::Find(window.GetHWND(), L"CommonFileDialog_treeView"));
-        ASSERT_NE(nullptr, tree);
-        ASSERT_GT(tree->GetCount(), 0);
-        driver_.Click(tree->GetItemAt(0));
-        EXPECT_TRUE(CUITestDriver::ClickNamed(window.GetHWND(), L"CommonFileDialog_button_copy"));
-    });
+    const PickerRequest request = copyMoveRequest(PickerSource::MyFiles);
+    chooseFirstRowWith(request, L"CommonFileDialog_button_copy");  // the root of my files
     int operation = -1;
     PickedFolder target;
     bool picked = false;
@@ -93,19 +103,8 @@ TEST_F(SpaceDialogsTest, TheCurrentTeamSpacePickerBrowsesThatSpaceThroughItsCont
     tomrel::cloud::TeamSpaceRow space;
     ASSERT_EQ(0, tomrel::cloud::TeamSpaceTable(store_).create("Alpha", "", account().id, space));
     UserContext* team = UserContextMgr::getInstance()->createUserContext(ctx(), space.id, UserContextType_TeamSpace, L"Alpha");
-    PickerRequest request;
-    request.source = PickerSource::CurrentTeamSpace;
-    request.okText = L"Save";
-    request.titleText = globalLangText().getCommonText(L"comment_copymove");
-    request.buttonMode = CommonFileDialog::kModeCopyMove;
-    // Move to the space's root: the picker's first row.
-    driver_.AnswerNextModal(request.titleText.c_str(), [this](DuiLib::CWindowWnd& window) {
-        auto* tree = dynamic_cast<DuiLib::CTreeViewUI*>(CUITestDriver::Find(window.GetHWND(), L"CommonFileDialog_treeView"));
-        ASSERT_NE(nullptr, tree);
-        ASSERT_GT(tree->GetCount(), 0);
-        driver_.Click(tree->GetItemAt(0));
-        EXPECT_TRUE(CUITestDriver::ClickNamed(window.GetHWND(), L"CommonFileDialog_button_move"));
-    });
+    const PickerRequest request = copyMoveRequest(PickerSource::CurrentTeamSpace);
+    chooseFirstRowWith(request, L"CommonFileDialog_button_move");  // the space's root
     int operation = -1;
     PickedFolder target;
     bool picked = false;
