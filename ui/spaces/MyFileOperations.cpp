@@ -71,8 +71,9 @@ void MyFileMgrImpl::createClick(TNotifyUI&) {
     const FILE_DIR_INFO node = newFolderPlaceholder(m_ctx, current().folder.id, 0);
     const bool list = current().listView != 0;
     DuiLib::CContainerUI* view = list ? static_cast<DuiLib::CContainerUI*>(m_list) : m_tiles;
-    if (!startNewFolderRow(m_pm, view, list ? L"myFileListItem.xml" : L"myFileTileLayoutListItem.xml", list, node, m_ctx,
-                           "Orvane::MyFileMgrImpl::createClick", kModule, "create dir node failed.")) {
+    const wchar_t* skin = list ? L"myFileListItem.xml" : L"myFileTileLayoutListItem.xml";
+    if (!startNewFolderRow(m_pm, view, skin, list, node, m_ctx, "Orvane::MyFileMgrImpl::createClick", kModule,
+                           "create dir node failed.")) {
         return;
     }
     updateTotal(0, 0);

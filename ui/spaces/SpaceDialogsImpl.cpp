@@ -82,8 +82,9 @@ public:
         picker->setNotify(makePickerSource(request.source, ctx));
         CommonFileDialogItemPtr chosen;
         // The owner's list starts empty at each showing: only this showing's choice counts.
-        const PickedFolderOwner owner =
-            request.source == PickerSource::CurrentTeamSpace ? PickedFolderOwner::TeamSpaces : PickedFolderOwner::MyFiles;
+        const PickedFolderOwner owner = request.source == PickerSource::CurrentTeamSpace
+                                            ? PickedFolderOwner::TeamSpaces
+                                            : PickedFolderOwner::MyFiles;
         const int result = Orvane::pickFolder(*picker, owner, request.buttonMode, chosen);
         operation = picker->getOperation();
         std::shared_ptr<MyFileCommonFileDialogData> data = MyFileCommonFileDialogNotify::itemData(chosen);

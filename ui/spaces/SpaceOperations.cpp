@@ -136,8 +136,8 @@ bool pickConfirmedFolder(SpaceDialogs& dialogs, std::atomic<bool>& busy, UserCon
     return result == CommonFileDialog::kResultConfirmed && picked;
 }
 
-bool confirmNoNameConflict(SpaceDialogs& dialogs, std::atomic<bool>& busy, const std::list<UIFileNode>& nodes, int64_t folderId,
-                           UserContext* ctx) {
+bool confirmNoNameConflict(SpaceDialogs& dialogs, std::atomic<bool>& busy, const std::list<UIFileNode>& nodes,
+                           int64_t folderId, UserContext* ctx) {
     FILE_DIR_INFO folder;
     folder.id = folderId;
     if (!hasNameConflict(nodes, folder, ctx)) return true;

@@ -63,8 +63,8 @@ bool pickConfirmedFolder(SpaceDialogs& dialogs, std::atomic<bool>& busy, UserCon
 
 // True unless the folder (listed through ctx) holds a name of the nodes and the user
 // declines to go on.
-bool confirmNoNameConflict(SpaceDialogs& dialogs, std::atomic<bool>& busy, const std::list<UIFileNode>& nodes, int64_t folderId,
-                           UserContext* ctx);
+bool confirmNoNameConflict(SpaceDialogs& dialogs, std::atomic<bool>& busy, const std::list<UIFileNode>& nodes,
+                           int64_t folderId, UserContext* ctx);
 
 // Whether any selected node lies in that folder already.
 bool anySelectedIn(const std::map<int64_t, UIFileNode>& selection, int64_t folderId);

@@ -385,7 +385,8 @@ void TeamSpaceMgrImpl::waitForLoader(CControlUI* area) {
         m_dialogs->pause(kPollStepMs);
     }
     if (m_loading.load(std::memory_order_acquire)) {
-        whileModal([&] { m_dialogs->waitBehindFrame(m_loader.get(), area != nullptr ? area->GetPos() : RECT{0, 0, 0, 0}); });
+        const RECT rect = area != nullptr ? area->GetPos() : RECT{0, 0, 0, 0};
+        whileModal([&] { m_dialogs->waitBehindFrame(m_loader.get(), rect); });
     }
     // The results belong to the waiting call: never read them before the loader has ended.
     if (m_loader && m_loader->joinable()) m_loader->join();

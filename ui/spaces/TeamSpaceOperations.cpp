@@ -284,8 +284,9 @@ void TeamSpaceMgrImpl::createDirClick(TNotifyUI&) {
     const FILE_DIR_INFO node = newFolderPlaceholder(context, current().folderId, kPlaceholderFlags);
     const bool list = current().listView;
     DuiLib::CContainerUI* view = list ? static_cast<DuiLib::CContainerUI*>(m_list) : m_tiles;
-    startNewFolderRow(m_pm, view, list ? L"myTeamSpaceFileItem.xml" : L"teamSpaceFileTileLayoutListItem.xml", list, node,
-                      context, "Orvane::TeamSpaceMgrImpl::createDirClick", kModule, "add node failed.");
+    const wchar_t* skin = list ? L"myTeamSpaceFileItem.xml" : L"teamSpaceFileTileLayoutListItem.xml";
+    startNewFolderRow(m_pm, view, skin, list, node, context, "Orvane::TeamSpaceMgrImpl::createDirClick", kModule,
+                      "add node failed.");
 }
 
 void TeamSpaceMgrImpl::commitName(TNotifyUI& msg) {

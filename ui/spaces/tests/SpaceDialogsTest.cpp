@@ -102,7 +102,8 @@ TEST_F(SpaceDialogsTest, ThePickerHandsBackTheConfirmedFolderOfThisShowingOnly) 
 TEST_F(SpaceDialogsTest, TheCurrentTeamSpacePickerBrowsesThatSpaceThroughItsContext) {
     tomrel::cloud::TeamSpaceRow space;
     ASSERT_EQ(0, tomrel::cloud::TeamSpaceTable(store_).create("Alpha", "", account().id, space));
-    UserContext* team = UserContextMgr::getInstance()->createUserContext(ctx(), space.id, UserContextType_TeamSpace, L"Alpha");
+    UserContext* team =
+        UserContextMgr::getInstance()->createUserContext(ctx(), space.id, UserContextType_TeamSpace, L"Alpha");
     const PickerRequest request = copyMoveRequest(PickerSource::CurrentTeamSpace);
     chooseFirstRowWith(request, L"CommonFileDialog_button_move");  // the space's root
     int operation = -1;

@@ -94,9 +94,9 @@ protected:
     // the page and the open menu are painted.
     std::set<int> shownItems(const wchar_t* key, DuiLib::CControlUI* sender, POINT at, bool* menuShown = nullptr,
                              const char* picture = nullptr) {
+        const auto prepare = [&](DuiLib::TNotifyUI& msg) { page_->executeFunc(key, msg); };
         const MenuLook look = lookAtMenu(
-            driver_, [&](DuiLib::TNotifyUI& msg) { page_->executeFunc(key, msg); }, sender, L"teamSpaceListMenu.xml", at,
-            kMenuVersions, [&](DuiLib::CMenuWnd* menu) {
+            driver_, prepare, sender, L"teamSpaceListMenu.xml", at, kMenuVersions, [&](DuiLib::CMenuWnd* menu) {
                 if (picture == nullptr) return;
                 menu->ResizeToContent();
                 EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd(), std::string(picture) + "_page"));
@@ -360,8 +360,8 @@ TEST_F(TeamSpaceOperationsTest, UploadsGoIntoTheFolderShownAfterTheNameQuestion)
     EXPECT_EQ(docs_, dialogs_->uploads[0].target.fileData.id);
     EXPECT_EQ(L"Docs", dialogs_->uploads[0].target.fileData.name);
     EXPECT_EQ(recorded_.get(), dialogs_->uploads[0].target.userContext);
-    EXPECT_EQ((std::vector<int>{ShellCommonFileDialogParam::FilesAndFolders, ShellCommonFileDialogParam::FilesAndFolders}),
-              dialogs_->localTypes);
+    const int chooser = ShellCommonFileDialogParam::FilesAndFolders;
+    EXPECT_EQ((std::vector<int>{chooser, chooser}), dialogs_->localTypes);
 }
 
 TEST_F(TeamSpaceOperationsTest, DropsAreCheckedPathByPathAndReportTheirOutcome) {

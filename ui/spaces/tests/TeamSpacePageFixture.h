@@ -145,7 +145,8 @@ protected:
     int64_t spaceFile(int64_t teamId, int64_t parent, const std::wstring& name) {
         tomrel::cloud::NodeRow row;
         const int64_t owner = teamContext(teamId, L"")->getUserInfoMgr()->getUserId();
-        EXPECT_EQ(0, tomrel::cloud::NodeTable(store_).addFileVersion(owner, parent, name, 10, store_->newBlobId(), kDecember2026, row));
+        tomrel::cloud::NodeTable nodes(store_);
+        EXPECT_EQ(0, nodes.addFileVersion(owner, parent, name, 10, store_->newBlobId(), kDecember2026, row));
         return row.id;
     }
     void spaceFiles(int64_t teamId, int64_t parent, int count) {
