@@ -336,6 +336,17 @@ TEST_F(MainFrameMessagesTest, OtherMessagesTheWindowAnswers) {
     EXPECT_TRUE(find(L"mianFrame_NoticeArea")->IsVisible());
     const std::wstring notice = find(L"text_simpleNoticeMsg")->GetText().GetData();
     EXPECT_NE(std::wstring::npos, notice.find(L"The logs could not be collected.")) << notice;
+    // The strip lies along the bottom of the page area, its close button inside the window.
+    find(L"mianFrame_NoticeArea")->GetManager()->UpdateLayout();
+    RECT client{0, 0, 0, 0};
+    GetClientRect(hwnd_, &client);
+    const RECT strip = find(L"mianFrame_NoticeArea")->GetPos();
+    const RECT close = find(L"btn_closeNotice")->GetPos();
+    EXPECT_EQ(find(L"leftRegion_verticalLayout")->GetPos().right, strip.left);
+    EXPECT_EQ(client.bottom, strip.bottom);
+    EXPECT_LE(close.right, client.right);
+    EXPECT_GT(close.left, strip.left);
+    EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd_, "main-notice"));
     notify(L"btn_closeNotice", DUI_MSGTYPE_CLICK);
     EXPECT_FALSE(find(L"mianFrame_NoticeArea")->IsVisible());
 }
