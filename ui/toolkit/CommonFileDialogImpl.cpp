@@ -199,7 +199,7 @@ bool CommonFileDialog::Impl::insertRow(const CommonFileDialogItemPtr& row, Commo
         return false;
     }
     if (row->type == 1) {
-        DuiLib::CControlUI* folderButton = node->FindSubControl(L"CommonFileDialogTreeViewItem_expand");
+        DuiLib::CControlUI* folderButton = node->FindSubControl(CommonFileDialogTreeNode::kExpandControl);
         if (folderButton != nullptr) {
             folderButton->SetVisible(false);
             RECT padding = node->GetTreeNodeHoriznotal()->GetPadding();
@@ -320,7 +320,7 @@ void CommonFileDialog::Impl::OnClick(DuiLib::TNotifyUI& msg) {
         m_operation = name == L"CommonFileDialog_button_copy" ? CommonFileDialog::kOperationCopy
                                                               : CommonFileDialog::kOperationMove;
         close(CommonFileDialog::kResultConfirmed);
-    } else if (name == L"CommonFileDialogTreeViewItem_expand") {
+    } else if (name == CommonFileDialogTreeNode::kExpandControl) {
         CommonFileDialogTreeNode* node = nodeUp(msg.pSender, 2);
         if (node == nullptr || node->row() == nullptr || node->row()->notify == nullptr) return;
         if (node->isLoaded()) {

@@ -21,6 +21,12 @@ CommonFileDialogTreeNode* CommonFileDialogTreeNode::parentRowNode() const {
                              : static_cast<CommonFileDialogTreeNode*>(parent->GetInterface(L"CommonFileDialogTreeNode"));
 }
 
+void CommonFileDialogTreeNode::setLoaded(bool loaded) {
+    m_expanded = loaded;
+    CTreeNodeUI::Expand(loaded);
+    if (DuiLib::CControlUI* mark = FindSubControl(kExpandControl)) mark->SetText(loaded ? L"-" : L"+");
+}
+
 void CommonFileDialogTreeNode::RemoveAll() {
     while (GetCountChild() > 0) RemoveChildNode(GetChildNode(GetCountChild() - 1));
 }

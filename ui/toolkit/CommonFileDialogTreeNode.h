@@ -13,6 +13,7 @@ namespace Orvane {
 class CommonFileDialogTreeNode : public ReportingTreeNode {
 public:
     static constexpr const wchar_t* kNameControl = L"CommonFileDialogTreeViewItem_name";
+    static constexpr const wchar_t* kExpandControl = L"CommonFileDialogTreeViewItem_expand";
 
     CommonFileDialogTreeNode() = default;
     ~CommonFileDialogTreeNode() override = default;
@@ -26,10 +27,8 @@ public:
     const CommonFileDialogItemPtr& row() const { return m_row; }
     void setRow(const CommonFileDialogItemPtr& row) { m_row = row; }
     bool isLoaded() const { return m_expanded; }
-    void setLoaded(bool loaded) {
-        m_expanded = loaded;
-        CTreeNodeUI::Expand(loaded);
-    }
+    // Also turns the row's expand mark to "-" while its children show and "+" otherwise.
+    void setLoaded(bool loaded);
     bool multipleSelection = false;
     bool renamable = false;
     bool newFolder = false;

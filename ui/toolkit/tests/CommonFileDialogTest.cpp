@@ -237,10 +237,13 @@ TEST_F(CommonFileDialogTest, ExpandingListsAgainEachTimeAndTheLoadingFrameListsO
     picker_->setFlags(1);
     showModeless();
     DuiLib::CControlUI* expand = node(L"Docs")->FindSubControl(L"CommonFileDialogTreeViewItem_expand");
+    EXPECT_EQ(L"+", expand->GetText().str());
     driver_.Click(expand);
     EXPECT_EQ(rows(), (std::vector<std::wstring>{L"Docs", L"2026"}));
+    EXPECT_EQ(L"-", expand->GetText().str());
     driver_.Click(expand);
     EXPECT_EQ(rows(), std::vector<std::wstring>{L"Docs"});
+    EXPECT_EQ(L"+", expand->GetText().str());
     driver_.Click(expand);
     EXPECT_EQ(source_->listings[L"\\Docs"], 2);
     EXPECT_EQ(source_->listingThreads.back(), std::this_thread::get_id());
