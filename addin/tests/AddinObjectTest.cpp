@@ -71,6 +71,7 @@ protected:
         driver_.AnswerNextModal(L"OrvaneNoticeMsgFrame", [&message](DuiLib::CWindowWnd& window) {
             DuiLib::CControlUI* text = DuiLib::CUITestDriver::Find(window.GetHWND(), L"text_noticemsg");
             message = text ? text->GetText().str() : L"(no text)";
+            EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(window.GetHWND(), "addin-notice"));
             DuiLib::CUITestDriver::ClickNamed(window.GetHWND(), L"btn_ok");
         });
     }

@@ -113,6 +113,7 @@ TEST_F(NoticeFrameTest, FillMeasuresTheTextInFont14) {
     EXPECT_EQ(control(box, L"layout_msg")->GetFixedHeight(), 120);
     RECT rc = windowRect(box.GetHWND());
     EXPECT_EQ(rc.bottom - rc.top, 220);  // the skin's 200, 20 higher
+    EXPECT_TRUE(CUITestDriver::PaintPicture(box.GetHWND(), "notice-wide"));
 
     // A message with conversions but no arguments is shown as written.
     NoticeFrame formatted(owner_, nullptr);
@@ -132,6 +133,7 @@ TEST_F(NoticeFrameTest, OkOnlyHidesCancelAndWidensTheSpacer) {
         EXPECT_EQ(control(box, L"ctrl_blankspace")->GetFixedWidth() == 296, buttons == NoticeFrame::OkOnly);
         EXPECT_TRUE(control(box, L"btn_ok")->IsVisible());
         EXPECT_FALSE(control(box, L"btn_changepwd")->IsVisible());
+        EXPECT_TRUE(CUITestDriver::PaintPicture(box.GetHWND(), buttons == NoticeFrame::OkOnly ? "notice-ok" : "notice-ok-cancel"));
     }
 }
 
