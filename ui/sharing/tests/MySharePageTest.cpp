@@ -219,7 +219,7 @@ TEST_F(MySharePageTest, InitListsTheSharesAndFillsEachRow) {
     CMyShareElementUI* folder = rowAt(L"myShare_ListShare", 1);
     EXPECT_EQ(L"Projects", textOf(folder, L"myShare_filename"));
     EXPECT_EQ(L"-", textOf(folder, L"myShare_fileSize"));
-    EXPECT_EQ(L" 2 links", textOf(folder, L"myShare_shareLink"));
+    EXPECT_EQ(L" 2 link(s)", textOf(folder, L"myShare_shareLink"));
     EXPECT_EQ(L"/Projects", textOf(folder, L"myShare_sharePath"));
     auto* photoIcon = dynamic_cast<DuiLib::CButtonUI*>(rowAt(L"myShare_ListShare", 2)->FindSubControl(L"myShare_fileicon"));
     EXPECT_EQ(std::wstring(L"C:\\thumbs\\photo.png"), photoIcon->GetNormalImage());
