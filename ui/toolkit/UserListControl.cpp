@@ -39,8 +39,11 @@ void CUserListControlUI::addTag(DuiLib::CHorizontalLayoutUI* row, const UIShareU
     name->SetFont(kFont);
     name->SetTextColor(0xFF000000);
     auto* remove = new DuiLib::CButtonUI();
-    remove->SetFixedWidth(18);
-    remove->SetFixedHeight(18);
+    remove->SetFixedWidth(kDeleteSize);
+    remove->SetFixedHeight(kDeleteSize);
+    // Centred on the name's line, a little apart from it.
+    const int above = (kRowHeight - kDeleteSize) / 2;
+    remove->SetPadding(RECT{kDeleteGap, above, 0, kRowHeight - kDeleteSize - above});
     for (const wchar_t* face : {L"normalimage", L"hotimage", L"pushedimage"}) remove->SetAttribute(face, kDeleteImage);
     remove->SetName((L"userDelete_" + std::to_wstring(position)).c_str());
     auto* spacer = new DuiLib::CLabelUI();

@@ -22,6 +22,8 @@ public:
     static constexpr int kWrapWidth = 560;
     static constexpr int kWideTag = 551;
     static constexpr int kTagExtras = 28;  // the delete button (18) and the spacer (10)
+    static constexpr int kDeleteSize = 18;
+    static constexpr int kDeleteGap = 2;
     static constexpr int kRowsShown = 3;
 
     void setUsers(const std::vector<UIShareUserInfo>& users, int& heightOut);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,14 @@ TEST(UserListControlTest, TagsNameTheirPositionAndShowNamesAsPlainText) {
     EXPECT_EQ(crafted->GetToolTip(), L"{c #FFFF0000}{b}Boss");
     // The markup shows the name as it was given, braces and all.
     EXPECT_EQ(DuiLib::CTextMetrics::StripMarkup(crafted->GetText()), L"{c #FFFF0000}{b}Boss");
+    // Each delete button sits on its name's line, clear of the name.
+    row->SetPos(RECT{0, 0, 550, 25}, false);
+    for (int i : {1, 4}) {
+        const RECT name = row->GetItemAt(i - 1)->GetPos();
+        const RECT remove = row->GetItemAt(i)->GetPos();
+        EXPECT_LE(std::abs((remove.top + remove.bottom) - (name.top + name.bottom)), 1) << i;
+        EXPECT_GT(remove.left, name.right) << i;
+    }
 }
 
 TEST(UserListControlTest, AVeryLongNameIsShortenedToTheRow) {
