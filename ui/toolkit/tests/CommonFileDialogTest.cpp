@@ -319,6 +319,7 @@ TEST_F(CommonFileDialogTest, NamingRenamesOnceReportsFailuresAndTakesBackAFailed
     name(L"Docs", L"Drafts");
     EXPECT_TRUE(visible(L"mianFrame_NoticeArea"));
     EXPECT_NE(std::wstring(find(L"text_simpleNoticeMsg")->GetText().GetData()).find(L"renamed"), std::wstring::npos);
+    EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd(), "picker-notice"));
 
     select(L"Docs");
     driver_.ClickNamed(hwnd(), L"CommonFileDialog_button_create");
