@@ -136,7 +136,7 @@ TEST_F(FullBackUpErrorDialogTest, RowsShowNameLocationReasonAndTheCount) {
               globalLangText().getMsgDesc(L"transtask_msg_open_source") + L" C:\\docs\\");
     EXPECT_EQ(std::wstring(rowControl(0, L"fullBackupError_item_desc")->GetText().GetData()).rfind(L"Uploading failed. ", 0), 0u);
     EXPECT_FALSE(std::wstring(rowControl(0, L"fullBackupError_item_fileIcon")->GetBkImage()).empty());
-    EXPECT_EQ(countText(), L"{f 13}{c #000000}2{/c}{/f} {c #666666}items could not be backed up{/c}");
+    EXPECT_EQ(countText(), L"{f 13}{c #000000}2{/c}{/f} {c #666666}item(s) could not be backed up{/c}");
     EXPECT_NE(engine_->calls().find("getFailedList(0,100)"), std::string::npos);
 }
 

@@ -73,7 +73,7 @@ TEST_F(TransErrorDialogTest, SevenErrorsShowSevenRowsWithWhereAndWhy) {
     ErrorConfMgr* errors = ErrorConfMgr::getInstance();
     inDialog([&](HWND dialog) {
         ASSERT_EQ(7, errorList(dialog)->GetCount());
-        EXPECT_EQ(L"{f 13}{c #000000}7{/c}{/f} {c #666666}items failed{/c}", countText(dialog));
+        EXPECT_EQ(L"{f 13}{c #000000}7{/c}{/f} {c #666666}item(s) failed{/c}", countText(dialog));
         TransErrorListContainerElement* first = errorRow(dialog, 0);
         EXPECT_EQ(L"item0.txt", std::wstring(first->FindSubControl(L"backupError_item_fileName")->GetText().GetData()));
         EXPECT_EQ(openText() + L" C:\\up\\tree",
