@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/duilib/UIControl.h"
+#include "platform/duilib/UIListPlaces.h"
 #include "platform/duilib/UIScrollBar.h"
 
 namespace DuiLib {
@@ -94,8 +95,9 @@ protected:
     RECT ClientRect(const RECT& rc) const;
     // Places a floating child by its own "pos" inside this container.
     void SetFloatPos(int index);
-    // Records how far the content of the given extent overflows the client area.
-    void SetContentSize(SIZE content, const RECT& client);
+    // Records how far the content of the given extent overflows the client area. True when
+    // that moved the scroll position back into the range (the children need placing again).
+    bool SetContentSize(SIZE content, const RECT& client);
     // Stacks the visible children top to bottom (or left to right): fixed or estimated
     // sizes first, the rest shares what is left; child padding between them.
     void LayoutStacked(bool vertical);
@@ -103,13 +105,23 @@ protected:
     // some of, or one changing size, is laid out; the others just move, so a layout costs
     // the rows in view plus the rows that changed.
     void PlaceListChild(CControlUI* child, const RECT& rc);
+    // Gives the children of m_places their places at origin (the content's top left corner
+    // in this container): those before firstNew only where the origin moved or where they
+    // show, every later one in any case.
+    void PlaceKept(size_t firstNew, POINT origin);
     // Calls place for each visible child in the layout flow, in order, with its index;
-    // floating children go to their fixed spot on the way.
-    void ForEachFlowChild(const std::function<void(CControlUI*, int)>& place);
+    // floating children go to their fixed spot on the way. Answers whether there was one.
+    bool ForEachFlowChild(const std::function<void(CControlUI*, int)>& place);
+    // A stack's next layout from its kept places, when only children were appended since;
+    // false (nothing done) when it needs the full walk.
+    bool ExtendStack(const RECT& client);
+    void ChildLayoutChanged(CControlUI* child) override;
     // Makes or drops one of the scroll bars.
     void UseScrollBar(CScrollBarUI*& bar, bool on, bool horizontal);
 
     CStdPtrArray m_items;
+    // Where the last layout of a vertical stack or grid put the children (see CListPlaces).
+    CListPlaces m_places;
     RECT m_rcInset{0, 0, 0, 0};
     int m_iChildPadding = 0;
     bool m_bAutoDestroy = true;
@@ -122,6 +134,10 @@ protected:
     bool m_bRangeKnown = false;
     CScrollBarUI* m_pVerticalScrollBar = nullptr;
     CScrollBarUI* m_pHorizontalScrollBar = nullptr;
+
+private:
+    // The child being added while it is initialised (it is not among the children yet).
+    CControlUI* m_pJoining = nullptr;
 };
 
 }  // namespace DuiLib

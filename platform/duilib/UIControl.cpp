@@ -191,6 +191,7 @@ void CControlUI::NeedUpdate() {
 
 void CControlUI::NeedParentUpdate() {
     if (m_pParent != nullptr) {
+        m_pParent->ChildLayoutChanged(this);
         m_pParent->NeedUpdate();
         m_pParent->Invalidate();
     } else {

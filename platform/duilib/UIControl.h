@@ -177,6 +177,8 @@ public:
     CEventSource OnNotify;
 
 protected:
+    // Told by a child whose size, place rules or visibility changed (see NeedParentUpdate).
+    virtual void ChildLayoutChanged(CControlUI* child) { (void)child; }
     // With context menus on, a context-menu event opens the menu skin, or sends "menu"
     // without one. False when context menus are off.
     bool OpenContextMenu(const TEventUI& event);

@@ -12,11 +12,13 @@ LPVOID CTileLayoutUI::GetInterface(LPCTSTR name) {
 
 void CTileLayoutUI::SetItemSize(SIZE size) {
     m_szItem = SIZE{std::max<LONG>(0, size.cx), std::max<LONG>(0, size.cy)};
+    m_places.Drop();
     NeedUpdate();
 }
 
 void CTileLayoutUI::SetColumns(int columns) {
     m_nColumns = std::max(0, columns);
+    m_places.Drop();
     NeedUpdate();
 }
 
@@ -28,15 +30,22 @@ void CTileLayoutUI::SetPos(RECT rc, bool needInvalidate) {
     int columns = m_nColumns;
     if (columns <= 0) columns = m_szItem.cx > 0 ? static_cast<int>((width + gap) / (m_szItem.cx + gap)) : 1;
     columns = std::max(1, columns);
+    const bool sameColumns = columns == m_nLaidOutColumns;
     m_nLaidOutColumns = columns;
     const LONG cellWidth = m_szItem.cx > 0 ? m_szItem.cx : std::max<LONG>(0, (width - gap * (columns - 1)) / columns);
 
-    // Rows of visible, non-floating children; each row as high as needed.
+    // The tiles to place from the row that begins at flow position firstFlow (content y):
+    // after appends only the last row and the new tiles, else every tile.
     std::vector<int> tiles;
-    ForEachFlowChild([&](CControlUI*, int index) { tiles.push_back(index); });
-    m_gridPos.assign(OwnCount(), POINT{-1, -1});
-    LONG y = client.top - m_szScrollPos.cy;
-    const LONG top = y;
+    size_t firstFlow = 0;
+    LONG y = 0;
+    bool keepable = true;
+    if (!(sameColumns && CollectAppended(client, columns, tiles, firstFlow, y))) {
+        tiles.clear();
+        keepable = !ForEachFlowChild([&](CControlUI*, int index) { tiles.push_back(index); });
+        m_gridPos.assign(OwnCount(), POINT{-1, -1});
+        m_places.Restart(client);
+    }
     for (size_t first = 0; first < tiles.size(); first += columns) {
         const size_t last = std::min(tiles.size(), first + columns);
         LONG rowHeight = m_szItem.cy;
@@ -47,18 +56,51 @@ void CTileLayoutUI::SetPos(RECT rc, bool needInvalidate) {
                 rowHeight = std::max<LONG>(rowHeight, tile->GetFixedHeight() + pad.top + pad.bottom);
             }
         }
-        LONG x = client.left;
+        LONG x = 0;
         for (size_t i = first; i < last; ++i) {
             CControlUI* tile = OwnItem(tiles[i]);
             const RECT pad = tile->GetPadding();
-            m_gridPos[tiles[i]] = POINT{static_cast<LONG>(i - first), static_cast<LONG>(first / columns)};
-            PlaceListChild(tile, MakeRect(x + pad.left, y + pad.top, x + cellWidth - pad.right, y + rowHeight - pad.bottom));
+            const size_t flow = firstFlow + i;
+            m_gridPos[tiles[i]] = POINT{static_cast<LONG>(flow % columns), static_cast<LONG>(flow / columns)};
+            m_places.Add({tiles[i], MakeRect(x + pad.left, y + pad.top, x + cellWidth - pad.right, y + rowHeight - pad.bottom),
+                          y, y + rowHeight});
             x += cellWidth + gap;
         }
         y += rowHeight + gap;
     }
-    const LONG used = tiles.empty() ? 0 : y - top - gap;
-    SetContentSize(SIZE{width, used}, client);
+    const POINT origin{client.left, client.top - m_szScrollPos.cy};
+    PlaceKept(firstFlow, origin);
+    m_places.Finish(OwnCount(), origin, y);
+    if (!keepable) m_places.Drop();
+    const LONG used = m_places.Size() == 0 ? 0 : y - gap;
+    // Content that shrank below the scroll position: the tiles go where the clamped one shows them.
+    if (SetContentSize(SIZE{width, used}, client)) CTileLayoutUI::SetPos(m_rcItem, false);
+}
+
+bool CTileLayoutUI::CollectAppended(const RECT& client, int columns, std::vector<int>& tiles, size_t& firstFlow,
+                                    LONG& y) {
+    const int count = OwnCount();
+    if (!m_places.CanExtend(client, count)) return false;
+    std::vector<int> added;
+    for (int i = m_places.Covered(); i < count; ++i) {
+        CControlUI* child = OwnItem(i);
+        if (!child->IsVisible()) continue;
+        if (child->IsFloat()) {
+            m_places.Drop();
+            return false;
+        }
+        added.push_back(i);
+    }
+    // The last row, when not full, takes the first new tiles and may grow: it is laid out again.
+    const size_t kept = m_places.Size();
+    firstFlow = kept - kept % static_cast<size_t>(columns);
+    y = firstFlow < kept ? m_places.At(firstFlow).stripTop : m_places.End();
+    for (size_t i = firstFlow; i < kept; ++i) tiles.push_back(m_places.At(i).index);
+    tiles.insert(tiles.end(), added.begin(), added.end());
+    m_places.Truncate(firstFlow);
+    m_places.Extend();
+    m_gridPos.resize(count, POINT{-1, -1});
+    return true;
 }
 
 POINT CTileLayoutUI::GetGridPos(int index) const {

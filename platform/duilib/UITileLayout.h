@@ -31,6 +31,10 @@ public:
     void SetAttribute(LPCTSTR name, LPCTSTR value) override;
 
 protected:
+    // After appends only: the tiles to lay out again (the last row's and the new ones), the
+    // flow position of the first and the content y of its row. False for a full layout.
+    bool CollectAppended(const RECT& client, int columns, std::vector<int>& tiles, size_t& firstFlow, LONG& y);
+
     SIZE m_szItem{0, 0};
     int m_nColumns = 0;
     int m_nLaidOutColumns = 1;
