@@ -436,15 +436,15 @@ void CPaintManagerUI::SendNotify(CControlUI* control, LPCTSTR message, WPARAM wP
     SendNotify(msg, async);
 }
 
-bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* filter) { return addUnique(m_preMessageFilters, filter); }
+bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* filter) { return m_preMessageFilters.Add(filter); }
 
 bool CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* filter) {
-    return removeItem(m_preMessageFilters, filter);
+    return m_preMessageFilters.Remove(filter);
 }
 
-bool CPaintManagerUI::AddMessageFilter(IMessageFilterUI* filter) { return addUnique(m_messageFilters, filter); }
+bool CPaintManagerUI::AddMessageFilter(IMessageFilterUI* filter) { return m_messageFilters.Add(filter); }
 
-bool CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* filter) { return removeItem(m_messageFilters, filter); }
+bool CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* filter) { return m_messageFilters.Remove(filter); }
 
 bool CPaintManagerUI::AddTranslateAccelerator(ITranslateAccelerator* accelerator) {
     return addUnique(m_accelerators, accelerator);
@@ -528,29 +528,8 @@ bool CPaintManagerUI::TranslateMessage(const LPMSG msg) {
     return false;
 }
 
-namespace {
-
-// Asks the filters in turn until one handles the message. A filter may remove filters
-// (itself too) while it runs; one no longer registered is not asked.
-bool askFilters(const std::vector<IMessageFilterUI*>& registered, UINT msg, WPARAM wParam,
-                LPARAM lParam, LRESULT& result) {
-    const std::vector<IMessageFilterUI*> filters = registered;
-    for (IMessageFilterUI* filter : filters) {
-        if (std::find(registered.begin(), registered.end(), filter) == registered.end()) continue;
-        bool handled = false;
-        const LRESULT answer = filter->MessageHandler(msg, wParam, lParam, handled);
-        if (handled) {
-            result = answer;
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 bool CPaintManagerUI::PreMessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    return askFilters(m_preMessageFilters, msg, wParam, lParam, result);
+    return m_preMessageFilters.Ask(msg, wParam, lParam, result);
 }
 
 TEventUI CPaintManagerUI::MakeEvent(int type, CControlUI* sender, WPARAM wParam, LPARAM lParam) const {
@@ -575,7 +554,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
         ~Depth() { --depth; }
     } depth(m_handlerDepth);
 
-    if (askFilters(m_messageFilters, msg, wParam, lParam, result)) return true;
+    if (m_messageFilters.Ask(msg, wParam, lParam, result)) return true;
 
     bool handled = false;
     switch (msg) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/duilib/UIControl.h"
+#include "platform/duilib/UIMessageFilterList.h"
 #include "platform/duilib/UIRasterCanvas.h"
 #include "platform/win32/Messages.h"
 
@@ -19,12 +20,6 @@ class INotifyUI {
 public:
     virtual ~INotifyUI() = default;
     virtual void Notify(TNotifyUI& msg) = 0;
-};
-
-class IMessageFilterUI {
-public:
-    virtual ~IMessageFilterUI() = default;
-    virtual LRESULT MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) = 0;
 };
 
 class ITranslateAccelerator {
@@ -238,8 +233,8 @@ private:
     SIZE m_szLaidOut{-1, -1};
 
     std::vector<INotifyUI*> m_notifiers;
-    std::vector<IMessageFilterUI*> m_preMessageFilters;
-    std::vector<IMessageFilterUI*> m_messageFilters;
+    CMessageFilterList m_preMessageFilters;
+    CMessageFilterList m_messageFilters;
     std::vector<ITranslateAccelerator*> m_accelerators;
     std::vector<TimerInfo> m_timers;
     UINT_PTR m_nextTimerId = 0x1000;

@@ -254,14 +254,16 @@ TEST(MessageFilters, AFilterRemovedByAnEarlierOneIsNotAskedAndAHandlingOneAnswer
         ASSERT_TRUE(kind.add(&first));
         ASSERT_TRUE(kind.add(&removed));
         ASSERT_TRUE(kind.add(&last));
+        EXPECT_FALSE(kind.add(&first)) << "a filter is added once";
         LRESULT result = 0;
         EXPECT_TRUE(kind.ask(result));
         EXPECT_EQ(result, 7);
         EXPECT_EQ(first.asked, 1);
         EXPECT_EQ(removed.asked, 0);
         EXPECT_EQ(last.asked, 1);
-        kind.remove(&first);
-        kind.remove(&last);
+        EXPECT_TRUE(kind.remove(&first));
+        EXPECT_FALSE(kind.remove(&removed)) << "removed while the filters were asked";
+        EXPECT_TRUE(kind.remove(&last));
     }
     ::DestroyWindow(window->GetHWND());
 }
