@@ -484,7 +484,7 @@ void CContainerUI::LayoutStacked(bool vertical) {
     int adjustable = 0;
     int placed = 0;
     LONG fixedTotal = 0;
-    bool keepable = vertical;
+    bool keepable = vertical && OwnCount() >= CListPlaces::kLongList;
     for (int i = 0; i < OwnCount(); ++i) {
         CControlUI* child = OwnItem(i);
         if (!child->IsVisible()) continue;

@@ -24,6 +24,9 @@ public:
         LONG stripBottom;
     };
 
+    // Places pay off (and are kept) from this many children on; shorter lists are walked.
+    static constexpr int kLongList = 32;
+
     // Forgets the places; the next layout walks every child. A drop while a layout runs
     // (a child changed as it was placed) also holds for the places that layout makes.
     void Drop() {

@@ -42,7 +42,8 @@ void CTileLayoutUI::SetPos(RECT rc, bool needInvalidate) {
     bool keepable = true;
     if (!(sameColumns && CollectAppended(client, columns, tiles, firstFlow, y))) {
         tiles.clear();
-        keepable = !ForEachFlowChild([&](CControlUI*, int index) { tiles.push_back(index); });
+        const bool floating = ForEachFlowChild([&](CControlUI*, int index) { tiles.push_back(index); });
+        keepable = !floating && OwnCount() >= CListPlaces::kLongList;
         m_gridPos.assign(OwnCount(), POINT{-1, -1});
         m_places.Restart(client);
     }
