@@ -6,6 +6,7 @@
 // Any other change (a child inserted, removed, moved, resized, shown or hidden, or a new
 // client width) drops the places, and the next layout walks every child again.
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -29,19 +30,16 @@ public:
 
     // Forgets the places; the next layout walks every child. A drop while a layout runs
     // (a child changed as it was placed) also holds for the places that layout makes.
-    void Drop() {
-        m_kept = false;
-        m_spoiled = true;
-    }
-    bool IsKept() const { return m_kept; }
+    void Drop();
+    bool IsKept() const { return m_state != nullptr && m_state->kept; }
     // Between Restart or Extend and Finish.
-    bool IsBuilding() const { return m_building; }
+    bool IsBuilding() const { return m_state != nullptr && m_state->building; }
     // The places cover the children before this index; later ones were added since.
-    int Covered() const { return m_covered; }
+    int Covered() const { return m_state == nullptr ? 0 : m_state->covered; }
     // Kept places can grow into the next layout of a container with this client area.
     bool CanExtend(const RECT& client, int count) const;
     // Kept places match every child of a container with count children as laid out now.
-    bool IsCurrent(int count) const { return m_kept && m_covered == count; }
+    bool IsCurrent(int count) const { return IsKept() && m_state->covered == count; }
 
     // Starts a full layout in this client area: no place is kept.
     void Restart(const RECT& client);
@@ -61,27 +59,33 @@ public:
     // origin; end is where the next child would start, breadth the widest across.
     void Finish(int count, POINT origin, LONG end, LONG breadth = 0);
 
-    size_t Size() const { return m_places.size(); }
-    const Place& At(size_t i) const { return m_places[i]; }
-    POINT Origin() const { return m_origin; }
-    LONG End() const { return m_end; }
-    LONG Breadth() const { return m_breadth; }
+    // Between Restart and the next Drop only.
+    size_t Size() const { return m_state->places.size(); }
+    const Place& At(size_t i) const { return m_state->places[i]; }
+    POINT Origin() const { return m_state->origin; }
+    LONG End() const { return m_state->end; }
+    LONG Breadth() const { return m_state->breadth; }
     // The range [first, last) of places whose strips meet [top, bottom) in container
     // coordinates (at the origin of the last layout).
     std::pair<size_t, size_t> Meeting(LONG top, LONG bottom) const;
 
 private:
-    std::vector<Place> m_places;
-    bool m_kept = false;
-    bool m_building = false;
-    bool m_spoiled = false;
-    bool m_ordered = true;
-    int m_covered = 0;
-    LONG m_left = 0;
-    LONG m_width = 0;
-    POINT m_origin{0, 0};
-    LONG m_end = 0;
-    LONG m_breadth = 0;
+    struct State {
+        std::vector<Place> places;
+        bool kept = false;
+        bool building = false;
+        bool spoiled = false;
+        bool ordered = true;
+        int covered = 0;
+        LONG left = 0;
+        LONG width = 0;
+        POINT origin{0, 0};
+        LONG end = 0;
+        LONG breadth = 0;
+    };
+    // Made by the first layout that keeps places: every container has a CListPlaces, few
+    // are long lists.
+    std::unique_ptr<State> m_state;
 };
 
 }  // namespace DuiLib
