@@ -249,6 +249,17 @@ protected:
         return mgr_->startUploads({param}, 1, context_->getId());
     }
 
+    // A folder's upload into the top level.
+    std::shared_ptr<st_AsyncUploadTaskParamEx> folderUpload(const std::string& hostPath,
+                                                            const std::wstring& group) {
+        auto param = std::make_shared<st_AsyncUploadTaskParamEx>();
+        param->localPath = windowsPath(hostPath);
+        param->isFile = 0;
+        param->parentId = 0;
+        param->group = group;
+        return param;
+    }
+
     int download(int64_t fileId, const std::wstring& name, const std::wstring& group) {
         auto param = std::make_shared<st_AsyncDownloadTaskParamEx>();
         param->fileId = fileId;
@@ -645,11 +656,7 @@ TEST_F(AsyncTaskMgrTest, FailedFilesOfAFolderTaskFormItsErrorList) {
     writeFile(local_->file("tree/one.txt"), "1");
     writeFile(local_->file("tree/sub/two.txt"), "22");
     ASSERT_EQ(0, mgr_->init());
-    auto folder = std::make_shared<st_AsyncUploadTaskParamEx>();
-    folder->localPath = windowsPath(local_->file("tree"));
-    folder->isFile = 0;
-    folder->parentId = 0;
-    folder->group = L"f-1";
+    auto folder = folderUpload(local_->file("tree"), L"f-1");
     ASSERT_EQ(0, mgr_->startUploads({folder}, 1, context_->getId()));
     ASSERT_TRUE(recorder_.waitCommand(205, L"f-1"));
     EXPECT_EQ(L"3", recorder_.commands(202, L"f-1").back().p3);
@@ -694,11 +701,7 @@ TEST_F(AsyncTaskMgrTest, AFolderListedHalfWayBeforeARestartListsNoFileTwice) {
     writeFile(local_->file("half/done.txt"), "stored before the kill");
     writeFile(local_->file("half/listed.txt"), "listed, never copied");
     writeFile(local_->file("half/later.txt"), "not listed yet");
-    auto folder = std::make_shared<st_AsyncUploadTaskParamEx>();
-    folder->localPath = windowsPath(local_->file("half"));
-    folder->isFile = 0;
-    folder->parentId = 0;
-    folder->group = L"h-1";
+    auto folder = folderUpload(local_->file("half"), L"h-1");
     ASSERT_EQ(0, mgr_->startUploads({folder}, 1, context_->getId()));
     {
         auto store = openStore();
