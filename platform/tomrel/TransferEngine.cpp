@@ -79,6 +79,9 @@ struct TransferEngine::Running {
     std::atomic<int64_t> current{0};  // bytes of the item in its target now
     // Set once its version is stored: the row holds all its bytes from then on.
     const std::atomic<bool>* stored = nullptr;
+    // Set by a cancellation, so that a copied upload still waiting for its commit stores
+    // nothing.
+    std::atomic<bool> dropped{false};
 };
 
 TransferEngine::TransferEngine(const ManagerEnv& env, std::shared_ptr<cloud::CloudStore> store,
@@ -140,6 +143,11 @@ void TransferEngine::cancelTask(const std::wstring& group) {
     std::lock_guard<std::mutex> claiming(claimMutex_);
     std::lock_guard<std::mutex> lock(mutex_);
     cancelled_.insert(group);
+    for (const auto& entry : running_) {
+        if (entry.second->group == group) {
+            entry.second->dropped = true;
+        }
+    }
     // No worker may claim another item of the task from now on.
     cloud::CloudStore::Lock db(*store_);
     TaskTable(db.db(), accountId_).setTaskStatus(group, cloud::kStatusPaused, 0);
@@ -156,6 +164,7 @@ void TransferEngine::cancelItems(const std::wstring& group, const std::set<std::
         if (entry.second->group == group && table.getItem(entry.first, row) == cloud::kOk &&
             paths.count(row.localPath) != 0) {
             cancelledItems_.insert(entry.first);
+            entry.second->dropped = true;
         }
     }
 }
@@ -573,6 +582,7 @@ std::unique_ptr<TransferEngine::Storing> TransferEngine::startStoring(
         std::lock_guard<std::mutex> lock(mutex_);
         toldUnconfirmed_.insert(item.id);
     }
+    upload.dropped = &running->dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         running->stored = &upload.stored;

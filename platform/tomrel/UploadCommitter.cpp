@@ -48,6 +48,10 @@ void UploadCommitter::commit(const std::vector<Upload*>& batch) {
 
 int UploadCommitter::storeAll(sqlite3* db, int64_t accountId, const std::vector<Upload*>& uploads) {
     for (Upload* upload : uploads) {
+        if (upload->dropped != nullptr && upload->dropped->load()) {
+            upload->result = cloud::kNoSuchRow;
+            continue;
+        }
         if (cloud::SqlStatement(db, "SAVEPOINT upload").exec() != cloud::kOk) {
             return cloud::kDatabaseError;
         }

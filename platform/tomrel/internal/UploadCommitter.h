@@ -24,6 +24,8 @@ public:
         int64_t time = 0;      // the version's time (FILETIME units)
         cloud::ItemRow done;   // the item as it is once stored; its node id is filled in
         cloud::NodeRow node;   // out: the file with its new version
+        // Set when the upload was cancelled meanwhile: it is not stored (kNoSuchRow).
+        const std::atomic<bool>* dropped = nullptr;
         int result = cloud::kOk;
         std::atomic<bool> stored{false};  // set as soon as its transaction committed
         bool finished = false;            // guarded by the committer

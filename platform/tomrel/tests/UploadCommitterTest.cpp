@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -67,19 +68,23 @@ protected:
     cloud::AccountRecord account_;
 };
 
-// One file of a shared commit that cannot be stored (its item went, its folder is missing)
-// leaves nothing of itself behind and the others stored with their done marks.
+// One file of a shared commit that cannot be stored (its item went, its folder is missing,
+// it was cancelled) leaves nothing of itself behind and the others stored with their done
+// marks.
 TEST_F(UploadCommitterTest, AFileThatCannotBeStoredLeavesTheOthersOfItsCommitStored) {
     auto first = finishedCopy(L"first.txt");
     auto dropped = finishedCopy(L"dropped.txt");
     auto homeless = finishedCopy(L"homeless.txt", 999);
     auto last = finishedCopy(L"last.txt");
+    auto cancelled = finishedCopy(L"cancelled.txt");
+    std::atomic<bool> cancel{true};
+    cancelled->dropped = &cancel;
     {
         cloud::CloudStore::Lock lock(*store_);
         ASSERT_EQ(kOk, cloud::TaskTable(lock.db(), account_.id).deleteItem(dropped->done.id));
     }
     std::vector<UploadCommitter::Upload*> batch{first.get(), dropped.get(), homeless.get(),
-                                                last.get()};
+                                                cancelled.get(), last.get()};
     ASSERT_EQ(kOk, store_->transaction([&](sqlite3* db) {
         return UploadCommitter::storeAll(db, account_.id, batch);
     }));
@@ -88,6 +93,9 @@ TEST_F(UploadCommitterTest, AFileThatCannotBeStoredLeavesTheOthersOfItsCommitSto
     EXPECT_EQ(kOk, last->result);
     EXPECT_EQ(cloud::kNoSuchRow, dropped->result);
     EXPECT_NE(kOk, homeless->result);
+    EXPECT_EQ(cloud::kNoSuchRow, cancelled->result);
+    EXPECT_FALSE(cloudHas(L"cancelled.txt"));
+    EXPECT_EQ(cloud::kStatusRunning, itemStatus(cancelled->done.id));
     EXPECT_TRUE(cloudHas(L"first.txt"));
     EXPECT_TRUE(cloudHas(L"last.txt"));
     EXPECT_FALSE(cloudHas(L"dropped.txt"));
