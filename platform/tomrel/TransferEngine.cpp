@@ -26,6 +26,16 @@ namespace {
 
 constexpr int64_t kProgressIntervalMs = 250;
 constexpr int64_t kSpeedIntervalMs = 1000;
+// Items claimed per worker in one transaction: fewer claims queue for the writers' lock,
+// and claimed items still answer pause and cancel like running ones.
+constexpr int64_t kClaimsPerWorker = 4;
+// Items of a folder task committed at a time while it is listed: the workers start on
+// the first ones while the rest is found.
+constexpr size_t kListedPerCommit = 100;
+// Before a copy longer than this a worker first sees its earlier file stored and told.
+constexpr int64_t kLongCopyBytes = 8 * 1024 * 1024;
+// copyItem's answer for an upload whose bytes are all in its temporary file.
+constexpr int kCopied = 1;
 
 int64_t steadyMs() {
     using namespace std::chrono;
@@ -67,11 +77,16 @@ struct TransferEngine::Running {
     std::wstring group;
     int64_t start = 0;                // the row's transed when the run began
     std::atomic<int64_t> current{0};  // bytes of the item in its target now
+    // Set once its version is stored: the row holds all its bytes from then on.
+    const std::atomic<bool>* stored = nullptr;
+    // Set by a cancellation, so that a copied upload still waiting for its commit stores
+    // nothing.
+    std::atomic<bool> dropped{false};
 };
 
 TransferEngine::TransferEngine(const ManagerEnv& env, std::shared_ptr<cloud::CloudStore> store,
                                int64_t accountId)
-    : env_(env), store_(std::move(store)), accountId_(accountId) {}
+    : env_(env), store_(std::move(store)), accountId_(accountId), committer_(store_, accountId) {}
 
 TransferEngine::~TransferEngine() {
     {
@@ -128,6 +143,11 @@ void TransferEngine::cancelTask(const std::wstring& group) {
     std::lock_guard<std::mutex> claiming(claimMutex_);
     std::lock_guard<std::mutex> lock(mutex_);
     cancelled_.insert(group);
+    for (const auto& entry : running_) {
+        if (entry.second->group == group) {
+            entry.second->dropped = true;
+        }
+    }
     // No worker may claim another item of the task from now on.
     cloud::CloudStore::Lock db(*store_);
     TaskTable(db.db(), accountId_).setTaskStatus(group, cloud::kStatusPaused, 0);
@@ -144,6 +164,7 @@ void TransferEngine::cancelItems(const std::wstring& group, const std::set<std::
         if (entry.second->group == group && table.getItem(entry.first, row) == cloud::kOk &&
             paths.count(row.localPath) != 0) {
             cancelledItems_.insert(entry.first);
+            entry.second->dropped = true;
         }
     }
 }
@@ -172,8 +193,9 @@ int64_t TransferEngine::liveTransed(const std::wstring& group) {
     std::lock_guard<std::mutex> lock(mutex_);
     int64_t extra = 0;
     for (const auto& entry : running_) {
-        if (entry.second->group == group) {
-            extra += entry.second->current.load() - entry.second->start;
+        const Running& run = *entry.second;
+        if (run.group == group && (run.stored == nullptr || !run.stored->load())) {
+            extra += run.current.load() - run.start;
         }
     }
     return extra;
@@ -200,8 +222,12 @@ void TransferEngine::notify(int code, const std::wstring& p0, const std::wstring
 
 void TransferEngine::workerLoop() {
     Work work;
-    while (takeWork(work)) {
+    // This worker's last copied upload, waiting for its commit: it joins the commits of the
+    // files the others finish meanwhile, and is seen to after the next small copy.
+    std::unique_ptr<Storing> storing;
+    while (takeWork(work, storing != nullptr)) {
         if (work.expand) {
+            finishStoring(storing);
             expandTask(work.task);
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -209,14 +235,17 @@ void TransferEngine::workerLoop() {
             }
             finishTaskIfDone(work.task.node.group);
             wake();
+        } else if (work.running) {
+            runItem(work.item, work.running, storing);
         } else {
-            runItem(work.item, work.running);
+            finishStoring(storing);
         }
         work = Work();
     }
+    finishStoring(storing);
 }
 
-bool TransferEngine::takeWork(Work& work) {
+bool TransferEngine::takeWork(Work& work, bool storing) {
     std::unique_lock<std::mutex> lock(mutex_);
     bool wasBusy = false;
     while (!stopping_) {
@@ -248,6 +277,9 @@ bool TransferEngine::takeWork(Work& work) {
         if (claimed) {
             continue;
         }
+        if (storing) {
+            return true;  // nothing to run: the worker sees to its stored upload first
+        }
         if (!wasBusy && running_.empty()) {
             wasBusy = true;
             lock.unlock();
@@ -275,12 +307,18 @@ bool TransferEngine::takeClaimedLocked(Work& work) {
 
 bool TransferEngine::claimItems() {
     std::lock_guard<std::mutex> claiming(claimMutex_);
+    std::set<std::wstring> listing;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        listing = expanding_;
+    }
     std::vector<ItemRow> items;
     std::map<std::wstring, TaskRow> tasks;
     // One commit for the batch: the items are marked running and uploads get their blobs.
     int claimed = store_->transaction([&](sqlite3* db) -> int {
         TaskTable table(db, accountId_);
-        int found = table.claimItems(std::max<int64_t>(1, workers_.size()), items);
+        const int64_t limit = kClaimsPerWorker * std::max<int64_t>(1, workers_.size());
+        int found = table.claimItems(limit, listing, items);
         if (found != cloud::kOk) {
             return found;
         }
@@ -340,22 +378,55 @@ void TransferEngine::giveFreshBlob(sqlite3* db, ItemRow& item) {
 }
 
 void TransferEngine::expandTask(const TaskRow& task) {
-    ExpandResult expanded = expandTransferTask(store_, accountId_, task);
+    const std::wstring& group = task.node.group;
+    // Items already there were listed by an earlier run that stopped half way: they stay as
+    // they are (some may be done) and are not listed twice.
+    int64_t earlier = 0;
+    {
+        cloud::CloudStore::ReadLock db(*store_);
+        TaskTable(db.db(), accountId_).countItems(group,
+                                                   cloud::kStatusWaiting | cloud::kStatusRunning |
+                                                       cloud::kStatusDone | cloud::kStatusPaused |
+                                                       cloud::kStatusFailed,
+                                                   earlier);
+    }
     int64_t size = 0;
-    store_->transaction([&](sqlite3* db) -> int {
-        TaskTable table(db, accountId_);
-        for (ItemRow& item : expanded.items) {
-            item.group = task.node.group;
-            size += item.size;
-            if (table.insertItem(item) != cloud::kOk) {
-                return cloud::kDatabaseError;
+    auto publish = [&](std::vector<ItemRow>& items) {
+        int64_t added = 0;
+        int stored = store_->transaction([&](sqlite3* db) -> int {
+            TaskTable table(db, accountId_);
+            TaskRow current;
+            if (table.getTask(group, current) != cloud::kOk) {
+                return cloud::kNoSuchRow;  // deleted meanwhile: the listing stops
             }
+            for (ItemRow& item : items) {
+                ItemRow listed;
+                if (earlier > 0 && table.findItem(group, item.localPath, listed) == cloud::kOk) {
+                    added += listed.size;
+                    continue;
+                }
+                item.group = group;
+                added += item.size;
+                if (table.insertItem(item) != cloud::kOk) {
+                    return cloud::kDatabaseError;
+                }
+            }
+            return cloud::kOk;
+        });
+        if (stored != cloud::kOk) {
+            return false;
         }
-        return table.setTaskExpanded(task.node.group, size);
-    });
-    if (size != task.node.size) {
-        notify(208, task.node.group, toWString(task.node.type),
-               toWString(static_cast<long long>(size)));
+        size += added;
+        wake();
+        return true;
+    };
+    if (!expandTransferTask(store_, accountId_, task, kListedPerCommit, publish)) {
+        return;
+    }
+    int done = store_->transaction(
+        [&](sqlite3* db) -> int { return TaskTable(db, accountId_).setTaskExpanded(group, size); });
+    if (done == cloud::kOk && size != task.node.size) {
+        notify(208, group, toWString(task.node.type), toWString(static_cast<long long>(size)));
     }
 }
 
@@ -381,7 +452,12 @@ private:
 
 }  // namespace
 
-void TransferEngine::runItem(ItemRow item, const std::shared_ptr<Running>& running) {
+void TransferEngine::runItem(ItemRow item, const std::shared_ptr<Running>& running,
+                             std::unique_ptr<Storing>& storing) {
+    // A long copy would hold the earlier file's result back.
+    if (item.size - item.transed > kLongCopyBytes) {
+        finishStoring(storing);
+    }
     TaskRow task;
     {
         cloud::CloudStore::ReadLock db(*store_);
@@ -389,7 +465,13 @@ void TransferEngine::runItem(ItemRow item, const std::shared_ptr<Running>& runni
     }
     FILE_DIR_INFO remote;
     int result = copyItem(task, item, *running, remote);
-    finishItem(task, item, result, remote, *running);
+    if (result != kCopied) {
+        finishItem(task, item, result, remote, *running);
+        return;
+    }
+    std::unique_ptr<Storing> next = startStoring(task, item, running);
+    finishStoring(storing);
+    storing = std::move(next);
 }
 
 int TransferEngine::copyItem(const TaskRow& task, ItemRow& item, Running& running,
@@ -464,7 +546,7 @@ int TransferEngine::copyItem(const TaskRow& task, ItemRow& item, Running& runnin
     }
     item.size = outcome.copied;
     if (upload) {
-        return storeUpload(task, item, remote);
+        return kCopied;
     }
     std::wstring temp = utf8ToWide(item.tempPath);
     if (!MoveFileExW(temp.c_str(), item.localPath.c_str(), 0)) {
@@ -474,50 +556,66 @@ int TransferEngine::copyItem(const TaskRow& task, ItemRow& item, Running& runnin
     return 0;
 }
 
-int TransferEngine::storeUpload(const TaskRow& task, ItemRow& item, FILE_DIR_INFO& remote) {
+std::unique_ptr<TransferEngine::Storing> TransferEngine::startStoring(
+    const TaskRow& task, const ItemRow& item, const std::shared_ptr<Running>& running) {
+    auto storing = std::make_unique<Storing>();
+    storing->task = task;
+    storing->item = item;
+    storing->running = running;
     if (store_->commitBlob(item.tempPath, item.blobId) != 0) {
-        return cloud::kFailure;
+        storing->result = cloud::kFailure;
+        return storing;
     }
     transferSteps().reach("blob written");
     // The version and the item's done mark commit together: a restart never finds a stored
     // version whose item would copy it again.
-    ItemRow done = item;
-    done.tempPath.clear();
-    done.status = cloud::kStatusDone;
-    done.errorCode = 0;
-    done.transed = done.size;
-    cloud::NodeRow node;
+    UploadCommitter::Upload& upload = storing->upload;
+    upload.spaceId = task.contextId;
+    upload.time = nowFileTime();
+    upload.done = item;
+    upload.done.tempPath.clear();
+    upload.done.status = cloud::kStatusDone;
+    upload.done.errorCode = 0;
+    upload.done.transed = upload.done.size;
     // Counted as told before the done mark exists, so a retelling never doubles the report.
-    const bool group = task.node.statusEx == kGroupTask;
-    if (group) {
+    if (task.node.statusEx == kGroupTask) {
         std::lock_guard<std::mutex> lock(mutex_);
         toldUnconfirmed_.insert(item.id);
     }
-    int stored = store_->transaction([&](sqlite3* db) -> int {
-        int code = cloud::NodeTable::addFileVersionIn(db, task.contextId, item.remoteParent,
-                                                      item.name, item.size, item.blobId,
-                                                      nowFileTime(), node);
-        if (code != cloud::kOk) {
-            return code;
-        }
-        done.nodeId = node.id;
-        // No row: the item was dropped or its task deleted meanwhile, so nothing is stored.
-        return TaskTable(db, accountId_).updateItem(done);
-    });
-    if (stored != cloud::kOk) {
-        if (group) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            toldUnconfirmed_.erase(item.id);
-        }
-        store_->removeBlobFile(store_->blobPath(item.blobId));
-        return stored;
+    upload.dropped = &running->dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        running->stored = &upload.stored;
     }
-    item = done;
-    transferSteps().reach("version stored");
-    // The file is stored either way; a lost announcement must not fail the upload.
-    cloud::TeamSpaceTable(store_).tellUpload(task.contextId, accountId_, node);
-    remote = cloud::toFileDirInfo(node);
-    return 0;
+    committer_.submit(upload);
+    storing->submitted = true;
+    return storing;
+}
+
+void TransferEngine::finishStoring(std::unique_ptr<Storing>& storing) {
+    if (!storing) {
+        return;
+    }
+    std::unique_ptr<Storing> done = std::move(storing);
+    FILE_DIR_INFO remote;
+    if (done->submitted) {
+        done->result = committer_.wait(done->upload);
+        if (done->result == cloud::kOk) {
+            done->item = done->upload.done;
+            transferSteps().reach("version stored");
+            // The file is stored either way; a lost announcement must not fail the upload.
+            cloud::TeamSpaceTable(store_).tellUpload(done->task.contextId, accountId_,
+                                                     done->upload.node);
+            remote = cloud::toFileDirInfo(done->upload.node);
+        } else {
+            if (done->task.node.statusEx == kGroupTask) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                toldUnconfirmed_.erase(done->item.id);
+            }
+            store_->removeBlobFile(store_->blobPath(done->item.blobId));
+        }
+    }
+    finishItem(done->task, done->item, done->result, remote, *done->running);
 }
 
 void TransferEngine::finishItem(const TaskRow& task, ItemRow& item, int result,
@@ -530,7 +628,6 @@ void TransferEngine::finishItem(const TaskRow& task, ItemRow& item, int result,
         itemDropped = cancelledItems_.erase(item.id) != 0;
     }
     const bool cancelled = taskCancelled || itemDropped;
-    const bool group = task.node.statusEx == kGroupTask;
     if (cancelled || result != kStoppedEarly) {
         // A finished, failed or dropped item keeps no partial content.
         if (!item.tempPath.empty()) {
@@ -560,6 +657,13 @@ void TransferEngine::finishItem(const TaskRow& task, ItemRow& item, int result,
             table.updateItem(item);
         }
     }
+    // A dropped group item was taken back by its caller, who expects no answer for it. Told
+    // while still running, so that its task cannot end before every result is out.
+    if (taskCancelled || (!itemDropped && result != kStoppedEarly)) {
+        tellReceivers(task, item, cancelled ? CKAPTTask::kCancelledByUser : result, remote, false,
+                      0, 0);
+        transferSteps().reach("result told");
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         // Once the row says waiting, another worker may already have claimed the item again.
@@ -570,12 +674,6 @@ void TransferEngine::finishItem(const TaskRow& task, ItemRow& item, int result,
         if (cancelled && !isRunningLocked(item.group)) {
             cancelled_.erase(item.group);
         }
-    }
-    // A dropped group item was taken back by its caller, who expects no answer for it.
-    if (taskCancelled || (!itemDropped && result != kStoppedEarly)) {
-        tellReceivers(task, item, cancelled ? CKAPTTask::kCancelledByUser : result, remote, false,
-                      0, 0);
-        transferSteps().reach("result told");
     }
     if (!cancelled) {
         finishTaskIfDone(item.group);
@@ -648,6 +746,14 @@ void TransferEngine::finishTaskIfDone(const std::wstring& group) {
     int64_t failed = 0;
     int64_t size = 0;
     int64_t transed = 0;
+    {
+        // An item stored by another worker's commit may not be told yet: its own worker
+        // ends the task after telling it.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (isRunningLocked(group)) {
+            return;
+        }
+    }
     {
         // Most items end with others still open: seen on the readers' connection, since the
         // item's own end is committed already, without queueing for the writers' lock.

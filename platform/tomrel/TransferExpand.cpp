@@ -38,19 +38,40 @@ int64_t fileTimeNow() {
 
 class Expander {
 public:
-    Expander(std::shared_ptr<cloud::CloudStore> store, int64_t accountId, const TaskRow& task)
-        : nodes_(std::move(store)), accountId_(accountId), task_(task) {}
+    Expander(std::shared_ptr<cloud::CloudStore> store, int64_t accountId, const TaskRow& task,
+             size_t batch, const PublishItems& publish)
+        : nodes_(std::move(store)),
+          accountId_(accountId),
+          task_(task),
+          batch_(batch),
+          publish_(publish) {}
 
-    ExpandResult run() {
+    bool run() {
         if (task_.node.type == kDirectionDownload) {
             expandDownload();
         } else {
             expandUpload();
         }
-        return std::move(result_);
+        return flush();
     }
 
 private:
+    // False once the listing is to stop.
+    bool flush() {
+        if (!stopped_ && !items_.empty()) {
+            stopped_ = !publish_(items_);
+            items_.clear();
+        }
+        return !stopped_;
+    }
+
+    void add(ItemRow item) {
+        items_.push_back(std::move(item));
+        if (items_.size() >= batch_) {
+            flush();
+        }
+    }
+
     void failed(const std::wstring& localPath, int64_t nodeId, int64_t remoteParent,
                 const std::wstring& name, int32_t fileType, int code) {
         ItemRow item;
@@ -61,7 +82,7 @@ private:
         item.fileType = fileType;
         item.status = cloud::kStatusFailed;
         item.errorCode = code;
-        result_.items.push_back(std::move(item));
+        add(std::move(item));
     }
 
     void file(const std::wstring& localPath, int64_t nodeId, int64_t remoteParent,
@@ -73,7 +94,7 @@ private:
         item.name = name;
         item.fileType = kFile;
         item.size = size;
-        result_.items.push_back(std::move(item));
+        add(std::move(item));
     }
 
     // The rights of the signed-in user on a folder of the task's space (0 = its root).
@@ -174,7 +195,7 @@ private:
                     (static_cast<int64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
                 file(path, -1, folderId, name, size);
             }
-        } while (FindNextFileW(find, &entry));
+        } while (!stopped_ && FindNextFileW(find, &entry));
         FindClose(find);
     }
 
@@ -237,6 +258,9 @@ private:
                 return;
             }
             for (const NodeRow& child : children) {
+                if (stopped_) {
+                    return;
+                }
                 const std::wstring path = joinLocal(localFolder, child.name);
                 if (cloud::validateNodeName(child.name) != cloud::kOk) {
                     failed(path, child.id, folderId, child.name, child.type, cloud::kNameInvalid);
@@ -260,14 +284,17 @@ private:
     NodeTable nodes_;
     int64_t accountId_;
     const TaskRow& task_;
-    ExpandResult result_;
+    size_t batch_;
+    const PublishItems& publish_;
+    std::vector<ItemRow> items_;
+    bool stopped_ = false;
 };
 
 }  // namespace
 
-ExpandResult expandTransferTask(std::shared_ptr<cloud::CloudStore> store, int64_t accountId,
-                                const TaskRow& task) {
-    return Expander(std::move(store), accountId, task).run();
+bool expandTransferTask(std::shared_ptr<cloud::CloudStore> store, int64_t accountId,
+                        const TaskRow& task, size_t batch, const PublishItems& publish) {
+    return Expander(std::move(store), accountId, task, batch, publish).run();
 }
 
 }  // namespace tomrel

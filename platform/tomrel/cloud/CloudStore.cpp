@@ -250,8 +250,17 @@ void CloudStore::openReaders(const std::string& file) {
 }
 
 int CloudStore::onWalCommit(void* store, sqlite3*, const char*, int pages) {
-    if (pages >= kCheckpointPages) {
-        static_cast<CloudStore*>(store)->checkpointDue_.store(true);
+    auto* self = static_cast<CloudStore*>(store);
+    // Readers in the WAL keep it from starting over, so its size alone would ask for a
+    // checkpoint (and its syncs) after every commit: only the frames written since the last
+    // checkpoint count.
+    int seen = self->checkpointedFrames_.load();
+    if (pages < seen) {
+        self->checkpointedFrames_.store(0);  // the log started over
+        seen = 0;
+    }
+    if (pages - seen >= kCheckpointPages) {
+        self->checkpointDue_.store(true);
     }
     return SQLITE_OK;
 }
@@ -261,8 +270,16 @@ void CloudStore::checkpoint() {
     if (!lock.owns_lock()) {
         return;
     }
-    sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                              nullptr);
+    int frames = 0;
+    int copied = 0;
+    if (sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames,
+                                  &copied) == SQLITE_OK &&
+        frames > 0) {
+        // What a reader still needs stays in the log; the next checkpoint is due after as
+        // many new pages as SQLite's own would wait for.
+        checkpointedFrames_.store(frames);
+    }
+    checkpointsRun_.fetch_add(1);
 }
 
 CloudStore::Lock::Lock(CloudStore& store) : store_(store) {

@@ -143,6 +143,9 @@ public:
     // The kind of the space with this id; kNoSuchRow when there is none.
     int spaceKind(int64_t id, int& kind);
 
+    // How many WAL checkpoints this store has run.
+    int64_t checkpointsRun() const { return checkpointsRun_.load(); }
+
     // Content store. A blob is visible under its id only once finished.
     std::string blobPath(int64_t blobId) const;
     // A fresh temporary file name for the blob's content.
@@ -207,8 +210,9 @@ private:
                          std::vector<unsigned char>& hash, int& iterations);
     void openReaders(const std::string& file);
     // Copies the WAL into the database on a connection of its own, outside the writers' and
-    // the readers' locks: a PASSIVE checkpoint at the same WAL size as SQLite's own automatic
-    // one. While one runs, other threads go on (the next commit asks again if needed).
+    // the readers' locks: a PASSIVE checkpoint once as many pages were added to the WAL since
+    // the last one as SQLite's own automatic one waits for. While one runs, other threads go
+    // on (the next commit asks again if needed).
     void checkpoint();
     static int onWalCommit(void* store, sqlite3* db, const char* name, int pages);
 
@@ -225,6 +229,8 @@ private:
     sqlite3* checkpointDb_ = nullptr;  // opened with readDb_
     std::mutex checkpointMutex_;  // one checkpoint at a time
     std::atomic<bool> checkpointDue_{false};
+    std::atomic<int> checkpointedFrames_{0};  // WAL frames at the last checkpoint
+    std::atomic<int64_t> checkpointsRun_{0};
     std::mutex blobMutex_;
     int64_t tempCounter_ = 0;
 };

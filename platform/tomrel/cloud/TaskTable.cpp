@@ -344,17 +344,23 @@ int TaskTable::deleteDoneItem(const std::wstring& group, int64_t id) {
     return changedOrMissing(db_, stepDone(s));
 }
 
-int TaskTable::claimItems(int64_t limit, std::vector<ItemRow>& rows) {
+int TaskTable::claimItems(int64_t limit, const std::set<std::wstring>& listing,
+                          std::vector<ItemRow>& rows) {
     // Task by task, so each lookup is a range of the (group, status) index in id order,
     // never a sort of every item of the account.
     std::vector<std::wstring> groups;
     {
         SqlStatement tasks(db_,
-                           "SELECT task_group FROM trans_tasks WHERE account_id = ?"
-                           " AND expanded = 1 AND status IN (1, 2) ORDER BY seq");
+                           "SELECT task_group, expanded FROM trans_tasks WHERE account_id = ?"
+                           " AND status IN (1, 2) ORDER BY seq");
         tasks.bind(1, account_);
-        auto readGroup = [](const SqlStatement& s, std::wstring& group) { group = s.wideAt(0); };
-        if (readRows(tasks, groups, readGroup) != kOk) {
+        while (tasks.step()) {
+            std::wstring group = tasks.wideAt(0);
+            if (tasks.intAt(1) != 0 || listing.count(group) != 0) {
+                groups.push_back(std::move(group));
+            }
+        }
+        if (tasks.result() != SQLITE_DONE) {
             return kDatabaseError;
         }
     }

@@ -33,6 +33,7 @@
 // Statuses: 1 waiting, 2 running, 4 done, 8 paused, 16 failed. A group's finished item stays
 // done until its receiver confirms that it stored the result.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,10 +105,12 @@ public:
     int deleteItem(int64_t id);
     // Removes the item when it is in the group and done; kNoSuchRow otherwise.
     int deleteDoneItem(const std::wstring& group, int64_t id);
-    // Up to `limit` of the oldest waiting items of expanded tasks that are waiting or
-    // running (oldest task first, then by id), marked running and appended to rows;
+    // Up to `limit` of the oldest waiting items of tasks that are waiting or running and
+    // either expanded or in `listing` (tasks whose items are being listed: those listed so
+    // far may run), oldest task first, then by id; marked running and appended to rows;
     // kNoSuchRow when there is none. Run it inside a transaction.
-    int claimItems(int64_t limit, std::vector<ItemRow>& rows);
+    int claimItems(int64_t limit, const std::set<std::wstring>& listing,
+                   std::vector<ItemRow>& rows);
     int countItems(const std::wstring& group, int32_t status, int64_t& count);
     int listItems(const std::wstring& group, int32_t status, int64_t offset, int64_t limit,
                   std::vector<ItemRow>& rows);

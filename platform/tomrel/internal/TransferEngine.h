@@ -19,6 +19,7 @@
 #include "platform/tomrel/AsyncTaskMgr.h"
 #include "platform/tomrel/cloud/TaskTable.h"
 #include "platform/tomrel/internal/ManagerEnv.h"
+#include "platform/tomrel/internal/UploadCommitter.h"
 
 namespace tomrel {
 
@@ -101,11 +102,21 @@ private:
         bool expand = false;
         cloud::TaskRow task;
         cloud::ItemRow item;
+        std::shared_ptr<Running> running;  // null: nothing to run
+    };
+    // A copied upload on its way into the cloud.
+    struct Storing {
+        cloud::TaskRow task;
+        cloud::ItemRow item;
         std::shared_ptr<Running> running;
+        UploadCommitter::Upload upload;
+        bool submitted = false;  // false: its blob could not be committed
+        int result = 0;
     };
 
     void workerLoop();
-    bool takeWork(Work& work);
+    // Waits for work; with `storing`, answers at once with an empty work instead of waiting.
+    bool takeWork(Work& work, bool storing);
     // Claims up to one item per worker in one transaction into claimed_ (and running_);
     // false when none waits. Not under mutex_: claims take claimMutex_, then mutex_ only to
     // register what they claimed.
@@ -115,7 +126,8 @@ private:
     // Wakes the waiting workers; under mutex_.
     void signalWorkLocked();
     void expandTask(const cloud::TaskRow& task);
-    void runItem(cloud::ItemRow item, const std::shared_ptr<Running>& running);
+    void runItem(cloud::ItemRow item, const std::shared_ptr<Running>& running,
+                 std::unique_ptr<Storing>& storing);
     int copyItem(const cloud::TaskRow& task, cloud::ItemRow& item, Running& running,
                  FILE_DIR_INFO& remote);
     void finishItem(const cloud::TaskRow& task, cloud::ItemRow& item, int result,
@@ -130,11 +142,16 @@ private:
     bool isRunningLocked(const std::wstring& group) const;
     // A new blob id and temporary file for an upload item (inside the claim's transaction).
     void giveFreshBlob(sqlite3* db, cloud::ItemRow& item);
-    int storeUpload(const cloud::TaskRow& task, cloud::ItemRow& item, FILE_DIR_INFO& remote);
+    // Commits the blob of a copied upload and hands its version to the committer.
+    std::unique_ptr<Storing> startStoring(const cloud::TaskRow& task, const cloud::ItemRow& item,
+                                          const std::shared_ptr<Running>& running);
+    // Waits until the upload (if any) is stored, then finishes its item; storing is empty after.
+    void finishStoring(std::unique_ptr<Storing>& storing);
 
     ManagerEnv env_;
     std::shared_ptr<cloud::CloudStore> store_;
     int64_t accountId_;
+    UploadCommitter committer_;
 
     // Taken before mutex_ by a claim, and by the cancellations, which so never see an item
     // claimed in the database but not yet in running_.

@@ -4,6 +4,7 @@
 // the local folders are made on the way). What cannot be reached becomes a failed item, so
 // it shows in the task's error list. Cloud names are checked before they name a local file.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,11 +13,12 @@
 
 namespace tomrel {
 
-struct ExpandResult {
-    std::vector<cloud::ItemRow> items;
-};
+// Receives the items found so far (they may be moved from); false stops the listing.
+using PublishItems = std::function<bool(std::vector<cloud::ItemRow>& items)>;
 
-ExpandResult expandTransferTask(std::shared_ptr<cloud::CloudStore> store, int64_t accountId,
-                                const cloud::TaskRow& task);
+// Hands the items to `publish` `batch` at a time as they are found, the rest at the end;
+// false when `publish` stopped the listing.
+bool expandTransferTask(std::shared_ptr<cloud::CloudStore> store, int64_t accountId,
+                        const cloud::TaskRow& task, size_t batch, const PublishItems& publish);
 
 }  // namespace tomrel

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -13,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/PathUtil.h"
+#include "foundation/StrUtil.h"
 #include "platform/tomrel/AsyncTaskMgr.h"
 #include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/TransTask.h"
 #include "platform/tomrel/TransferStepHook.h"
 #include "platform/tomrel/cloud/NodeTable.h"
+#include "platform/tomrel/cloud/TaskTable.h"
 #include "platform/tomrel/tests/CloudFixture.h"
 #include "platform/win32/DriveTable.h"
 
@@ -243,6 +247,17 @@ protected:
         param->parentId = parentId;
         param->group = group;
         return mgr_->startUploads({param}, 1, context_->getId());
+    }
+
+    // A folder's upload into the top level.
+    std::shared_ptr<st_AsyncUploadTaskParamEx> folderUpload(const std::string& hostPath,
+                                                            const std::wstring& group) {
+        auto param = std::make_shared<st_AsyncUploadTaskParamEx>();
+        param->localPath = windowsPath(hostPath);
+        param->isFile = 0;
+        param->parentId = 0;
+        param->group = group;
+        return param;
     }
 
     int download(int64_t fileId, const std::wstring& name, const std::wstring& group) {
@@ -641,11 +656,7 @@ TEST_F(AsyncTaskMgrTest, FailedFilesOfAFolderTaskFormItsErrorList) {
     writeFile(local_->file("tree/one.txt"), "1");
     writeFile(local_->file("tree/sub/two.txt"), "22");
     ASSERT_EQ(0, mgr_->init());
-    auto folder = std::make_shared<st_AsyncUploadTaskParamEx>();
-    folder->localPath = windowsPath(local_->file("tree"));
-    folder->isFile = 0;
-    folder->parentId = 0;
-    folder->group = L"f-1";
+    auto folder = folderUpload(local_->file("tree"), L"f-1");
     ASSERT_EQ(0, mgr_->startUploads({folder}, 1, context_->getId()));
     ASSERT_TRUE(recorder_.waitCommand(205, L"f-1"));
     EXPECT_EQ(L"3", recorder_.commands(202, L"f-1").back().p3);
@@ -682,6 +693,54 @@ TEST_F(AsyncTaskMgrTest, FailedFilesOfAFolderTaskFormItsErrorList) {
 
     ASSERT_EQ(0, mgr_->removeErrorNode(L"f-2", errors.front()->path));
     EXPECT_EQ(0, mgr_->getErrorCount(L"f-2"));
+}
+
+// A kill while a folder was listed leaves the items listed so far, some of them done: the
+// listing goes on after the restart without listing or copying any of them twice.
+TEST_F(AsyncTaskMgrTest, AFolderListedHalfWayBeforeARestartListsNoFileTwice) {
+    writeFile(local_->file("half/done.txt"), "stored before the kill");
+    writeFile(local_->file("half/listed.txt"), "listed, never copied");
+    writeFile(local_->file("half/later.txt"), "not listed yet");
+    auto folder = folderUpload(local_->file("half"), L"h-1");
+    ASSERT_EQ(0, mgr_->startUploads({folder}, 1, context_->getId()));
+    {
+        auto store = openStore();
+        cloud::NodeRow half;
+        half.ownerId = account().id;
+        half.name = L"half";
+        ASSERT_EQ(cloud::kOk, cloud::NodeTable(store).createFolder(half, false));
+        cloud::CloudStore::Lock lock(*store);
+        cloud::TaskTable table(lock.db(), account().id);
+        for (const char* name : {"done.txt", "listed.txt"}) {
+            cloud::ItemRow item;
+            item.group = L"h-1";
+            item.remoteParent = half.id;
+            item.localPath = folder->localPath + L"\\" + utf8ToWide(name);
+            item.name = utf8ToWide(name);
+            item.size = static_cast<int64_t>(readFile(local_->file("half/") + name).size());
+            item.status = item.name == L"done.txt" ? cloud::kStatusDone : cloud::kStatusWaiting;
+            ASSERT_EQ(cloud::kOk, table.insertItem(item));
+        }
+    }
+
+    ASSERT_EQ(0, mgr_->init());
+    ASSERT_TRUE(recorder_.waitCommand(205, L"h-1"));
+    std::vector<std::wstring> copied;
+    for (const Recorder::Ended& ended : recorder_.ended()) {
+        EXPECT_EQ(0, ended.errorCode);
+        copied.push_back(getFileName(ended.localPath));
+    }
+    std::sort(copied.begin(), copied.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"later.txt", L"listed.txt"}), copied);
+    const int64_t total = 22 + 20 + 14;
+    ASSERT_EQ(1u, recorder_.commands(208, L"h-1").size());
+    EXPECT_EQ(std::to_wstring(total), recorder_.commands(208, L"h-1").front().p2);
+    cloud::NodeRow half = cloudFile(L"half");
+    ASSERT_GT(half.id, 0);
+    cloud::NodeRow listed;
+    ASSERT_EQ(cloud::kOk, cloud::NodeTable(openStore()).findChild(account().id, half.id,
+                                                                  L"listed.txt", listed));
+    EXPECT_EQ(1, listed.version);
 }
 
 TEST_F(AsyncTaskMgrTest, BackupGroupQueuesReportsAndForgetsItsFiles) {

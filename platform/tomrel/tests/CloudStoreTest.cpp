@@ -376,5 +376,31 @@ TEST_F(CloudStoreTest, TheWalIsCheckpointedOutsideTheWritersLock) {
     EXPECT_EQ(value, read);
 }
 
+// A reader that keeps an old state in the log stops it from starting over: checkpoints
+// still come once per 1,000 new pages, not after every commit.
+TEST_F(CloudStoreTest, AReaderHoldingTheLogDoesNotMakeEveryCommitCheckpoint) {
+    auto store = openStore();
+    ASSERT_NE(nullptr, store);
+    ASSERT_EQ(kOk, store->setSetting("first", "value"));
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(dir_.file("cloud.db").c_str(), &reader));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM settings;", nullptr,
+                                      nullptr, nullptr));
+    const std::string value(8192, 'v');
+    for (int i = 0; i < 1500; ++i) {
+        ASSERT_EQ(kOk, store->setSetting("k" + std::to_string(i), value));
+    }
+    // The log never started over, so its size tells the pages written (frames of a page
+    // and a 24-byte header after a 32-byte file header).
+    const int64_t frames =
+        (static_cast<int64_t>(std::filesystem::file_size(dir_.file("cloud.db-wal"))) - 32) /
+        (4096 + 24);
+    ASSERT_GT(frames, 3000);
+    EXPECT_GE(store->checkpointsRun(), frames / 1000 - 1);
+    EXPECT_LE(store->checkpointsRun(), frames / 1000 + 1);
+    sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+}
+
 }  // namespace
 }  // namespace tomrel::cloud

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,10 +77,11 @@ protected:
         }
     }
 
-    int claim(int64_t limit, std::vector<std::wstring>& paths) {
+    int claim(int64_t limit, std::vector<std::wstring>& paths,
+              const std::set<std::wstring>& listing = {}) {
         std::vector<ItemRow> rows;
         int result = store_->transaction(
-            [&](sqlite3* db) { return TaskTable(db, 1).claimItems(limit, rows); });
+            [&](sqlite3* db) { return TaskTable(db, 1).claimItems(limit, listing, rows); });
         for (const ItemRow& row : rows) {
             EXPECT_EQ(kStatusRunning, row.status);
             paths.push_back(row.localPath);
@@ -108,6 +110,9 @@ TEST_F(TaskClaimTest, ClaimsTakeTheOldestRunnableTasksItemsInOrder) {
     paths.clear();
     EXPECT_EQ(kNoSuchRow, claim(3, paths));
     EXPECT_TRUE(paths.empty());
+    // A task whose items are still being listed gives those listed so far.
+    ASSERT_EQ(kOk, claim(3, paths, {L"unlisted", L"paused"}));
+    EXPECT_EQ(std::vector<std::wstring>{L"unlisted\\0"}, paths);
 
     CloudStore::Lock lock(*store_);
     int64_t running = 0;
