@@ -53,7 +53,9 @@ TEST(RequestScanner, ACallIsWholeOnlyAtItsLastByteHoweverItArrives) {
         while (result == Result::NeedMore && given < call.size()) {
             given = std::min(call.size(), given + step);
             result = scanner.scan(reinterpret_cast<const uint8_t*>(call.data()), given);
-            if (given < first) EXPECT_EQ(Result::NeedMore, result) << given;
+            if (given < first) {
+                EXPECT_EQ(Result::NeedMore, result) << given;
+            }
         }
         EXPECT_EQ(Result::Complete, result);
         EXPECT_EQ(first, scanner.requestSize()) << "the next call's bytes are left";

@@ -129,7 +129,9 @@ TEST_F(ShareLinkContextDialogTest, SavingChecksRightsCodesAndAddresses) {
         ASSERT_EQ(0, share()->getLinkInfo(folderId_, dialog.link().linkCode, saved)) << what;
         EXPECT_EQ(c.role, saved.role) << what;
         EXPECT_EQ(c.dynamic ? "mail" : "static", saved.accessCodeMode) << what;
-        if (c.dynamic) EXPECT_EQ(std::vector<std::string>{"ann@example.com"}, saved.emails);
+        if (c.dynamic) {
+            EXPECT_EQ(std::vector<std::string>{"ann@example.com"}, saved.emails);
+        }
         EXPECT_EQ(wideToUtf8(c.useCode && !c.dynamic ? c.code : L""), saved.plainAccessCode) << what;
     }
 }

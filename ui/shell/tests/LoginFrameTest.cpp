@@ -123,7 +123,9 @@ TEST_F(LoginFrameTest, StartupDecisionTable) {
                 shown = true;
                 uint64_t due = 0;
                 timer = win32::timerPending(window.GetHWND(), LoginFrame::kAutoLoginTimer, &due);
-                if (timer) EXPECT_LE(due, 500u);
+                if (timer) {
+                    EXPECT_LE(due, 500u);
+                }
                 window.Close(0);
             });
         }

@@ -155,7 +155,9 @@ TEST_F(MainFrameMessagesTest, TheFirstRunOfAnAdministratorShowsTheBackupGuideOnc
         EXPECT_EQ(!c.admin, getUserConfigBool(L"USERINFO", L"IsFirstRun", true));
         uint64_t due = 0;
         EXPECT_EQ(c.admin, win32::timerPending(hwnd_, MainFrame::kBackupGuideTimer, &due));
-        if (c.admin) EXPECT_LE(due, 300u);
+        if (c.admin) {
+            EXPECT_LE(due, 300u);
+        }
         calls_.clear();
         ShowWindow(hwnd_, SW_HIDE);
         if (c.admin) driver_.FireWindowTimer(hwnd_, MainFrame::kBackupGuideTimer);

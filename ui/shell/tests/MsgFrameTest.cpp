@@ -514,9 +514,13 @@ TEST_F(MsgFrameFilesTest, WithoutAFixedFolderTheChosenExistingFolderIsTaken) {
         press(0, L"msgFrame_more", L"download_click");
         EXPECT_EQ(ShellCommonFileDialogParam::OneFolder, dialogs_->localTypes.back());
         ASSERT_EQ(c.warned ? 1u : 0u, dialogs_->asked.size());
-        if (c.warned) EXPECT_EQ(L"msg_setsyncdir_invalidpath", dialogs_->asked[0].textKey);
+        if (c.warned) {
+            EXPECT_EQ(L"msg_setsyncdir_invalidpath", dialogs_->asked[0].textKey);
+        }
         ASSERT_EQ(c.started ? 1u : 0u, dialogs_->downloads.size());
-        if (c.started) EXPECT_EQ(chosen, dialogs_->downloads[0].folder);
+        if (c.started) {
+            EXPECT_EQ(chosen, dialogs_->downloads[0].folder);
+        }
     }
 }
 

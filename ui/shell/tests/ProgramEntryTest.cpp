@@ -115,7 +115,9 @@ TEST_F(ProgramEntryTest, WithoutAnInstanceEachVerbStartsOrFailsAsItShould) {
         EXPECT_EQ(c.result, verb(c.arguments)) << c.arguments.size();
         EXPECT_EQ(c.runs, record_.runs);
         EXPECT_EQ(c.shown, record_.shown);
-        if (c.runs > 0) EXPECT_TRUE(record_.markHeldDuringRun);
+        if (c.runs > 0) {
+            EXPECT_TRUE(record_.markHeldDuringRun);
+        }
     }
     EXPECT_EQ(0, record_.sleeps);
     // The mark is let go when the verb ends.

@@ -160,7 +160,9 @@ TEST_F(CommonFileDialogTest, OutcomesOfEachButtonAndTheCallbackCalledOnceOnConfi
         EXPECT_EQ(result, c.result) << c.button;
         EXPECT_EQ(picker_->getOperation(), c.operation) << c.button;
         EXPECT_EQ(calls_, c.calls) << c.button;
-        if (c.calls == 1) EXPECT_EQ(chosen_, std::vector<std::wstring>{L"\\Docs"}) << c.button;
+        if (c.calls == 1) {
+            EXPECT_EQ(chosen_, std::vector<std::wstring>{L"\\Docs"}) << c.button;
+        }
     }
 }
 

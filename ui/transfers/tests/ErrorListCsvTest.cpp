@@ -66,7 +66,9 @@ TEST(ErrorListCsvTest, TheSaveDialogProposesTheNameAllowsANewFileAndAddsTheExten
         std::wstring chosen;
         EXPECT_EQ(c.confirmed, chooseCsvFile(nullptr, L"C:\\TransTaskErrorList", chosen));
         EXPECT_EQ(L"C:\\TransTaskErrorList", proposed);
-        if (c.confirmed) EXPECT_EQ(c.chosen, chosen);
+        if (c.confirmed) {
+            EXPECT_EQ(c.chosen, chosen);
+        }
     }
     win32::setSaveFileChooser(nullptr);
 }

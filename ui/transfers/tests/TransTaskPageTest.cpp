@@ -176,7 +176,9 @@ TEST_F(TransTaskPageTest, AFailedTaskTellsItsDirectionAndCount) {
         DuiLib::CControlUI* status = row(index)->FindSubControl(L"transTask_item_status_describe");
         if (c.text == nullptr) {
             EXPECT_EQ(before, status->GetText().GetData());
-            if (c.fileType == 0) EXPECT_FALSE(status->IsEnabled());
+            if (c.fileType == 0) {
+                EXPECT_FALSE(status->IsEnabled());
+            }
         } else {
             EXPECT_EQ(c.text, std::wstring(status->GetText().GetData()));
             EXPECT_TRUE(status->IsEnabled());
