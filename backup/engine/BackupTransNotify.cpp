@@ -55,7 +55,8 @@ StepHook& BackupTransNotify::steps() {
 
 BackupTransNotify::BackupTransNotify(UserContext* ctx) : BackupTransNotify(ctx, true) {}
 
-BackupTransNotify::BackupTransNotify(UserContext* ctx, bool startWriter) : userContext_(ctx) {
+BackupTransNotify::BackupTransNotify(UserContext* ctx, bool startWriter, int idleWaitMs)
+    : userContext_(ctx), idleWaitMs_(idleWaitMs) {
     if (startWriter) {
         signalWriter_ = UploadResultSignal::instance().addWriter([this] { wakeForHeldFeeder(); });
         writerThread_ = std::thread(&BackupTransNotify::writeDbAsync, this);
@@ -251,7 +252,7 @@ void BackupTransNotify::writeDbAsync() {
             // step end the wait: a pass per result would commit the node database once per
             // file, and a pass that frees no feeder only takes the database from it.
             if (!stopping_ && !passWantedLocked()) {
-                queueSignal_.wait_for(lock, std::chrono::milliseconds(kIdleWaitMs),
+                queueSignal_.wait_for(lock, std::chrono::milliseconds(idleWaitMs_),
                                       [this] { return stopping_ || passWantedLocked(); });
             }
             // Seen before the pass takes the queue, so a stop asked during a pass still

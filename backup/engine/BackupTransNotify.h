@@ -40,8 +40,9 @@ class BackupTransNotify : public ITransmitNotify {
 public:
     // Starts the writer thread.
     explicit BackupTransNotify(UserContext* ctx);
-    // Without the writer thread: results wait for writePendingResults.
-    BackupTransNotify(UserContext* ctx, bool startWriter);
+    // Without the writer thread: results wait for writePendingResults. idleWaitMs: the
+    // writer's idle step.
+    BackupTransNotify(UserContext* ctx, bool startWriter, int idleWaitMs = kIdleWaitMs);
     // Stops the writer (see stopWriter).
     ~BackupTransNotify() override;
     BackupTransNotify(const BackupTransNotify&) = delete;
@@ -64,14 +65,14 @@ public:
     // Queued results that start a pass before the writer's idle step ends; while a feeder
     // waits for upload slots, the first queued result does.
     static constexpr size_t kWakeBatch = 50;
+    // The longest the writer waits with results queued that no one needs yet.
+    static constexpr int kIdleWaitMs = 1000;
 
     // Test seam: "result queued" after a result joins the queue, "results stored" after a
     // pass is in the node databases and before it is confirmed.
     static StepHook& steps();
 
 private:
-    static constexpr int kIdleWaitMs = 1000;
-
     // What a volume's run of results changes, gathered before it is written.
     struct RunTotals {
         std::map<int64_t, int64_t> successes;  // row id -> remote id
@@ -101,6 +102,7 @@ private:
     void forgetInFlight(const std::wstring& localPath);
 
     UserContext* userContext_;
+    int idleWaitMs_;
     std::mutex queueLock_;
     std::condition_variable queueSignal_;  // wakes the writer for a batch or a stop
     std::list<UploadResult> resultQueue_;
