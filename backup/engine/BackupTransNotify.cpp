@@ -1,5 +1,6 @@
 #include "backup/engine/BackupTransNotify.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -54,8 +55,10 @@ StepHook& BackupTransNotify::steps() {
 
 BackupTransNotify::BackupTransNotify(UserContext* ctx) : BackupTransNotify(ctx, true) {}
 
-BackupTransNotify::BackupTransNotify(UserContext* ctx, bool startWriter) : userContext_(ctx) {
+BackupTransNotify::BackupTransNotify(UserContext* ctx, bool startWriter, int idleWaitMs)
+    : userContext_(ctx), idleWaitMs_(idleWaitMs) {
     if (startWriter) {
+        signalWriter_ = UploadResultSignal::instance().addWriter([this] { wakeForHeldFeeder(); });
         writerThread_ = std::thread(&BackupTransNotify::writeDbAsync, this);
     }
 }
@@ -63,6 +66,11 @@ BackupTransNotify::BackupTransNotify(UserContext* ctx, bool startWriter) : userC
 BackupTransNotify::~BackupTransNotify() { stopWriter(); }
 
 void BackupTransNotify::stopWriter() {
+    // Once removed, no feeder's wait calls into this receiver any more.
+    if (signalWriter_ >= 0) {
+        UploadResultSignal::instance().removeWriter(signalWriter_);
+        signalWriter_ = -1;
+    }
     {
         std::lock_guard<std::mutex> lock(queueLock_);
         stopping_ = true;
@@ -95,8 +103,7 @@ int BackupTransNotify::notify(ITransmit* transmit, const FILE_DIR_INFO& local,
     result.itemId = node->itemId;
     {
         std::lock_guard<std::mutex> lock(queueLock_);
-        resultQueue_.push_back(result);
-        if (resultQueue_.size() >= kWakeBatch) queueSignal_.notify_one();
+        appendLocked(result);
         const std::string path = wideToAnsi(result.localPath);
         if (result.success) {
             CLogAssist::WriteLog("BackupTransNotify::notify", __LINE__, kModule, LOG_EVENT, 0,
@@ -217,8 +224,23 @@ void BackupTransNotify::queueFailed(int64_t remoteParentId, const std::list<Fail
 
 void BackupTransNotify::queueResult(UploadResult result) {
     std::lock_guard<std::mutex> lock(queueLock_);
+    appendLocked(std::move(result));
+}
+
+void BackupTransNotify::appendLocked(UploadResult result) {
     resultQueue_.push_back(std::move(result));
-    if (resultQueue_.size() >= kWakeBatch) queueSignal_.notify_one();
+    if (passWantedLocked()) queueSignal_.notify_one();
+}
+
+// A batch worth a commit, or the results a held feeder waits for.
+bool BackupTransNotify::passWantedLocked() const {
+    const size_t wanted = UploadResultSignal::instance().resultsWanted();
+    return resultQueue_.size() >= kWakeBatch || (wanted > 0 && resultQueue_.size() >= wanted);
+}
+
+void BackupTransNotify::wakeForHeldFeeder() {
+    { std::lock_guard<std::mutex> lock(queueLock_); }
+    queueSignal_.notify_one();
 }
 
 void BackupTransNotify::writeDbAsync() {
@@ -226,12 +248,12 @@ void BackupTransNotify::writeDbAsync() {
         bool lastPass = false;
         {
             std::unique_lock<std::mutex> lock(queueLock_);
-            // A batch worth a commit, a stop or the idle step ends the wait: a pass per
-            // result would commit the node database once per file.
-            if (resultQueue_.size() < kWakeBatch && !stopping_) {
-                queueSignal_.wait_for(lock, std::chrono::milliseconds(kIdleWaitMs), [this] {
-                    return stopping_ || resultQueue_.size() >= kWakeBatch;
-                });
+            // A batch worth a commit, the results a held feeder needs, a stop or the idle
+            // step end the wait: a pass per result would commit the node database once per
+            // file, and a pass that frees no feeder only takes the database from it.
+            if (!stopping_ && !passWantedLocked()) {
+                queueSignal_.wait_for(lock, std::chrono::milliseconds(idleWaitMs_),
+                                      [this] { return stopping_ || passWantedLocked(); });
             }
             // Seen before the pass takes the queue, so a stop asked during a pass still
             // gets one more pass for what was queued meanwhile.
@@ -281,71 +303,69 @@ void BackupTransNotify::confirm(const std::list<int64_t>& stored) {
 void BackupTransNotify::writePass(std::list<UploadResult>& pass, std::list<int64_t>& stored) {
     // A result without a path names no volume and no row.
     pass.remove_if([](const UploadResult& result) { return result.localPath.empty(); });
-    if (pass.empty()) {
-        return;
+    std::list<std::wstring> unknown;
+    for (auto run = pass.begin(); run != pass.end();) {
+        const wchar_t drive = driveOf(run->localPath);
+        const auto end = std::find_if(run, pass.end(), [drive](const UploadResult& result) {
+            return driveOf(result.localPath) != drive;
+        });
+        if (writeRun(drive, run, end, unknown)) {
+            for (auto result = run; result != end; ++result) {
+                if (result->itemId >= 0) stored.push_back(result->itemId);
+            }
+        }
+        run = end;
     }
-    std::list<int64_t> ofDrive;  // the items of the volume being written
-    wchar_t drive = driveOf(pass.front().localPath);
-    std::map<int64_t, int64_t> successes;
-    std::map<int64_t, int> failures;
-    int64_t successBytes = 0;
-    int64_t failedBytes = 0;
-    auto flushDrive = [&] {
-        if (flush(drive, successes, successBytes, failures, failedBytes)) {
-            stored.splice(stored.end(), ofDrive);
-        }
-        ofDrive.clear();
-        successes.clear();
-        failures.clear();
-        successBytes = failedBytes = 0;
-    };
-    for (const UploadResult& result : pass) {
-        if (driveOf(result.localPath) != drive) {
-            flushDrive();
-            drive = driveOf(result.localPath);
-        }
-        writeResult(result, successes, failures, successBytes, failedBytes);
-        if (result.itemId >= 0) {
-            ofDrive.push_back(result.itemId);
-        }
-    }
-    flushDrive();
-    UploadResultSignal::instance().notifyStored();
+    forgetUnknown(unknown);
+    if (!pass.empty()) UploadResultSignal::instance().notifyStored();
 }
 
-void BackupTransNotify::writeResult(const UploadResult& result,
-                                    std::map<int64_t, int64_t>& successes,
-                                    std::map<int64_t, int>& failures, int64_t& successBytes,
-                                    int64_t& failedBytes) {
-    VaultineLocalDb* db = VaultineDbMgr::getInstance(userContext_)->getLocalDb(result.localPath);
+// One transaction, so one sync, for a volume's run of results: a kill keeps all of it or
+// none, and a run that fails is stored not at all and told again after a restart.
+bool BackupTransNotify::writeRun(wchar_t drive, std::list<UploadResult>::const_iterator first,
+                                 std::list<UploadResult>::const_iterator last,
+                                 std::list<std::wstring>& unknown) {
+    VaultineLocalDb* db =
+        VaultineDbMgr::getInstance(userContext_)->getLocalDb(std::wstring(1, drive));
+    RunTotals totals;
+    db->beginBatch();
+    for (auto result = first; result != last; ++result) writeResult(db, *result, totals, unknown);
+    const bool updated = flush(db, totals);
+    return db->endBatch(updated) == 0 && updated;
+}
+
+// Called after the run's commit: the transfer manager is never called under a database's lock.
+void BackupTransNotify::forgetUnknown(const std::list<std::wstring>& unknown) {
+    AsyncTaskMgr* transfers = userContext_ ? userContext_->getAsyncTaskMgr() : nullptr;
+    if (!transfers) return;
+    for (const std::wstring& path : unknown) {
+        transfers->removeErrorNode(Vaultine::kUploadGroup, path);
+    }
+}
+
+void BackupTransNotify::writeResult(VaultineLocalDb* db, const UploadResult& result,
+                                    RunTotals& totals, std::list<std::wstring>& unknown) {
     int64_t localId = -1;
     const int64_t rowId = db->getRowId(result.remoteParentId, result.name, result.success, localId);
     if (rowId == -1) {
         CLogAssist::WriteLog("BackupTransNotify::writeDbAsync", __LINE__, kModule, LOG_EVENT, 0,
                              "delete path: %s.", wideToAnsi(result.localPath).c_str());
-        AsyncTaskMgr* transfers = userContext_ ? userContext_->getAsyncTaskMgr() : nullptr;
-        if (transfers) {
-            transfers->removeErrorNode(Vaultine::kUploadGroup, result.localPath);
-        }
+        unknown.push_back(result.localPath);
         return;
     }
     if (!result.success) {
-        failures.emplace(rowId, result.errorCode);
-        failedBytes += result.size;
+        totals.failures.emplace(rowId, result.errorCode);
+        totals.failedBytes += result.size;
         return;
     }
     if (isMailStore(result.localPath)) {
         db->updatePstTime(localId);
     }
-    successes.emplace(rowId, result.remoteId);
-    successBytes += result.size;
+    totals.successes.emplace(rowId, result.remoteId);
+    totals.successBytes += result.size;
 }
 
-bool BackupTransNotify::flush(wchar_t drive, const std::map<int64_t, int64_t>& successes,
-                              int64_t successBytes, const std::map<int64_t, int>& failures,
-                              int64_t failedBytes) {
-    VaultineLocalDb* db =
-        VaultineDbMgr::getInstance(userContext_)->getLocalDb(std::wstring(1, drive));
-    const bool succeeded = db->updateUploadInfo(successes, successBytes) == 0;
-    return db->updateUploadFailed(failures, failedBytes) == 0 && succeeded;
+bool BackupTransNotify::flush(VaultineLocalDb* db, const RunTotals& totals) {
+    const bool succeeded = db->updateUploadInfo(totals.successes, totals.successBytes) == 0;
+    return db->updateUploadFailed(totals.failures, totals.failedBytes) == 0 && succeeded;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Receives the results of the backup's uploads (task type 64) from the transfer manager,
 // keeps the live transferringSize and curPath up to date, and queues every outcome for
-// the writer thread, which stores them in the node databases in passes, volume by volume.
+// the writer thread, which stores them in the node databases in passes, volume by volume,
+// each volume's run of a pass in one transaction.
 //
 // notify, batchPreuploadNotify and notifyProgress may run on several transfer threads at
 // once; they only append to the queue. The writer takes everything queued at each pass and,
@@ -21,6 +22,7 @@
 #include "platform/tomrel/AsyncTaskMgr.h"
 
 class UserContext;
+class VaultineLocalDb;
 
 // One upload outcome as queued for the writer.
 struct UploadResult {
@@ -38,8 +40,9 @@ class BackupTransNotify : public ITransmitNotify {
 public:
     // Starts the writer thread.
     explicit BackupTransNotify(UserContext* ctx);
-    // Without the writer thread: results wait for writePendingResults.
-    BackupTransNotify(UserContext* ctx, bool startWriter);
+    // Without the writer thread: results wait for writePendingResults. idleWaitMs: the
+    // writer's idle step.
+    BackupTransNotify(UserContext* ctx, bool startWriter, int idleWaitMs = kIdleWaitMs);
     // Stops the writer (see stopWriter).
     ~BackupTransNotify() override;
     BackupTransNotify(const BackupTransNotify&) = delete;
@@ -59,31 +62,47 @@ public:
     // writePendingResults. Safe to call more than once.
     void stopWriter();
 
-    // Queued results that start a pass before the writer's idle step ends.
+    // Queued results that start a pass before the writer's idle step ends; while a feeder
+    // waits for upload slots, the first queued result does.
     static constexpr size_t kWakeBatch = 50;
+    // The longest the writer waits with results queued that no one needs yet.
+    static constexpr int kIdleWaitMs = 1000;
 
     // Test seam: "result queued" after a result joins the queue, "results stored" after a
     // pass is in the node databases and before it is confirmed.
     static StepHook& steps();
 
 private:
-    static constexpr int kIdleWaitMs = 1000;
+    // What a volume's run of results changes, gathered before it is written.
+    struct RunTotals {
+        std::map<int64_t, int64_t> successes;  // row id -> remote id
+        std::map<int64_t, int> failures;       // row id -> error code
+        int64_t successBytes = 0;
+        int64_t failedBytes = 0;
+    };
 
     void writeDbAsync();
     void queueResult(UploadResult result);
+    void appendLocked(UploadResult result);
+    bool passWantedLocked() const;
+    void wakeForHeldFeeder();
     bool takeQueue(std::list<UploadResult>& pass);
     void writePass(std::list<UploadResult>& pass, std::list<int64_t>& stored);
+    // True when the run is stored.
+    bool writeRun(wchar_t drive, std::list<UploadResult>::const_iterator first,
+                  std::list<UploadResult>::const_iterator last, std::list<std::wstring>& unknown);
+    void forgetUnknown(const std::list<std::wstring>& unknown);
     void confirm(const std::list<int64_t>& stored);
-    void writeResult(const UploadResult& result, std::map<int64_t, int64_t>& successes,
-                     std::map<int64_t, int>& failures, int64_t& successBytes, int64_t& failedBytes);
+    void writeResult(VaultineLocalDb* db, const UploadResult& result, RunTotals& totals,
+                     std::list<std::wstring>& unknown);
     // True when both writes succeeded.
-    bool flush(wchar_t drive, const std::map<int64_t, int64_t>& successes, int64_t successBytes,
-               const std::map<int64_t, int>& failures, int64_t failedBytes);
+    bool flush(VaultineLocalDb* db, const RunTotals& totals);
     void queueFlashed(const std::wstring& folder, const std::vector<FileItem>& flashed);
     void queueFailed(int64_t remoteParentId, const std::list<FailedInfo>& failed);
     void forgetInFlight(const std::wstring& localPath);
 
     UserContext* userContext_;
+    int idleWaitMs_;
     std::mutex queueLock_;
     std::condition_variable queueSignal_;  // wakes the writer for a batch or a stop
     std::list<UploadResult> resultQueue_;
@@ -91,5 +110,6 @@ private:
     std::map<std::wstring, int64_t> inFlight_;
     std::mutex progressLock_;
     std::mutex writerLock_;  // one pass at a time
+    int signalWriter_ = -1;  // the writer thread's wake in UploadResultSignal
     std::thread writerThread_;
 };

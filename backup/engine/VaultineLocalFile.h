@@ -19,9 +19,10 @@ class VaultineLocalDb;
 using VaultineSubFileUploader = std::function<int(const VaultineLocalNode& folder,
                                                   const std::map<std::wstring, int64_t>& files)>;
 
-// One wait step while too many uploads of a volume are in flight (by default until the
-// result writer stores a pass, at most 100 ms; an interruption point of the calling thread).
-using VaultineUploadWait = std::function<void()>;
+// One wait step while too many uploads of a volume are in flight, given how many results
+// must be stored before the next folder may go (by default until the result writer stores a
+// pass, at most 100 ms; an interruption point of the calling thread).
+using VaultineUploadWait = std::function<void(int excess)>;
 
 class VaultineLocalFile {
 public:

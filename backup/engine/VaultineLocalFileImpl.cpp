@@ -82,11 +82,12 @@ private:
     std::list<int64_t> parents_;
 };
 
-// Until the result writer frees slots by storing a pass, at most one 100 ms step.
-void waitOneStep() {
+// Until the result writer frees slots by storing a pass, at most one 100 ms step; the
+// writer stores one as soon as `excess` results are queued.
+void waitOneStep(int excess) {
     thread_local uint64_t seen = 0;
     UploadResultSignal& signal = UploadResultSignal::instance();
-    signal.waitPast(seen, 100);
+    signal.waitPast(seen, 100, static_cast<size_t>(excess));
     seen = signal.storedPasses();
 }
 
@@ -266,7 +267,10 @@ void VaultineLocalFileImpl::uploadSubFiles(VaultineLocalDb* db, const VaultineLo
 
 int VaultineLocalFileImpl::backup(VaultineLocalDb* db, VaultineLocalNode& node) {
     if (node.type == 0 && (node.op_type & kRelocatedOps) != 0) db->updatePath();
-    while (db->getUploadingCnt() > kMaxUploading) wait_();
+    for (int uploading = db->getUploadingCnt(); uploading > kMaxUploading;
+         uploading = db->getUploadingCnt()) {
+        wait_(uploading - kMaxUploading);
+    }
     if (!execute(db, node)) return 0;
     if (node.error_code == SyncFileSystemMgr::kNameConflict && (node.op_type & kRelocatedOps)) {
         setFreshOperation(node);

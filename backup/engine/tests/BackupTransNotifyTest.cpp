@@ -2,6 +2,7 @@
 // real node databases of drives M and N.
 #include <gtest/gtest.h>
 
+#include <boost/thread/thread.hpp>
 #include <functional>
 #include <future>
 #include <list>
@@ -410,6 +411,48 @@ TEST_F(BackupTransNotifyTest, AStoredPassWakesTheFeedersWaitingForSlots) {
     signal.waitPast(seen, 600000);
     EXPECT_EQ(7001, stored(L"M:", L"a.txt").remoteId);
     receiver.stopWriter();
+}
+
+// A feeder held for slots needs two results: they are stored at once, neither after a batch
+// of kWakeBatch nor after the idle step (ten minutes here).
+TEST_F(BackupTransNotifyTest, TheResultsAHeldFeederNeedsAreStoredWithoutWaitingForABatch) {
+    BackupTransNotify receiver(&ctx_, true, 600000);
+    UploadResultSignal& signal = UploadResultSignal::instance();
+    const uint64_t seen = signal.storedPasses();
+    boost::thread feeder([&] { signal.waitPast(seen, 600000, 2); });
+    finish(receiver, L"M:\\docs\\a.txt", 7001);
+    finish(receiver, L"M:\\docs\\b.txt", 7002);
+    feeder.join();
+    EXPECT_EQ(7001, stored(L"M:", L"a.txt").remoteId);
+    EXPECT_EQ(7002, stored(L"M:", L"b.txt").remoteId);
+    receiver.stopWriter();
+}
+
+// A volume's run of a pass is one transaction: when its failure cannot be stored, its
+// success is not stored either and neither is confirmed, so both are told again after a
+// restart; the other volume's run is stored and confirmed.
+TEST_F(BackupTransNotifyTest, AVolumesRunIsStoredWhollyOrNotAtAll) {
+    db(L"M:");
+    {
+        CppSQLite3DB file;
+        file.open(dir_.file("local_M.db").c_str());
+        file.execDML("CREATE TRIGGER refuse BEFORE UPDATE OF error_code ON tb_LocalInfo"
+                     " WHEN NEW.error_code=41 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    BackupTransNotify receiver(&ctx_, false);
+    finish(receiver, L"M:\\docs\\a.txt", 7001, 0, 11);
+    finish(receiver, L"M:\\docs\\b.txt", 0, 41, 12);
+    finish(receiver, L"N:\\docs\\a.txt", 8001, 0, 13);
+    receiver.writePendingResults();
+
+    const StoredFile a = stored(L"M:", L"a.txt");
+    EXPECT_EQ(-1, a.remoteId);
+    EXPECT_EQ(OP_UPLOADING, a.opType);
+    EXPECT_EQ(OP_UPLOADING, stored(L"M:", L"b.txt").opType);
+    EXPECT_EQ(4, db(L"M:")->getUploadingCnt());
+    EXPECT_EQ(8001, stored(L"N:", L"a.txt").remoteId);
+    ASSERT_EQ(1u, ctx_.testTransfers.confirmed.size());
+    EXPECT_EQ(std::list<int64_t>{13}, ctx_.testTransfers.confirmed[0].second);
 }
 
 // An upload that ends while its folder is still being queued: the row is marked as uploading

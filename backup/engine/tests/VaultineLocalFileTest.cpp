@@ -111,7 +111,10 @@ protected:
                 uploads_.emplace_back(folder.local_id, files);
                 return uploadResult_;
             },
-            [this] { onWait_(); }));
+            [this](int excess) {
+                waitExcesses_.push_back(excess);
+                onWait_();
+            }));
     }
     void TearDown() override { ntfs::unmountVolume(L'M'); }
 
@@ -161,6 +164,7 @@ protected:
     std::unique_ptr<VaultineLocalFile> executor_;
     std::vector<Upload> uploads_;
     int uploadResult_ = 0;
+    std::vector<int> waitExcesses_;
     std::function<void()> onWait_ = [] {};
 };
 
@@ -395,20 +399,21 @@ TEST_F(LocalFileTest, ChosenRootWithoutParentBuildsItsChainFirst) {
 
 TEST_F(LocalFileTest, BackupWaitsWhileMoreThanHundredUploadsAreInFlight) {
     int64_t docs = addDocsFolder();
-    for (int i = 0; i < 101; ++i)
+    for (int i = 0; i < 103; ++i)
         addRow(100 + i, docs, 1, L"f" + std::to_wstring(i), OP_UPLOADING, -1);
-    int waits = 0;
+    int stored = 0;
     onWait_ = [&] {
-        if (++waits > 3) throw std::runtime_error("still waiting");
+        if (stored > 3) throw std::runtime_error("still waiting");
         int64_t localId = 0;
-        int64_t rowId = db()->getRowId(600, L"f0", true, localId);
+        int64_t rowId = db()->getRowId(600, L"f" + std::to_wstring(stored++), true, localId);
         ASSERT_NE(-1, rowId);
         db()->updateUploadInfo({{rowId, 5000}}, 0);
     };
     VaultineLocalNode file = addRow(300, docs, 1, L"next.txt", OP_UPLOAD, -1);
-    ASSERT_EQ(101, db()->getUploadingCnt());
+    ASSERT_EQ(103, db()->getUploadingCnt());
     EXPECT_NO_THROW(executor_->backup(db(), file));
-    EXPECT_EQ(1, waits);
+    // Each wait is told how many results still hold the folder back.
+    EXPECT_EQ((std::vector<int>{3, 2, 1}), waitExcesses_);
     EXPECT_EQ(1u, uploads_.size());
 }
 
