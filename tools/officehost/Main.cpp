@@ -59,6 +59,14 @@ int main(int argc, char** argv) {
         else if (arg == "--work") options.work = argv[++i];
         else return usage();
     }
+    if (!options.pictures.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.pictures, error);
+        if (error) {
+            std::cerr << "cannot make the pictures folder " << options.pictures << ": " << error.message() << "\n";
+            return 2;
+        }
+    }
     if (options.work.empty()) {
         std::error_code error;
         std::filesystem::path work = std::filesystem::temp_directory_path(error) /

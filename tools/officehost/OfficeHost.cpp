@@ -332,7 +332,10 @@ int runAddin(const AddinEntry& entry, const ProgramKind& kind, const HostOptions
 int installServer(const std::string& libraryPath, bool install, const std::wstring& commandLine, std::ostream& out,
                   std::ostream& err) {
     std::string error;
-    std::unique_ptr<com::LoadedModule> module = com::LoadedModule::load(libraryPath, error);
+    // The library registers the path it was loaded from, which must hold from any folder.
+    std::error_code pathError;
+    const std::string loaded = std::filesystem::absolute(libraryPath, pathError).lexically_normal().string();
+    std::unique_ptr<com::LoadedModule> module = com::LoadedModule::load(pathError ? libraryPath : loaded, error);
     if (!module) {
         err << "cannot load " << libraryPath << ": " << error << "\n";
         return 2;

@@ -58,7 +58,13 @@ TEST(OfficeHostRunTest, TheButtonSavesTheActiveDocumentIntoTheCloudAndSaysWhatCa
     orvane::testing::writeFile(home() + "/Docs/Report.docx", "The quarter in numbers.\n");
     std::string out;
     ASSERT_EQ(0, run("'" + kBuild + "/tools/install/orvane-install' 'P:\\'", &out)) << out;
-    ASSERT_EQ(0, run("'" + kHost + "' register '" + QUILLANE_LIBRARY + "' user", &out)) << out;
+    // Registered by a path relative to the folder it is given in, it loads from any other.
+    const std::string library = QUILLANE_LIBRARY;
+    const size_t slash = library.rfind('/');
+    ASSERT_EQ(0, run("cd '" + library.substr(0, slash) + "' && '" + kHost + "' register '" + library.substr(slash + 1) +
+                         "' user",
+                     &out))
+        << out;
 
     // Each program loads the add-in and shows the button disabled while the desktop program
     // does not run; a press still asks for the folder, then says so.
@@ -81,8 +87,12 @@ TEST(OfficeHostRunTest, TheButtonSavesTheActiveDocumentIntoTheCloudAndSaysWhatCa
 
     ASSERT_EQ(0, run("bash '" + orvane::testing::sourceDir() + "/scripts/start-desk' '" + kBuild + "'", &out)) << out;
 
-    // Two presses: the first makes "\Office\PC" and remembers it, the second reuses it.
-    out = host("word", "C:\\Docs\\Report.docx", 2);
+    // Two presses: the first makes "\Office\PC" and remembers it, the second reuses it. The
+    // pictures of its windows go into a folder made for them.
+    const std::string pictures = orvane::testing::sandboxDir() + "/pictures/word";
+    out = host("word", "C:\\Docs\\Report.docx", 2, "--pictures '" + pictures + "'");
+    EXPECT_NE(std::string::npos, out.find("picture: " + pictures + "/QuillaneUploadPath-1.png\n")) << out;
+    EXPECT_EQ("\x89PNG", orvane::testing::readFile(pictures + "/QuillaneUploadPath-1.png").substr(0, 4));
     EXPECT_NE(std::string::npos, out.find("getEnabled: true\n")) << out;
     EXPECT_EQ(2u, count(out, "folder window: \\Office\\PC\n")) << out;
     EXPECT_EQ(2u, count(out, "progress window: Upload Report.docx to Orvane\n")) << out;
