@@ -4,11 +4,15 @@
 
 #include "foundation/ConnectionGuarder.h"
 #include "foundation/LangText.h"
+#include "foundation/LogAssist.h"
+#include "foundation/RegistryValues.h"
 #include "foundation/StrUtil.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
+#include "platform/win32/RemoteWindows.h"
 #include "platform/wirenta/RestClient.h"
 #include "ui/shell/LoginMgr.h"
+#include "ui/shell/WindowInspection.h"
 #include "ui/toolkit/DialogSysCommand.h"
 
 namespace Orvane {
@@ -56,6 +60,12 @@ bool DeclareFrame::show() {
     }
     text->SetText(utf8ToWide(info.content).c_str());
     CenterWindow();
+    // Shown before any other window at a silent sign-in, it is the one other processes
+    // reach, so the declaration can be looked at and answered without a screen.
+    if (parent == nullptr) {
+        if (DWORD published = win32::publishWindow(m_hWnd)) writeRegNumber(SettingKey, L"hWnd", published);
+    }
+    CLogAssist::WriteLog("Orvane::DeclareFrame", __LINE__, "Login", LOG_EVENT, 0, "declaration shown");
     // Members must not be read after this: the window deletes the object when it ends.
     return ShowModal() == IDOK;
 }
@@ -74,6 +84,11 @@ void DeclareFrame::accept() {
     }
     if (result != 0) return decline();
     Close(IDOK);
+}
+
+LRESULT DeclareFrame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COPYDATA) return answerInspectionCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    return WindowImplBase::HandleMessage(msg, wParam, lParam);
 }
 
 void DeclareFrame::OnClick(DuiLib::TNotifyUI& msg) {

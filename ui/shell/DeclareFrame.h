@@ -31,6 +31,7 @@ protected:
     DuiLib::CDuiString GetSkinFolder() override;
     DuiLib::CDuiString GetSkinFile() override { return kSkinFile; }
     LRESULT OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     ~DeclareFrame() override = default;

@@ -18,6 +18,10 @@ int reportFailure(DWORD result, const std::wstring& window, std::ostream& err) {
         err << "orvane-desk: no running instance answers (start it with: orvane-desk start)\n";
         return kNotRunning;
     }
+    if (result == ERROR_NOT_FOUND) {
+        err << "orvane-desk: the window \"" << win32::toUtf8(window) << "\" shows no control of that name\n";
+        return kNoWindow;
+    }
     err << "orvane-desk: the running instance did not answer (error " << result << ")\n";
     return kFailed;
 }
@@ -35,15 +39,21 @@ int writePicture(const std::wstring& window, const std::wstring& file, std::ostr
     return result != 0 ? reportFailure(result, window, err) : kDone;
 }
 
+int click(const std::wstring& window, const std::wstring& control, std::ostream& err) {
+    DWORD result = requestClick(window, control);
+    return result != 0 ? reportFailure(result, window, err) : kDone;
+}
+
 }  // namespace
 
-bool isInspectionVerb(const std::wstring& verb) { return verb == L"tree" || verb == L"picture"; }
+bool isInspectionVerb(const std::wstring& verb) { return verb == L"tree" || verb == L"picture" || verb == L"click"; }
 
 int runInspectionVerb(const std::vector<std::wstring>& arguments, std::ostream& out, std::ostream& err) {
     const std::wstring verb = arguments.size() > 1 ? arguments[1] : L"";
     if (verb == L"tree" && arguments.size() == 3) return printTree(arguments[2], out, err);
     if (verb == L"picture" && arguments.size() == 4) return writePicture(arguments[2], arguments[3], err);
-    err << "usage: orvane-desk tree WINDOW | orvane-desk picture WINDOW FILE.png\n";
+    if (verb == L"click" && arguments.size() == 4) return click(arguments[2], arguments[3], err);
+    err << "usage: orvane-desk tree WINDOW | orvane-desk picture WINDOW FILE.png | orvane-desk click WINDOW CONTROL\n";
     return kUsage;
 }
 

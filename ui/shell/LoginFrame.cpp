@@ -9,7 +9,6 @@
 #include "foundation/UserConfig.h"
 #include "platform/duilib/UIEdit.h"
 #include "platform/duilib/UIOption.h"
-#include "platform/tomrel/CommandBlock.h"
 #include "platform/tomrel/UserContext.h"
 #include "platform/tomrel/UserInfoMgr.h"
 #include "platform/win32/RemoteWindows.h"
@@ -365,7 +364,9 @@ LRESULT LoginFrame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             switchPasswordPlaceholder(wParam);
             return 0;
         case WM_COPYDATA:
-            return answerCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+            // While the login window is the published one, another process can still look
+            // at the windows; commands for the main window are not for it.
+            return answerInspectionCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         case WM_TIMER:
             if (wParam == kAutoLoginTimer) {
                 startLogin();
@@ -377,16 +378,6 @@ LRESULT LoginFrame::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return WindowImplBase::HandleMessage(msg, wParam, lParam);
-}
-
-// While the login window is the published one, another process can still look at the
-// windows; commands for the main window are not for it.
-LRESULT LoginFrame::answerCopyData(const COPYDATASTRUCT* data) {
-    NotifyCommand request;
-    if (data == nullptr || !decodeCommandBlock(static_cast<int>(data->dwData), data->lpData, data->cbData, request)) {
-        return 0;
-    }
-    return isInspectionCode(request.code) ? answerInspection(request) : 0;
 }
 
 LRESULT LoginFrame::OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {

@@ -91,7 +91,6 @@ private:
     void switchPasswordPlaceholder(WPARAM request);
     void showUserName(const std::wstring& name);
     void endRun(int isLogOut);
-    LRESULT answerCopyData(const COPYDATASTRUCT* data);
 
     UserContext* ctx_ = nullptr;
     DuiLib::CEditUI* userName_ = nullptr;

@@ -87,7 +87,8 @@ int restore(HINSTANCE instance, DWORD window, const EntryHooks& hooks, EventHand
 int stop(DWORD window, EventHandle& mark) {
     mark.reset(openMark());
     if (mark.get() == nullptr) return static_cast<int>(GetLastError());
-    win32::quitPublishedWindow(window, 0);
+    // A stop that reached nobody must not read as done.
+    if (!win32::quitPublishedWindow(window, 0)) return static_cast<int>(GetLastError());
     return 0;
 }
 

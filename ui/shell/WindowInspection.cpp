@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,7 +20,7 @@
 namespace Orvane {
 namespace {
 
-enum InspectionResult : LRESULT { kAnswered = 0, kNoSuchWindow = 1, kCannotWrite = 2 };
+enum InspectionResult : LRESULT { kAnswered = 0, kNoSuchWindow = 1, kCannotWrite = 2, kNoSuchControl = 3 };
 constexpr DWORD kWriteFault = 29;  // ERROR_WRITE_FAULT
 
 bool isPlainNumber(const std::wstring& text) {
@@ -47,9 +48,47 @@ std::wstring newToken() {
     return std::to_wstring(GetCurrentProcessId()) + std::to_wstring(++counter);
 }
 
+struct PendingClick {
+    HWND window;
+    std::wstring control;
+};
+
+// Clicks wait here for their turn on the interface thread, the only one that answers.
+std::deque<PendingClick>& pendingClicks() {
+    static std::deque<PendingClick> clicks;
+    return clicks;
+}
+
+void clickInTurn(HWND, UINT, UINT_PTR, DWORD) {
+    if (pendingClicks().empty()) return;
+    PendingClick click = std::move(pendingClicks().front());
+    pendingClicks().pop_front();
+    if (!IsWindow(click.window)) return;
+    DuiLib::CControlUI* control = DuiLib::CUITestDriver::Find(click.window, click.control.c_str());
+    if (control == nullptr || control->GetManager() == nullptr) return;
+    // Where the control shows, as a user clicks: a menu item's text is the item's own.
+    control->GetManager()->UpdateLayout();
+    const RECT pos = control->GetPos();
+    DuiLib::CUITestDriver::ClickAt(control->GetManager()->GetPaintWindow(),
+                                   POINT{(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2});
+}
+
+LRESULT queueClick(HWND hwnd, const std::wstring& name) {
+    DuiLib::CControlUI* control = DuiLib::CUITestDriver::Find(hwnd, name.c_str());
+    if (name.empty() || control == nullptr || !control->IsVisible()) return kNoSuchControl;
+    pendingClicks().push_back(PendingClick{hwnd, name});
+    // Posted as a timer message so it comes after what is queued already, in any loop.
+    PostMessageW(hwnd, WM_TIMER, kInspectClickCode, reinterpret_cast<LPARAM>(&clickInTurn));
+    return kAnswered;
+}
+
 }  // namespace
 
 LRESULT answerInspection(const NotifyCommand& request) {
+    if (request.code == kInspectClickCode) {
+        HWND hwnd = windowOf(request.p0);
+        return hwnd == nullptr ? kNoSuchWindow : queueClick(hwnd, request.p2);
+    }
     std::string path = answerFileOf(request.code, request.p1);
     if (path.empty()) return kCannotWrite;
     HWND hwnd = windowOf(request.p0);
@@ -62,22 +101,42 @@ LRESULT answerInspection(const NotifyCommand& request) {
     return out.good() ? kAnswered : kCannotWrite;
 }
 
+LRESULT answerInspectionCopyData(const COPYDATASTRUCT* data) {
+    NotifyCommand request;
+    if (data == nullptr || !decodeCommandBlock(static_cast<int>(data->dwData), data->lpData, data->cbData, request)) {
+        return 0;
+    }
+    return isInspectionCode(request.code) ? answerInspection(request) : 0;
+}
+
 namespace {
 
-// Asks the running program for one inspection; 0 and the answer file's path.
-DWORD requestInspection(int code, const std::wstring& window, std::string& answerFile) {
+// The running program's published window, 0 when none is registered.
+DWORD publishedHandle() {
     DWORD handle = 0;
-    if (readRegNumber(SettingKey, L"hWnd", handle) != 0 || handle == 0) return ERROR_FILE_NOT_FOUND;
+    return readRegNumber(SettingKey, L"hWnd", handle) == 0 ? handle : 0;
+}
+
+// Asks the running program for one inspection; 0 and the answer file's path.
+DWORD requestInspection(int code, const std::wstring& window, std::string& answerFile,
+                        const std::wstring& control = L"") {
+    const DWORD handle = publishedHandle();
+    if (handle == 0) return ERROR_FILE_NOT_FOUND;
     const std::wstring token = newToken();
-    NotifyCommand request(code, window, token, L"", L"", L"", L"", L"");
+    NotifyCommand request(code, window, token, control, L"", L"", L"", L"");
     std::vector<char16_t> block = encodeCommandBlock(request);
     COPYDATASTRUCT data;
     data.dwData = static_cast<ULONG_PTR>(code);
     data.cbData = static_cast<DWORD>(block.size() * sizeof(char16_t));
     data.lpData = block.data();
     LRESULT answer = -1;
-    if (!win32::copyDataToPublishedWindow(handle, data, &answer)) return GetLastError();
+    // A handle nobody serves is a program that has ended, not a window it lacks.
+    if (!win32::copyDataToPublishedWindow(handle, data, &answer)) {
+        DWORD error = GetLastError();
+        return error == ERROR_INVALID_WINDOW_HANDLE ? ERROR_FILE_NOT_FOUND : error;
+    }
     if (answer == kNoSuchWindow) return ERROR_INVALID_WINDOW_HANDLE;
+    if (answer == kNoSuchControl) return ERROR_NOT_FOUND;
     if (answer != kAnswered) return kWriteFault;
     answerFile = answerFileOf(code, token);
     return 0;
@@ -103,6 +162,15 @@ DWORD requestControlTree(const std::wstring& window, std::wstring& tree) {
     std::remove(path.c_str());
     tree = win32::fromUtf8(text);
     return 0;
+}
+
+DWORD requestClick(const std::wstring& window, const std::wstring& control) {
+    const bool answered = publishedHandle() != 0 && win32::isPublishedWindowAlive(publishedHandle());
+    std::string unused;
+    DWORD result = requestInspection(kInspectClickCode, window, unused, control);
+    // A click that closes the published window (accepting the declaration) can end it
+    // before its answer goes out; a control it lacks would have been answered.
+    return result == ERROR_FILE_NOT_FOUND && answered ? 0 : result;
 }
 
 }  // namespace Orvane

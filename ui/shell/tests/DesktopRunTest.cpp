@@ -21,6 +21,7 @@
 #include "platform/win32/Events.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Launcher.h"
+#include "platform/win32/Registry.h"
 #include "platform/wirenta/tests/SigningKeys.h"
 #include "service/tests/ServiceClients.h"
 #include "testing/ProcessRuns.h"
@@ -162,4 +163,72 @@ TEST(DesktopRunTest, TheRunCommandStartsTheProgramThatAnswersAndStopsInOrder) {
     EXPECT_EQ(std::string::npos, output.find("Sanitizer")) << output;
     EXPECT_EQ(std::string::npos, output.find("runtime error")) << output;
     EXPECT_EQ(std::string::npos, output.find("image not found")) << output;
+}
+
+// A declaration set before the first sign-in waits for its answer in a window no screen
+// shows: the run steps say how to look at it and answer it with the program's own verbs,
+// and the same verbs reach every page of the main window.
+TEST(DesktopRunTest, TheDeclarationIsAnsweredAndEachPageOpensByTheProgramsClick) {
+    const std::string admin = "'" + kBuild + "/tools/cloudadmin/orvane-cloud-admin'";
+    std::string out;
+    ASSERT_EQ(0, run("printf 'Use it kindly.\\n' | " + admin + " declare terms-1", &out)) << out;
+    ASSERT_EQ(0, run("bash '" + orvane::testing::sourceDir() + "/scripts/start-desk' '" + kBuild + "'", &out)) << out;
+    EXPECT_NE(std::string::npos, out.find("click DeclareFrame btn_ok")) << out;
+
+    const std::string picture = orvane::testing::sandboxDir() + "/declaration.png";
+    ASSERT_EQ(0, run("'" + kDesk + "' picture DeclareFrame '" + picture + "'", &out)) << out;
+    EXPECT_EQ("\x89PNG", orvane::testing::readFile(picture).substr(0, 4));
+    ASSERT_EQ(0, run("'" + kDesk + "' tree DeclareFrame", &out)) << out;
+    EXPECT_NE(std::string::npos, controlLine(out, "text_declareinfo").find("Use it kindly.")) << out;
+    ASSERT_EQ(0, run("'" + kDesk + "' click DeclareFrame btn_ok", &out)) << out;
+    const std::string log = dataFolder() + "/OrvaneUI.log";
+    ASSERT_TRUE(orvane::testing::waitUntil(
+        [&] { return orvane::testing::readFile(log).find("main window shown") != std::string::npos; },
+        std::chrono::seconds(60)))
+        << orvane::testing::readFile(log);
+
+    struct Page {
+        const char* option;
+        const char* shownControl;
+    };
+    const Page pages[] = {
+        {"leftRegion_share2Me", "share2Me_searchtxt"}, {"leftRegion_myShare", "myShare_searchtxt"},
+        {"leftRegion_teamSpace", "teamSpace_update"},  {"leftRegion_transfersList", "transTask_uploadTable"},
+        {"leftRegion_myFile", "myFile_upload"},
+    };
+    for (const Page& page : pages) {
+        ASSERT_EQ(0, run("'" + kDesk + "' click OrvaneUIFrame " + page.option, &out)) << out;
+        ASSERT_EQ(0, run("'" + kDesk + "' tree OrvaneUIFrame", &out)) << out;
+        EXPECT_NE(std::string::npos, controlLine(out, page.option).find(" selected")) << page.option;
+        const std::string shown = controlLine(out, page.shownControl);
+        EXPECT_FALSE(shown.empty()) << page.shownControl << "\n" << out;
+        EXPECT_EQ(std::string::npos, shown.find(" hidden")) << shown;
+    }
+    // The user menu is a window of its own; a name the window lacks is refused.
+    ASSERT_EQ(0, run("'" + kDesk + "' click OrvaneUIFrame btn_userName", &out)) << out;
+    ASSERT_EQ(0, run("'" + kDesk + "' tree DuiMenuWnd", &out)) << out;
+    EXPECT_FALSE(controlLine(out, "usermenu_logout").empty()) << out;
+    EXPECT_EQ(1, run("'" + kDesk + "' click OrvaneUIFrame noSuchControl", &out));
+    EXPECT_NE(std::string::npos, out.find("shows no control of that name")) << out;
+
+    // The installer registered the installed version once; a later run leaves it.
+    std::wstring version;
+    ASSERT_EQ(0, readRegString(HKEY_CURRENT_USER, SettingKey, L"MainVersion", version));
+    EXPECT_EQ(L"1.0.0.1", version);
+    // As an update's setup may have registered a newer one.
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, SettingKey, 0, KEY_SET_VALUE, &key));
+    const std::vector<BYTE> newer = win32::regTextData(L"9.0.0.1");
+    EXPECT_EQ(ERROR_SUCCESS, RegSetValueExW(key, L"MainVersion", 0, REG_SZ, newer.data(), DWORD(newer.size())));
+    RegCloseKey(key);
+    ASSERT_EQ(0, run("ORVANE_DRIVES='P=" + kBuild + "/install' '" + kBuild + "/tools/install/orvane-install' 'P:\\'", &out))
+        << out;
+    std::wstring kept;
+    ASSERT_EQ(0, readRegString(HKEY_CURRENT_USER, SettingKey, L"MainVersion", kept));
+    EXPECT_EQ(L"9.0.0.1", kept);
+
+    std::string pid = orvane::testing::readFile(dataFolder() + "/orvane-desk.pid");
+    pid.erase(pid.find_last_not_of("\n") + 1);
+    ASSERT_EQ(0, run("'" + kDesk + "' stop", &out)) << out;
+    EXPECT_TRUE(orvane::testing::waitUntil([&] { return run("kill -0 " + pid) != 0; }, std::chrono::seconds(30)));
 }

@@ -13,6 +13,7 @@
 #include "platform/win32/Handles.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/RemoteWindows.h"
+#include "platform/win32/Unicode.h"
 #include "platform/win32/Window.h"
 #include "testing/TestEnvironment.h"
 #include "ui/shell/ProgramEntry.h"
@@ -138,10 +139,14 @@ TEST_F(ProgramEntryTest, AgainstARunningInstanceStartShowsItAutostartLeavesItAnd
     EXPECT_EQ(0, record_.runs);
 }
 
-TEST_F(ProgramEntryTest, StartAgainstAStaleWindowReportsTheFailedShow) {
+// The instance holds its mark but no window is published yet (or any more): neither verb
+// may read as done.
+TEST_F(ProgramEntryTest, StartAndStopAgainstAStaleWindowReportTheFailure) {
     mark_ = CreateEventW(nullptr, TRUE, FALSE, kDesktopAliveEvent);
     writeRegNumber(SettingKey, L"hWnd", 123456);
-    EXPECT_EQ(ERROR_INVALID_WINDOW_HANDLE, verb(L"start"));
+    for (const wchar_t* name : {L"start", L"stop"}) {
+        EXPECT_EQ(ERROR_INVALID_WINDOW_HANDLE, verb(name)) << win32::toUtf8(name);
+    }
     EXPECT_EQ(0, record_.runs);
 }
 
