@@ -19,6 +19,7 @@
 #include "ui/spaces/Share2MeMgr.h"
 #include "ui/spaces/ShareDirNode.h"
 #include "ui/spaces/SpaceDialogs.h"
+#include "ui/spaces/SpaceOperations.h"
 
 struct ShareNode;
 class ThumbMgr;
@@ -113,7 +114,7 @@ private:
     bool firstSelectedAllows(int right) const;
     void downloadNodes(const std::list<UIFileNode>& nodes);
     void uploadClick(DuiLib::TNotifyUI& msg);
-    bool uploadTo(const std::list<std::wstring>& paths);
+    UploadStart uploadTo(const std::list<std::wstring>& paths);
     void dropFiles(DuiLib::TNotifyUI& msg);
     void createClick(DuiLib::TNotifyUI& msg);
     void commitName(DuiLib::TNotifyUI& msg);

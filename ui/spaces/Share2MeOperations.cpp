@@ -23,7 +23,9 @@
 #include "ui/spaces/NameConflict.h"
 #include "ui/spaces/OpenFileCache.h"
 #include "ui/spaces/PageControls.h"
+#include "ui/spaces/ServerTask.h"
 #include "ui/spaces/Share2MeMgrImpl.h"
+#include "ui/spaces/SpaceOperations.h"
 #include "ui/toolkit/CommonFileDialog.h"
 #include "ui/toolkit/CustomList.h"
 #include "ui/toolkit/DialogBuilderCallbackImpl.h"
@@ -39,14 +41,10 @@ namespace Orvane {
 namespace {
 
 constexpr const char* kModule = "Share2Me";
-constexpr int kErrorNameExists = -9403;
-constexpr int kErrorNameInvalid = -9008;
 // How far above a clicked control its row may sit in the item skins.
 constexpr int kRowSearchDepth = 4;
 
 std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
-
-bool hasDescribedError(int code) { return code == kErrorNameExists || code == kErrorNameInvalid; }
 
 CShare2MeElementUI* rowOf(CControlUI* control) {
     for (int i = 0; control != nullptr && i <= kRowSearchDepth; ++i, control = control->GetParent()) {
@@ -115,21 +113,13 @@ void Share2MeMgrImpl::downloadNodes(const std::list<UIFileNode>& nodes) {
                           [this](const std::function<void()>& step) { whileModal(step); });
 }
 
-bool Share2MeMgrImpl::uploadTo(const std::list<std::wstring>& paths) {
+UploadStart Share2MeMgrImpl::uploadTo(const std::list<std::wstring>& paths) {
     const ShareDirNode& entry = current();
     FILE_DIR_INFO folder;
     folder.id = entry.folderId;
     folder.type = 0;
     folder.name = entry.name;
-    const UIFileNode target{folder, entry.userContext};
-    if (ProxyMgr::getInstance(m_ctx)->hasUploadConflict(paths, entry.userContext, entry.folderId)) {
-        bool confirmed = false;
-        whileModal([&] {
-            confirmed = m_dialogs->ask(1, NoticeParam::Warning, L"msg_dragFile_setting_title", L"msg_dragFile_tip_setting_text");
-        });
-        if (!confirmed) return false;
-    }
-    return m_dialogs->startUpload(paths, target) == 0;
+    return uploadAfterQuestion(*m_dialogs, m_modalBusy, m_ctx, paths, UIFileNode{folder, entry.userContext});
 }
 
 void Share2MeMgrImpl::uploadClick(TNotifyUI&) {
@@ -160,17 +150,8 @@ void Share2MeMgrImpl::dropFiles(TNotifyUI& msg) {
         strip(SimpleNoticeFrame::Failure, L"msg_no_permissions");
         return;
     }
-    for (const std::wstring& path : paths) {
-        if (path.size() < 4 || isNotOnFixedDrive(path)) {
-            whileModal([&] { m_dialogs->ask(0, NoticeParam::Warning, L"msg_dragFile_setting_title", L"msg_dragFile_setting_text"); });
-            return;
-        }
-    }
-    if (uploadTo(paths)) {
-        strip(SimpleNoticeFrame::Success, L"msg_dropFile_setting");
-    } else {
-        strip(SimpleNoticeFrame::Failure, L"msg_dropFile_failed");
-    }
+    if (!checkDroppedPaths(*m_dialogs, m_modalBusy, paths)) return;
+    noticeDropResult(*m_dialogs, uploadTo(paths));
 }
 
 // ---- new folder and names ----
@@ -226,37 +207,21 @@ void Share2MeMgrImpl::commitName(TNotifyUI& msg) {
         FILE_DIR_INFO created;
         const int result = ctx->getSyncFileSystemMgr()->createFolder(pathOf(ctx, current().folderId), name, created, 3);
         if (result == 0) {
-            strip(SimpleNoticeFrame::Success, L"msg_createdir_successful");
-            edit->SetText(name.c_str());
-            edit->SetToolTip(name.c_str());
-            if (tile) row->SetToolTip(name.c_str());
+            showRowName(row, edit, name, tile);
             row->node().id = created.id;
-            return;
+        } else if (auto* view = dynamic_cast<DuiLib::CContainerUI*>(row->GetParent())) {
+            view->Remove(row);
         }
-        if (auto* view = dynamic_cast<DuiLib::CContainerUI*>(row->GetParent())) view->Remove(row);
-        if (hasDescribedError(result)) {
-            strip(SimpleNoticeFrame::Failure, L"msg_createdir_failed_ex", ErrorConfMgr::getInstance()->getDescription(result));
-        } else {
-            strip(SimpleNoticeFrame::Failure, L"msg_createdir_failed");
-        }
+        noticeNameResult(*m_dialogs, true, result);
         return;
     }
     const std::wstring old = row->node().name;
     if (name == old) return;
     const int result =
         ctx->getSyncFileSystemMgr()->renameNode(pathOf(ctx, row->node().id), name, row->node().type == 1 ? 1 : 3);
-    const std::wstring& shown = result == 0 ? name : old;
-    edit->SetText(shown.c_str());
-    edit->SetToolTip(shown.c_str());
-    if (tile) row->SetToolTip(shown.c_str());
-    if (result == 0) {
-        row->node().name = name;
-        strip(SimpleNoticeFrame::Success, L"msg_rename_successful");
-    } else if (hasDescribedError(result)) {
-        strip(SimpleNoticeFrame::Failure, L"msg_rename_failed_ex", ErrorConfMgr::getInstance()->getDescription(result));
-    } else {
-        strip(SimpleNoticeFrame::Failure, L"msg_rename_failed");
-    }
+    showRowName(row, edit, result == 0 ? name : old, tile);
+    if (result == 0) row->node().name = name;
+    noticeNameResult(*m_dialogs, false, result);
 }
 
 void Share2MeMgrImpl::renameRow(CShare2MeElementUI* row) {
@@ -266,14 +231,7 @@ void Share2MeMgrImpl::renameRow(CShare2MeElementUI* row) {
 // ---- save, copy and move, delete ----
 
 bool Share2MeMgrImpl::confirmNoNameConflict(const PickedFolder& target) {
-    FILE_DIR_INFO folder;
-    folder.id = target.id;
-    if (!hasNameConflict(selectedNodes(), folder, target.userContext)) return true;
-    bool confirmed = false;
-    whileModal([&] {
-        confirmed = m_dialogs->ask(1, NoticeParam::Warning, L"msg_savefile_copymove_title_key", L"msg_savefile_copymove_text_key");
-    });
-    return confirmed;
+    return Orvane::confirmNoNameConflict(*m_dialogs, m_modalBusy, selectedNodes(), target.id, target.userContext);
 }
 
 void Share2MeMgrImpl::saveClick(TNotifyUI&) {
@@ -283,17 +241,12 @@ void Share2MeMgrImpl::saveClick(TNotifyUI&) {
 
 void Share2MeMgrImpl::saveToMyFiles() {
     if (!firstSelectedAllows(SyncFileSystemMgr::kRightDownload)) return;
-    PickerRequest request;
-    request.source = PickerSource::SaveToMyFiles;
-    request.okText = commonText(L"comment_save");
-    request.titleText = commonText(L"comment_savetoorvane");
-    request.buttonMode = CommonFileDialog::kModeOk;
     int operation = CommonFileDialog::kOperationNone;
     PickedFolder target;
-    bool picked = false;
-    int result = CommonFileDialog::kResultCancel;
-    whileModal([&] { result = m_dialogs->pickFolder(m_ctx, request, operation, target, picked); });
-    if (result != CommonFileDialog::kResultConfirmed || !picked) return;
+    if (!pickConfirmedFolder(*m_dialogs, m_modalBusy, m_ctx, PickerSource::SaveToMyFiles, L"comment_savetoorvane",
+                             CommonFileDialog::kModeOk, operation, target)) {
+        return;
+    }
     if (!confirmNoNameConflict(target)) return;
     runServerTask(m_selection.begin()->second.userContext, selectedNodes(), userId(), target.id, "save", 1);
 }
@@ -302,8 +255,7 @@ void Share2MeMgrImpl::copyMove() {
     if (m_selection.empty() || !currentAllows(SyncFileSystemMgr::kRightEdit)) return;
     const ShareDirNode& entry = current();
     // The picker offers the top shared folder only: nothing outside the share.
-    PickerRequest request;
-    request.source = PickerSource::SharedFolder;
+    PickerRequest request = pickerRequest(PickerSource::SharedFolder, L"comment_copymove", CommonFileDialog::kModeCopyMove);
     if (entry.path.size() <= 1) {
         request.rootId = entry.folderId;
         request.rootName = entry.name;
@@ -311,19 +263,12 @@ void Share2MeMgrImpl::copyMove() {
         request.rootId = entry.path[1].nodeId;
         request.rootName = entry.path[1].name;
     }
-    request.okText = commonText(L"comment_save");
-    request.titleText = commonText(L"comment_copymove");
-    request.buttonMode = CommonFileDialog::kModeCopyMove;
     int operation = CommonFileDialog::kOperationNone;
     PickedFolder target;
-    bool picked = false;
-    int result = CommonFileDialog::kResultCancel;
-    whileModal([&] { result = m_dialogs->pickFolder(entry.userContext, request, operation, target, picked); });
-    if (result != CommonFileDialog::kResultConfirmed || !picked) return;
+    if (!pickConfirmedFolder(*m_dialogs, m_modalBusy, entry.userContext, request, operation, target)) return;
     const bool move = operation == CommonFileDialog::kOperationMove;
     // Moving into the folder that already holds a node is refused, for every selected node.
-    if (move && std::any_of(m_selection.begin(), m_selection.end(),
-                            [&](const auto& node) { return node.second.fileData.parentId == target.id; })) {
+    if (move && anySelectedIn(m_selection, target.id)) {
         strip(SimpleNoticeFrame::Warning, L"msg_savefile_copymove_fail_key");
         return;
     }
@@ -364,20 +309,8 @@ void Share2MeMgrImpl::dragMove(TNotifyUI&) {
 void Share2MeMgrImpl::runServerTask(UserContext* source, const std::list<UIFileNode>& nodes, int64_t targetOwnerId,
                                     int64_t targetFolderId, const std::string& operation, int flag) {
     if (source == nullptr || m_history.empty()) return;
-    std::list<UIFileNode> handed = nodes;
-    RestTaskMgr* tasks = source->getRestTaskMgr();
-    const int64_t sourceOwner = userIdOf(source);
-    const int result =
-        tasks->addRestTask(sourceOwner, current().folderId, &handed, targetOwnerId, targetFolderId, operation, flag);
-    if (result == 0) return;
-    if (result == RestTaskMgr::kTaskRunning) {
-        std::string reason;
-        tasks->getLastError(reason);
-        strip(SimpleNoticeFrame::Failure, L"msg_resttask_doing", getMsgDesc(utf8ToWide(reason)));
-        return;
-    }
-    strip(SimpleNoticeFrame::Failure, L"msg_resttask_error", getMsgDesc(utf8ToWide(operation)),
-          ErrorConfMgr::getInstance()->getDescription(result));
+    submitServerTask(*m_dialogs, source, userIdOf(source), current().folderId, nodes, targetOwnerId, targetFolderId,
+                     operation, flag);
 }
 
 // ---- leaving shares, links, versions ----

@@ -104,7 +104,7 @@ bool startNewFolderRow(DuiLib::CPaintManagerUI* pm, DuiLib::CContainerUI* view, 
     return true;
 }
 
-void showRowName(CMyFileElementUI* row, DuiLib::CControlUI* edit, const std::wstring& name, bool tile) {
+void showRowName(DuiLib::CControlUI* row, DuiLib::CControlUI* edit, const std::wstring& name, bool tile) {
     edit->SetText(name.c_str());
     edit->SetToolTip(name.c_str());
     if (tile) row->SetToolTip(name.c_str());
@@ -122,18 +122,27 @@ void noticeNameResult(SpaceDialogs& dialogs, bool creating, int result) {
     }
 }
 
-bool pickConfirmedFolder(SpaceDialogs& dialogs, std::atomic<bool>& busy, UserContext* ctx, PickerSource source,
-                         const wchar_t* titleKey, int buttonMode, int& operation, PickedFolder& target) {
+PickerRequest pickerRequest(PickerSource source, const wchar_t* titleKey, int buttonMode) {
     PickerRequest request;
     request.source = source;
     request.okText = globalLangText().getCommonText(L"comment_save");
     request.titleText = globalLangText().getCommonText(titleKey);
     request.buttonMode = buttonMode;
+    return request;
+}
+
+bool pickConfirmedFolder(SpaceDialogs& dialogs, std::atomic<bool>& busy, UserContext* ctx, const PickerRequest& request,
+                         int& operation, PickedFolder& target) {
     operation = CommonFileDialog::kOperationNone;
     bool picked = false;
     int result = CommonFileDialog::kResultCancel;
     whileModal(busy, [&] { result = dialogs.pickFolder(ctx, request, operation, target, picked); });
     return result == CommonFileDialog::kResultConfirmed && picked;
+}
+
+bool pickConfirmedFolder(SpaceDialogs& dialogs, std::atomic<bool>& busy, UserContext* ctx, PickerSource source,
+                         const wchar_t* titleKey, int buttonMode, int& operation, PickedFolder& target) {
+    return pickConfirmedFolder(dialogs, busy, ctx, pickerRequest(source, titleKey, buttonMode), operation, target);
 }
 
 bool confirmNoNameConflict(SpaceDialogs& dialogs, std::atomic<bool>& busy, const std::list<UIFileNode>& nodes,

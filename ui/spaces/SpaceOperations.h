@@ -47,7 +47,7 @@ bool startNewFolderRow(DuiLib::CPaintManagerUI* pm, DuiLib::CContainerUI* view, 
                        const char* logText);
 
 // Shows a row's name in its edit and the tooltips (the tile's too).
-void showRowName(CMyFileElementUI* row, DuiLib::CControlUI* edit, const std::wstring& name, bool tile);
+void showRowName(DuiLib::CControlUI* row, DuiLib::CControlUI* edit, const std::wstring& name, bool tile);
 
 // The strip after a drop: success when the upload started, failure when it did not; none when
 // the user declined.
@@ -56,8 +56,15 @@ void noticeDropResult(SpaceDialogs& dialogs, UploadStart start);
 // The strip after a committed name: of a new folder (creating) or a renamed node.
 void noticeNameResult(SpaceDialogs& dialogs, bool creating, int result);
 
-// The cloud folder picker of that source over ctx, with the save text and the title of
-// titleKey; true when this showing confirmed exactly one folder (in target).
+// The request of the cloud folder picker of that source, with the save text and the title of
+// titleKey.
+PickerRequest pickerRequest(PickerSource source, const wchar_t* titleKey, int buttonMode);
+
+// The cloud folder picker of the request over ctx; true when this showing confirmed exactly
+// one folder (in target).
+bool pickConfirmedFolder(SpaceDialogs& dialogs, std::atomic<bool>& busy, UserContext* ctx, const PickerRequest& request,
+                         int& operation, PickedFolder& target);
+// The same with the request of pickerRequest.
 bool pickConfirmedFolder(SpaceDialogs& dialogs, std::atomic<bool>& busy, UserContext* ctx, PickerSource source,
                          const wchar_t* titleKey, int buttonMode, int& operation, PickedFolder& target);
 

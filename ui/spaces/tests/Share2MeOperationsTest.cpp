@@ -580,6 +580,8 @@ TEST_F(Share2MeOperationsTest, DropsNeedTheUploadRightCheckEveryPathAndGoToTheFo
         {L"Dropbox", {local}, 0, {L"msg_dropFile_setting"}, {}, true},
         {L"Dropbox", {local, L"Q:\\far\\away"}, 0, {}, {L"msg_dragFile_setting_text"}, false},
         {L"Dropbox", {local}, -1000, {L"msg_dropFile_failed"}, {}, true},
+        // The name question declined: no strip, nothing uploaded.
+        {L"Dropbox", {localFolder("Inner")}, 0, {}, {L"msg_dragFile_tip_setting_text"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::wstring(c.share) + L" " + std::to_wstring(c.paths.size()));
