@@ -19,6 +19,7 @@
 #include "ui/spaces/Share2MeMgrImpl.h"
 #include "ui/spaces/tests/MyFilePageFixture.h"
 #include "ui/spaces/tests/PageProbes.h"
+#include "ui/spaces/tests/ScriptedDialogs.h"
 #include "ui/spaces/tests/SpacesCloudFixture.h"
 #include "ui/toolkit/ShareElements.h"
 
@@ -38,16 +39,6 @@ public:
         ScriptedDialogs::showShareLinkDialog(ctx, node, showShareButton);
         linkContexts.push_back(ctx);
         linkOffersShareWindow.push_back(showShareButton);
-    }
-    Strings askedTexts() const {
-        Strings keys;
-        for (const auto& question : asked) keys.push_back(question.textKey);
-        return keys;
-    }
-    Strings noticeKeys() const {
-        Strings keys;
-        for (const auto& notice : notices) keys.push_back(notice.key);
-        return keys;
     }
     void forget() {
         asked.clear();
