@@ -12,6 +12,7 @@
 #include <string>
 
 #include "foundation/FileRecords.h"
+#include "platform/duilib/UIContainer.h"
 #include "platform/duilib/UIControl.h"
 #include "platform/tomrel/TomrelRecords.h"
 #include "ui/spaces/PageControls.h"
@@ -72,6 +73,19 @@ protected:
         m_modalBusy.store(false, std::memory_order_release);
     }
 
+    // The selection made anew from the view's selected rows of that class; a row still being
+    // made (id -1) is left out.
+    template <class Row>
+    void selectRowsOf(DuiLib::CContainerUI* view) {
+        m_selection.clear();
+        const DuiLib::CStdValArray* selects = selectedIndexesOf(view);
+        if (selects == nullptr) return;
+        for (int i = 0; i < selects->GetSize(); ++i) {
+            auto* row = dynamic_cast<Row*>(view->GetItemAt(*static_cast<int*>(selects->GetAt(i))));
+            if (row == nullptr || row->node().id == -1) continue;
+            m_selection[row->node().id] = UIFileNode{row->node(), row->userContext()};
+        }
+    }
     std::list<UIFileNode> selectedNodes() const {
         std::list<UIFileNode> nodes;
         for (const auto& entry : m_selection) nodes.push_back(entry.second);

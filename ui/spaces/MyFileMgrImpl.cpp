@@ -474,26 +474,17 @@ void MyFileMgrImpl::onSearchTextChanged(TNotifyUI&) {
     if (m_clearSearch != nullptr && box != nullptr) m_clearSearch->SetVisible(!box->GetText().IsEmpty());
 }
 
-void MyFileMgrImpl::onListView(TNotifyUI&) {
-    if (m_list == nullptr || m_tiles == nullptr || m_history.empty()) return;
-    if (m_tiles->dragWindow() != nullptr) m_tiles->dragWindow()->Close();
-    if (auto* tab = find<DuiLib::CTabLayoutUI>(L"myFile_listTab")) tab->SelectItem(0);
-    m_tileChosen = false;
-    m_tiles->RemoveAll();
-    MyFilesDirNode entry = current();
-    entry.listView = 1;
-    loadData(entry, false);
-}
+void MyFileMgrImpl::onListView(TNotifyUI&) { switchView(true); }
+void MyFileMgrImpl::onTileView(TNotifyUI&) { switchView(false); }
 
-void MyFileMgrImpl::onTileView(TNotifyUI&) {
+void MyFileMgrImpl::switchView(bool listView) {
     if (m_list == nullptr || m_tiles == nullptr || m_history.empty()) return;
-    if (m_list->dragWindow() != nullptr) m_list->dragWindow()->Close();
-    if (auto* tab = find<DuiLib::CTabLayoutUI>(L"myFile_listTab")) tab->SelectItem(1);
-    setNamedVisible(L"myFile_Total", false);
-    m_tileChosen = true;
-    m_list->RemoveAll();
+    if (auto* tab = find<DuiLib::CTabLayoutUI>(L"myFile_listTab")) tab->SelectItem(listView ? 0 : 1);
+    if (!listView) setNamedVisible(L"myFile_Total", false);
+    m_tileChosen = !listView;
+    leaveFileView(listView ? static_cast<DuiLib::CContainerUI*>(m_tiles) : m_list);
     MyFilesDirNode entry = current();
-    entry.listView = 0;
+    entry.listView = listView ? 1 : 0;
     loadData(entry, false);
 }
 
@@ -516,9 +507,7 @@ void MyFileMgrImpl::sortBy(const wchar_t* iconName, const char* field) {
 }
 
 void MyFileMgrImpl::onNextPage(TNotifyUI& msg) {
-    if (m_history.empty() || current().isSearch()) return;
-    if (m_page.offset + static_cast<int64_t>(m_page.limit) >= m_totalCount) return;
-    if (static_cast<int64_t>(msg.lParam) < static_cast<int64_t>(msg.wParam) - 100) return;
+    if (m_history.empty() || current().isSearch() || !scrolledToNextPage(m_page, m_totalCount, msg)) return;
     m_page.offset += m_pageSize;
     m_nextPage = true;
     reloadDir(current(), 0);
@@ -533,32 +522,12 @@ DuiLib::CContainerUI* MyFileMgrImpl::viewOnShow() const {
     return entry.isSearch() ? static_cast<DuiLib::CContainerUI*>(m_searchList) : m_list;
 }
 
-void MyFileMgrImpl::collectSelection() {
-    m_selection.clear();
-    DuiLib::CContainerUI* view = viewOnShow();
-    if (view == nullptr) return;
-    const DuiLib::CStdValArray* selects = nullptr;
-    if (view == m_tiles) {
-        selects = &m_tiles->GetSelects();
-    } else {
-        selects = &static_cast<CCustomListUI*>(view)->GetSelects();
-    }
-    for (int i = 0; i < selects->GetSize(); ++i) {
-        auto* row = dynamic_cast<BaseContainerElement*>(view->GetItemAt(*static_cast<int*>(selects->GetAt(i))));
-        if (row == nullptr || row->node().id == -1) continue;
-        m_selection[row->node().id] = UIFileNode{row->node(), row->userContext()};
-    }
-}
+void MyFileMgrImpl::collectSelection() { selectRowsOf<BaseContainerElement>(viewOnShow()); }
 
 void MyFileMgrImpl::onSelectionChanged(TNotifyUI&) { updateToolbar(); }
 
 void MyFileMgrImpl::onSelectAll(TNotifyUI& msg) {
-    DuiLib::CContainerUI* view = viewOnShow();
-    if (view == m_tiles && m_tiles != nullptr) {
-        m_tiles->selectAll(true);
-    } else if (view != nullptr) {
-        static_cast<CCustomListUI*>(view)->selectAll(true);
-    }
+    selectAllRows(viewOnShow());
     msg.wParam = 1;
     if (!m_history.empty() && !current().isSearch()) selectWholeFolder(true);
 }

@@ -107,6 +107,7 @@ private:
     void onSearchTextChanged(DuiLib::TNotifyUI& msg);
     void onListView(DuiLib::TNotifyUI& msg);
     void onTileView(DuiLib::TNotifyUI& msg);
+    void switchView(bool listView);
     void onSortName(DuiLib::TNotifyUI& msg);
     void onSortSize(DuiLib::TNotifyUI& msg);
     void onSortTime(DuiLib::TNotifyUI& msg);

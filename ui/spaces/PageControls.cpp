@@ -82,6 +82,33 @@ bool toggleSortArrow(DuiLib::CButtonUI* icon) {
     return ascending;
 }
 
+bool scrolledToNextPage(const PageParam& page, int64_t total, const DuiLib::TNotifyUI& msg) {
+    if (page.offset + static_cast<int64_t>(page.limit) >= total) return false;
+    return static_cast<int64_t>(msg.lParam) >= static_cast<int64_t>(msg.wParam) - 100;
+}
+
+const DuiLib::CStdValArray* selectedIndexesOf(DuiLib::CContainerUI* view) {
+    if (auto* tiles = dynamic_cast<CTileLayoutListUI*>(view)) return &tiles->GetSelects();
+    if (auto* list = dynamic_cast<CCustomListUI*>(view)) return &list->GetSelects();
+    return nullptr;
+}
+
+void selectAllRows(DuiLib::CContainerUI* view) {
+    if (auto* tiles = dynamic_cast<CTileLayoutListUI*>(view)) {
+        tiles->selectAll(true);
+    } else if (auto* list = dynamic_cast<CCustomListUI*>(view)) {
+        list->selectAll(true);
+    }
+}
+
+void leaveFileView(DuiLib::CContainerUI* view) {
+    if (view == nullptr) return;
+    if (auto* drops = dynamic_cast<FileListDropTarget*>(view)) {
+        if (drops->dragWindow() != nullptr) drops->dragWindow()->Close();
+    }
+    view->RemoveAll();
+}
+
 HWND attachSelectBand(DuiLib::CPaintManagerUI* pm, std::initializer_list<CCustomListUI*> lists,
                       std::initializer_list<CTileLayoutListUI*> tiles) {
     auto* band = new SelectDialog();

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers the file pages share: finding their controls by name, the test of a backup
 // folder and the process-wide slot of a page manager.
-#include <initializer_list>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <list>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/FileRecords.h"
+#include "foundation/PageRecords.h"
 #include "platform/duilib/UIControl.h"
 #include "platform/duilib/UIManager.h"
 
@@ -56,6 +57,17 @@ bool selectFileRow(CCustomListUI* list, const std::function<bool(const FILE_DIR_
 
 // Flips a column's sort arrow: up (true, ascending) unless it shows up already.
 bool toggleSortArrow(DuiLib::CButtonUI* icon);
+
+// Whether a scroll notification of a file view (wParam its range, lParam its position) came
+// within a hundred pixels of the end while rows are left after the page shown.
+bool scrolledToNextPage(const PageParam& page, int64_t total, const DuiLib::TNotifyUI& msg);
+
+// The indexes of the selected rows of a file view (a list or tiles); null for another view.
+const DuiLib::CStdValArray* selectedIndexesOf(DuiLib::CContainerUI* view);
+// Selects every row of a file view (a list or tiles), as its "select all" does.
+void selectAllRows(DuiLib::CContainerUI* view);
+// The file view left for the other one: its drag window closes and its rows go.
+void leaveFileView(DuiLib::CContainerUI* view);
 
 // The selection band of a page's file views, made once: shown and hidden so it exists, then
 // handed to every list and tile list given (null ones skipped). Null when it cannot be made.

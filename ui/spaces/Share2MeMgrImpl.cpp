@@ -554,9 +554,7 @@ void Share2MeMgrImpl::sortBy(const std::string& field, std::string direction) {
 }
 
 void Share2MeMgrImpl::onNextPage(TNotifyUI& msg) {
-    if (m_history.empty() || !current().keyword.empty()) return;
-    if (m_page.offset + static_cast<int64_t>(m_page.limit) >= m_totalCount) return;
-    if (static_cast<int64_t>(msg.lParam) < static_cast<int64_t>(msg.wParam) - 100) return;
+    if (m_history.empty() || !current().keyword.empty() || !scrolledToNextPage(m_page, m_totalCount, msg)) return;
     m_page.offset += m_pageSize;
     m_nextPage.store(true);
     reloadDir(current(), 0);
@@ -569,27 +567,12 @@ DuiLib::CContainerUI* Share2MeMgrImpl::viewOnShow() const {
     return m_tiles;
 }
 
-void Share2MeMgrImpl::collectSelection() {
-    m_selection.clear();
-    DuiLib::CContainerUI* view = viewOnShow();
-    if (view == nullptr) return;
-    const DuiLib::CStdValArray& selects =
-        view == m_tiles ? m_tiles->GetSelects() : static_cast<CCustomListUI*>(view)->GetSelects();
-    for (int i = 0; i < selects.GetSize(); ++i) {
-        auto* row = dynamic_cast<CShare2MeElementUI*>(view->GetItemAt(*static_cast<int*>(selects.GetAt(i))));
-        if (row == nullptr || row->node().id == -1) continue;
-        m_selection[row->node().id] = UIFileNode{row->node(), row->userContext()};
-    }
-}
+void Share2MeMgrImpl::collectSelection() { selectRowsOf<CShare2MeElementUI>(viewOnShow()); }
 
 void Share2MeMgrImpl::onSelectionChanged(TNotifyUI&) { updateToolbar(); }
 
 void Share2MeMgrImpl::onSelectAll(TNotifyUI& msg) {
-    if (viewOnShow() == m_tiles && m_tiles != nullptr) {
-        m_tiles->selectAll(true);
-    } else if (m_list != nullptr) {
-        m_list->selectAll(true);
-    }
+    selectAllRows(viewOnShow());
     msg.wParam = 1;
     selectAllChildren(msg);
 }

@@ -698,17 +698,8 @@ DuiLib::CContainerUI* TeamSpaceMgrImpl::viewOnShow() const {
 }
 
 void TeamSpaceMgrImpl::collectSelection() {
-    m_selection.clear();
-    if (m_history.empty() || current().isSpaceList()) return;
-    DuiLib::CContainerUI* view = viewOnShow();
-    if (view == nullptr) return;
-    const DuiLib::CStdValArray& selects =
-        view == m_tiles ? m_tiles->GetSelects() : static_cast<CCustomListUI*>(view)->GetSelects();
-    for (int i = 0; i < selects.GetSize(); ++i) {
-        auto* row = dynamic_cast<BaseContainerElement*>(view->GetItemAt(*static_cast<int*>(selects.GetAt(i))));
-        if (row == nullptr || row->node().id == -1) continue;
-        m_selection[row->node().id] = UIFileNode{row->node(), row->userContext()};
-    }
+    const bool spaceList = m_history.empty() || current().isSpaceList();
+    selectRowsOf<BaseContainerElement>(spaceList ? nullptr : viewOnShow());
 }
 
 void TeamSpaceMgrImpl::onSelectionChanged(TNotifyUI&) { updateToolbar(); }
@@ -751,12 +742,7 @@ void TeamSpaceMgrImpl::onRowHover(TNotifyUI& msg) {
 }
 
 void TeamSpaceMgrImpl::onSelectAll(TNotifyUI& msg) {
-    DuiLib::CContainerUI* view = viewOnShow();
-    if (view == m_tiles && m_tiles != nullptr) {
-        m_tiles->selectAll(true);
-    } else if (view != nullptr) {
-        static_cast<CCustomListUI*>(view)->selectAll(true);
-    }
+    selectAllRows(viewOnShow());
     msg.wParam = 1;
     if (!m_history.empty() && !current().isSearch()) onSelectAllChildren(msg);
 }
@@ -807,23 +793,15 @@ void TeamSpaceMgrImpl::onSearchTextChanged(TNotifyUI&) {
     if (box != nullptr) setNamedVisible(L"teamSpace_clearsearchbtn", !box->GetText().IsEmpty());
 }
 
-void TeamSpaceMgrImpl::onListView(TNotifyUI&) {
-    if (m_list == nullptr || m_tiles == nullptr || m_history.empty()) return;
-    if (m_tiles->dragWindow() != nullptr) m_tiles->dragWindow()->Close();
-    if (auto* tab = find<DuiLib::CTabLayoutUI>(L"teamSpace_listFileTab")) tab->SelectItem(0);
-    m_tiles->RemoveAll();
-    TeamSpaceDirNode node = current();
-    node.listView = true;
-    gotoDir(node, false);
-}
+void TeamSpaceMgrImpl::onListView(TNotifyUI&) { switchView(true); }
+void TeamSpaceMgrImpl::onTileView(TNotifyUI&) { switchView(false); }
 
-void TeamSpaceMgrImpl::onTileView(TNotifyUI&) {
+void TeamSpaceMgrImpl::switchView(bool listView) {
     if (m_list == nullptr || m_tiles == nullptr || m_history.empty()) return;
-    if (m_list->dragWindow() != nullptr) m_list->dragWindow()->Close();
-    if (auto* tab = find<DuiLib::CTabLayoutUI>(L"teamSpace_listFileTab")) tab->SelectItem(1);
-    m_list->RemoveAll();
+    if (auto* tab = find<DuiLib::CTabLayoutUI>(L"teamSpace_listFileTab")) tab->SelectItem(listView ? 0 : 1);
+    leaveFileView(listView ? static_cast<DuiLib::CContainerUI*>(m_tiles) : m_list);
     TeamSpaceDirNode node = current();
-    node.listView = false;
+    node.listView = listView;
     gotoDir(node, false);
 }
 
@@ -852,8 +830,7 @@ void TeamSpaceMgrImpl::sortBy(const char* key) {
 
 void TeamSpaceMgrImpl::onNextPage(TNotifyUI& msg) {
     if (m_history.empty() || current().isSearch() || current().isSpaceList()) return;
-    if (m_page.offset + static_cast<int64_t>(m_page.limit) >= m_totalCount) return;
-    if (static_cast<int64_t>(msg.lParam) < static_cast<int64_t>(msg.wParam) - 100) return;
+    if (!scrolledToNextPage(m_page, m_totalCount, msg)) return;
     m_page.offset += m_pageSize;
     m_nextPage = true;
     const TeamSpaceDirNode copy = current();

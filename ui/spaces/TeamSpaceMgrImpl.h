@@ -131,6 +131,7 @@ private:
     void onSearchTextChanged(DuiLib::TNotifyUI& msg);
     void onListView(DuiLib::TNotifyUI& msg);
     void onTileView(DuiLib::TNotifyUI& msg);
+    void switchView(bool listView);
     void onNextPage(DuiLib::TNotifyUI& msg);
     void onRowClick(DuiLib::TNotifyUI& msg);
     void onRowHover(DuiLib::TNotifyUI& msg);
