@@ -1,7 +1,5 @@
 #include "ui/spaces/MyFileMgrImpl.h"
 
-#include <boost/thread.hpp>
-
 #include <algorithm>
 #include <cinttypes>
 
@@ -43,7 +41,6 @@ constexpr const char* kModule = "MyFile";
 constexpr const wchar_t* kListItemSkin = L"myFileListItem.xml";
 constexpr const wchar_t* kSearchItemSkin = L"myFileSearchListItem.xml";
 constexpr const wchar_t* kTileItemSkin = L"myFileTileLayoutListItem.xml";
-constexpr int kPollStepMs = 10;
 
 std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
 
@@ -61,11 +58,8 @@ MyFileMgr::~MyFileMgr() { PageSlot<MyFileMgr>::forget(this); }
 
 MyFileMgrImpl::MyFileMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager,
                              std::unique_ptr<SpaceDialogs> dialogs)
-    : FilePageBase(ctx, paintManager, std::move(dialogs)) {
+    : FilePageBase(ctx, paintManager, std::move(dialogs)), m_loader(ctx) {
     fillHandlers();
-    if (m_ctx != nullptr && m_ctx->getConfigureMgr() != nullptr) {
-        m_loadingDelay = m_ctx->getConfigureMgr()->getConfigure().loadingDelay;
-    }
     if (auto* search = find<CSearchTxtUI>(L"myFile_searchtxt")) {
         search->setPlaceholder(commonText(L"myShare_searchDefault_text").c_str());
     }
@@ -76,7 +70,6 @@ MyFileMgrImpl::MyFileMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintMan
 MyFileMgrImpl::~MyFileMgrImpl() {
     m_dialogs.reset();  // closes the page's open boxes
     if (m_selectWindow != nullptr && ::IsWindow(m_selectWindow)) ::DestroyWindow(m_selectWindow);
-    if (m_loader) m_loader->detach();
 }
 
 void MyFileMgrImpl::fillHandlers() {
@@ -230,27 +223,9 @@ bool MyFileMgrImpl::prepareLoad(MyFilesDirNode& entry) {
 void MyFileMgrImpl::loadDir(MyFilesDirNode& entry) {
     if (!prepareLoad(entry)) return;
     Listing listing;
-    m_loading.store(true, std::memory_order_release);
-    auto loader = std::make_unique<boost::thread>([this, entry, &listing] { loadDirThread(entry, 0, &listing); });
-    if (m_loader) m_loader->detach();
-    m_loader = std::move(loader);
-    for (int waited = 0; m_loading.load(std::memory_order_acquire) && waited < m_loadingDelay; waited += kPollStepMs) {
-        m_dialogs->pause(kPollStepMs);
-    }
-    if (m_loading.load(std::memory_order_acquire)) {
-        m_modalBusy = true;
-        RECT area = m_list != nullptr ? m_list->GetPos() : RECT{0, 0, 0, 0};
-        m_dialogs->waitBehindFrame(m_loader.get(), area);
-        m_modalBusy = false;
-        // The listing belongs to this call: never read it before the loader has ended.
-        if (m_loading.load(std::memory_order_acquire) && m_loader->joinable()) m_loader->join();
-    }
+    m_loader.start([this, entry, &listing] { queryListing(entry, 0, listing); });
+    m_loader.wait(*m_dialogs, m_list, m_modalBusy);
     showListing(entry, listing);
-}
-
-void MyFileMgrImpl::loadDirThread(MyFilesDirNode entry, int flag, Listing* listing) {
-    queryListing(entry, flag, *listing);
-    m_loading.store(false, std::memory_order_release);
 }
 
 void MyFileMgrImpl::queryListing(const MyFilesDirNode& entry, int flag, Listing& listing) {

@@ -21,13 +21,11 @@
 #include "ui/spaces/FilePageBase.h"
 #include "ui/spaces/MyFileMgr.h"
 #include "ui/spaces/MyFilesDirNode.h"
+#include "ui/spaces/PageLoader.h"
 #include "ui/spaces/PageControls.h"
 #include "ui/spaces/SpaceDialogs.h"
 #include "ui/spaces/SpaceOperations.h"
 
-namespace boost {
-class thread;
-}
 namespace DuiLib {
 class CControlUI;
 class CButtonUI;
@@ -72,7 +70,7 @@ public:
     const PageParam& pageParam() const { return m_page; }
     int64_t totalCount() const { return m_totalCount; }
     const OrderParam& sortKey() const { return m_sortKey; }
-    bool isLoading() const { return m_loading.load(std::memory_order_acquire); }
+    bool isLoading() const { return m_loader.loading(); }
 
 private:
     void fillHandlers();
@@ -82,7 +80,6 @@ private:
     MyFilesDirNode& current() { return m_history[m_index]; }
     void loadData(MyFilesDirNode& entry, bool noHistory);
     void loadDir(MyFilesDirNode& entry);
-    void loadDirThread(MyFilesDirNode entry, int flag, Listing* listing);
     void reloadDir(MyFilesDirNode& entry, int flag);
     void queryListing(const MyFilesDirNode& entry, int flag, Listing& listing);
     bool prepareLoad(MyFilesDirNode& entry);
@@ -199,9 +196,7 @@ private:
     int m_shownTotal = 0;
     OrderParam m_sortKey;
     FILE_DIR_INFO m_currentFolder;
-    std::atomic<bool> m_loading{false};
-    int m_loadingDelay = 500;
-    std::unique_ptr<boost::thread> m_loader;
+    PageLoader m_loader;
     bool m_downloadChooserOpen = false;
     LoginUserInfo m_user;
     HWND m_selectWindow = nullptr;

@@ -1,7 +1,5 @@
 #include "ui/spaces/TeamSpaceMgrImpl.h"
 
-#include <boost/thread.hpp>
-
 #include <cinttypes>
 
 #include "foundation/GroupButtonItem.h"
@@ -47,7 +45,6 @@ constexpr const wchar_t* kSpaceTileSkin = L"teamSpaceTileLayoutListItem.xml";
 constexpr const wchar_t* kListItemSkin = L"myTeamSpaceFileItem.xml";
 constexpr const wchar_t* kTileItemSkin = L"teamSpaceFileTileLayoutListItem.xml";
 constexpr const wchar_t* kSearchItemSkin = L"myTeamSpaceSearchItem.xml";
-constexpr int kPollStepMs = 10;
 constexpr int kTeamSpaceContext = 2;
 
 std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
@@ -69,7 +66,7 @@ TeamSpaceMgr::~TeamSpaceMgr() { PageSlot<TeamSpaceMgr>::forget(this); }
 
 TeamSpaceMgrImpl::TeamSpaceMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager,
                                    std::unique_ptr<SpaceDialogs> dialogs)
-    : FilePageBase(ctx, paintManager, std::move(dialogs)) {
+    : FilePageBase(ctx, paintManager, std::move(dialogs)), m_loader(ctx) {
     m_pageSize = pageLimit();
     m_list = find<CCustomListUI>(L"teamSpace_FilelistView");
     m_searchList = find<CCustomListUI>(L"teamSpace_SearchlistView");
@@ -84,9 +81,6 @@ TeamSpaceMgrImpl::TeamSpaceMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* pa
     if (auto* search = find<CSearchTxtUI>(L"teamSpace_fileSearchtxt")) {
         search->setPlaceholder(commonText(L"myShare_searchDefault_text").c_str());
     }
-    if (m_ctx != nullptr && m_ctx->getConfigureMgr() != nullptr) {
-        m_loadingDelay = m_ctx->getConfigureMgr()->getConfigure().loadingDelay;
-    }
     fillHandlers();
     if (m_ctx != nullptr && m_ctx->getUserInfoMgr() != nullptr) m_ctx->getUserInfoMgr()->getUserInfo(m_user);
 }
@@ -94,7 +88,6 @@ TeamSpaceMgrImpl::TeamSpaceMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* pa
 TeamSpaceMgrImpl::~TeamSpaceMgrImpl() {
     m_dialogs.reset();  // closes the page's open boxes
     if (m_selectWindow != nullptr && ::IsWindow(m_selectWindow)) ::DestroyWindow(m_selectWindow);
-    if (m_loader) m_loader->detach();
 }
 
 void TeamSpaceMgrImpl::fillHandlers() {
@@ -370,28 +363,6 @@ void TeamSpaceMgrImpl::onMore(TNotifyUI& msg) { showButtonMenu(msg); }
 
 // ---- the tiles ----
 
-void TeamSpaceMgrImpl::startLoader(const std::function<void()>& body) {
-    m_loading.store(true, std::memory_order_release);
-    auto loader = std::make_unique<boost::thread>([this, body] {
-        body();
-        m_loading.store(false, std::memory_order_release);
-    });
-    if (m_loader) m_loader->detach();
-    m_loader = std::move(loader);
-}
-
-void TeamSpaceMgrImpl::waitForLoader(CControlUI* area) {
-    for (int waited = 0; m_loading.load(std::memory_order_acquire) && waited < m_loadingDelay; waited += kPollStepMs) {
-        m_dialogs->pause(kPollStepMs);
-    }
-    if (m_loading.load(std::memory_order_acquire)) {
-        const RECT rect = area != nullptr ? area->GetPos() : RECT{0, 0, 0, 0};
-        whileModal([&] { m_dialogs->waitBehindFrame(m_loader.get(), rect); });
-    }
-    // The results belong to the waiting call: never read them before the loader has ended.
-    if (m_loader && m_loader->joinable()) m_loader->join();
-}
-
 void TeamSpaceMgrImpl::loadTeamSpace() {
     auto* files = find<CControlUI>(L"teamSpace_Files");
     auto* noFiles = find<CControlUI>(L"teamSpace_noFiles");
@@ -406,13 +377,13 @@ void TeamSpaceMgrImpl::loadTeamSpace() {
     std::vector<UserTeamSpaceNodeInfo> spaces;
     if (m_ctx != nullptr) {
         TeamSpaceResMgr* teams = m_ctx->getTeamSpaceMgr();
-        startLoader([teams, &spaces] {
+        m_loader.start([teams, &spaces] {
             PageParam page;
             page.offset = 0;
             page.limit = 100;
             if (teams != nullptr) teams->listTeamSpaces(spaces, page);
         });
-        waitForLoader(m_spaceTiles);
+        m_loader.wait(*m_dialogs, m_spaceTiles, m_modalBusy);
     }
     setNamedVisible(L"teamSpace_noTeamSpace", spaces.empty());
     for (const UserTeamSpaceNodeInfo& space : spaces) addSpaceTile(space);
@@ -574,8 +545,8 @@ void TeamSpaceMgrImpl::queryListing(const TeamSpaceDirNode& node, int flag, List
 void TeamSpaceMgrImpl::loadDir(const TeamSpaceDirNode& node) {
     if (!prepareLoad(node)) return;
     Listing listing;
-    startLoader([this, node, &listing] { queryListing(node, 0, listing); });
-    waitForLoader(m_list);
+    m_loader.start([this, node, &listing] { queryListing(node, 0, listing); });
+    m_loader.wait(*m_dialogs, m_list, m_modalBusy);
     showListing(node, listing);
 }
 

@@ -19,14 +19,12 @@
 #include "platform/tomrel/TomrelRecords.h"
 #include "ui/spaces/FilePageBase.h"
 #include "ui/spaces/PageControls.h"
+#include "ui/spaces/PageLoader.h"
 #include "ui/spaces/SpaceDialogs.h"
 #include "ui/spaces/SpaceOperations.h"
 #include "ui/spaces/TeamSpaceDirNode.h"
 #include "ui/spaces/TeamSpaceMgr.h"
 
-namespace boost {
-class thread;
-}
 namespace DuiLib {
 class CControlUI;
 class CButtonUI;
@@ -69,7 +67,7 @@ public:
     const PageParam& pageParam() const { return m_page; }
     int64_t totalCount() const { return m_totalCount; }
     const UserTeamSpaceNodeInfo& currentSpace() const { return m_currentSpace; }
-    bool isLoading() const { return m_loading.load(std::memory_order_acquire); }
+    bool isLoading() const { return m_loader.loading(); }
 
 private:
     void fillHandlers();
@@ -92,8 +90,6 @@ private:
     // shared one and may have been made without it), else the context's.
     std::wstring spaceNameOf(UserContext* context) const;
     // Waits for a loader up to the loading delay, then behind the delay frame over area.
-    void waitForLoader(DuiLib::CControlUI* area);
-    void startLoader(const std::function<void()>& body);
 
     // Folder listing.
     bool prepareLoad(const TeamSpaceDirNode& node);
@@ -197,9 +193,7 @@ private:
     LoginUserInfo m_user;
     std::string m_sortKey = "name";
     std::string m_sortDirection = "ASC";
-    std::atomic<bool> m_loading{false};
-    int m_loadingDelay = 500;
-    std::unique_ptr<boost::thread> m_loader;
+    PageLoader m_loader;
     bool m_downloadChooserOpen = false;
     HWND m_selectWindow = nullptr;
 };
