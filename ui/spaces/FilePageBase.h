@@ -72,6 +72,10 @@ protected:
         step();
         m_modalBusy.store(false, std::memory_order_release);
     }
+    // whileModal as a step the shared helpers run.
+    std::function<void(const std::function<void()>&)> modalStep() {
+        return [this](const std::function<void()>& step) { whileModal(step); };
+    }
 
     // The selection made anew from the view's selected rows of that class; a row still being
     // made (id -1) is left out.

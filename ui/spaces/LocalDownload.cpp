@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "foundation/ExtensionLists.h"
+#include "foundation/LogAssist.h"
 #include "foundation/PathUtil.h"
 #include "foundation/UserConfig.h"
+#include "ui/spaces/OpenFileCache.h"
 #include "ui/spaces/SpaceDialogs.h"
 #include "ui/toolkit/NoticeParam.h"
 
@@ -35,6 +38,23 @@ void downloadToLocalFolder(SpaceDialogs& dialogs, const std::list<UIFileNode>& n
         folder = paths.front();
     }
     dialogs.startDownload(nodes, folder, false);
+}
+
+void openOrSaveFile(SpaceDialogs& dialogs, UserContext* ctx, const UIFileNode& node, const ModalStep& whileModal,
+                    const std::function<void()>& save, const char* function, const char* module) {
+    int answer = 0;
+    whileModal([&] { answer = dialogs.openFileDialog(ctx, node, isOpenableExt(node.fileData.name)); });
+    if (answer == 1) {
+        // A fresh folder of its own for each open: two opens in one second must not share one.
+        std::wstring cache;
+        if (makeOpenFileCacheFolder(cache) != 0) {
+            CLogAssist::WriteLog(function, __LINE__, module, LOG_ERROR, -1, "create cache folder failed.");
+            return;
+        }
+        dialogs.startDownload({node}, cache, true);
+    } else if (answer == 2) {
+        save();
+    }
 }
 
 }  // namespace Orvane

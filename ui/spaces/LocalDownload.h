@@ -7,6 +7,8 @@
 
 #include "foundation/FileRecords.h"
 
+class UserContext;
+
 namespace Orvane {
 
 class SpaceDialogs;
@@ -20,5 +22,11 @@ using ModalStep = std::function<void(const std::function<void()>&)>;
 // given) and nothing starts.
 void downloadToLocalFolder(SpaceDialogs& dialogs, const std::list<UIFileNode>& nodes, bool& chooserOpen,
                            const ModalStep& whileModal = nullptr);
+
+// Asks in the open-file dialog over ctx (run through whileModal) what to do with a cloud file:
+// open downloads it into a fresh cache folder to be opened, save runs save. A cache folder that
+// cannot be made is logged under the function's and module's names and nothing is downloaded.
+void openOrSaveFile(SpaceDialogs& dialogs, UserContext* ctx, const UIFileNode& node, const ModalStep& whileModal,
+                    const std::function<void()>& save, const char* function, const char* module);
 
 }  // namespace Orvane

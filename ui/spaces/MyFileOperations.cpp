@@ -3,7 +3,6 @@
 #include <set>
 
 #include "foundation/ErrorConfMgr.h"
-#include "foundation/ExtensionLists.h"
 #include "foundation/LangText.h"
 #include "foundation/LogAssist.h"
 #include "foundation/PathUtil.h"
@@ -24,7 +23,6 @@
 #include "ui/spaces/LocalDownload.h"
 #include "ui/spaces/MyFileMgrImpl.h"
 #include "ui/spaces/NameConflict.h"
-#include "ui/spaces/OpenFileCache.h"
 #include "ui/spaces/PageControls.h"
 #include "ui/spaces/ServerTask.h"
 #include "ui/spaces/SpaceOperations.h"
@@ -154,22 +152,12 @@ void MyFileMgrImpl::openItem(TNotifyUI&) {
 }
 
 void MyFileMgrImpl::openFile(const UIFileNode& node) {
-    int answer = 0;
-    whileModal([&] { answer = m_dialogs->openFileDialog(m_ctx, node, isOpenableExt(node.fileData.name)); });
-    if (answer == 1) {
-        // A fresh folder of its own for each open: two opens in one second must not share one.
-        std::wstring cache;
-        if (makeOpenFileCacheFolder(cache) != 0) {
-            CLogAssist::WriteLog("Orvane::MyFileMgrImpl::openFile", __LINE__, kModule, LOG_ERROR, -1,
-                                 "create cache folder failed.");
-            return;
-        }
-        m_dialogs->startDownload({node}, cache, true);
-    } else if (answer == 2) {
+    const auto save = [this, node] {
         m_selection.clear();
         m_selection[node.fileData.id] = node;
         downloadSelection();
-    }
+    };
+    openOrSaveFile(*m_dialogs, m_ctx, node, modalStep(), save, "Orvane::MyFileMgrImpl::openFile", kModule);
 }
 
 void MyFileMgrImpl::downloadClick(TNotifyUI&) {
@@ -179,8 +167,7 @@ void MyFileMgrImpl::downloadClick(TNotifyUI&) {
 
 void MyFileMgrImpl::downloadSelection() {
     if (m_selection.empty()) return;
-    downloadToLocalFolder(*m_dialogs, selectedNodes(), m_downloadChooserOpen,
-                          [this](const std::function<void()>& step) { whileModal(step); });
+    downloadToLocalFolder(*m_dialogs, selectedNodes(), m_downloadChooserOpen, modalStep());
 }
 
 UploadStart MyFileMgrImpl::uploadTo(const std::list<std::wstring>& paths, const UIFileNode& target) {

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "foundation/ErrorConfMgr.h"
-#include "foundation/ExtensionLists.h"
 #include "foundation/LangText.h"
 #include "foundation/LogAssist.h"
 #include "foundation/PathUtil.h"
@@ -21,7 +20,6 @@
 #include "platform/tomrel/UserInfoMgr.h"
 #include "ui/spaces/LocalDownload.h"
 #include "ui/spaces/NameConflict.h"
-#include "ui/spaces/OpenFileCache.h"
 #include "ui/spaces/PageControls.h"
 #include "ui/spaces/ServerTask.h"
 #include "ui/spaces/Share2MeMgrImpl.h"
@@ -76,20 +74,8 @@ void Share2MeMgrImpl::openItem(TNotifyUI& msg) {
     const int rights = current().isRoot() ? rightsOf(row->userContext(), row->node().id, 0) : current().rights;
     if ((rights & SyncFileSystemMgr::kRightDownload) == 0) return;
     const UIFileNode node{row->node(), row->userContext()};
-    int answer = 0;
-    whileModal([&] { answer = m_dialogs->openFileDialog(node.userContext, node, isOpenableExt(node.fileData.name)); });
-    if (answer == 1) {
-        // A fresh private folder for each open: two opens in one second must not share one.
-        std::wstring cache;
-        if (makeOpenFileCacheFolder(cache) != 0) {
-            CLogAssist::WriteLog("Orvane::Share2MeMgrImpl::openItem", __LINE__, kModule, LOG_ERROR, -1,
-                                 "create cache folder failed.");
-            return;
-        }
-        m_dialogs->startDownload({node}, cache, true);
-    } else if (answer == 2) {
-        downloadNodes({node});
-    }
+    openOrSaveFile(*m_dialogs, node.userContext, node, modalStep(), [this, node] { downloadNodes({node}); },
+                   "Orvane::Share2MeMgrImpl::openItem", kModule);
 }
 
 bool Share2MeMgrImpl::firstSelectedAllows(int right) const {
@@ -109,8 +95,7 @@ void Share2MeMgrImpl::downloadClick(TNotifyUI&) {
 }
 
 void Share2MeMgrImpl::downloadNodes(const std::list<UIFileNode>& nodes) {
-    downloadToLocalFolder(*m_dialogs, nodes, m_downloadChooserOpen,
-                          [this](const std::function<void()>& step) { whileModal(step); });
+    downloadToLocalFolder(*m_dialogs, nodes, m_downloadChooserOpen, modalStep());
 }
 
 UploadStart Share2MeMgrImpl::uploadTo(const std::list<std::wstring>& paths) {

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "foundation/ErrorConfMgr.h"
-#include "foundation/ExtensionLists.h"
 #include "foundation/LangText.h"
 #include "foundation/LogAssist.h"
 #include "foundation/PathUtil.h"
@@ -25,7 +24,6 @@
 #include "platform/win32/Time.h"
 #include "ui/spaces/LocalDownload.h"
 #include "ui/spaces/NameConflict.h"
-#include "ui/spaces/OpenFileCache.h"
 #include "ui/spaces/PageControls.h"
 #include "ui/spaces/ServerTask.h"
 #include "ui/spaces/SpaceOperations.h"
@@ -89,15 +87,8 @@ void TeamSpaceMgrImpl::openItem(TNotifyUI&) {
     }
     if (!currentAllows(SyncFileSystemMgr::kRightDownload)) return;
     const UIFileNode file{node, row->userContext()};
-    int answer = 0;
-    whileModal([&] { answer = m_dialogs->openFileDialog(m_ctx, file, isOpenableExt(node.name)); });
-    if (answer == 1) {
-        std::wstring folderPath;
-        if (makeOpenFileCacheFolder(folderPath) != 0) return;
-        m_dialogs->startDownload({file}, folderPath, true);
-    } else if (answer == 2) {
-        downloadNodes({file});
-    }
+    openOrSaveFile(*m_dialogs, m_ctx, file, modalStep(), [this, file] { downloadNodes({file}); },
+                   "Orvane::TeamSpaceMgrImpl::openItem", kModule);
 }
 
 void TeamSpaceMgrImpl::downloadClick(TNotifyUI&) {
