@@ -90,6 +90,19 @@ protected:
             m_selection[row->node().id] = UIFileNode{row->node(), row->userContext()};
         }
     }
+    // Whether pt lies in a selected row of that class in the view; a row still being made
+    // (id -1) counts only with unmadeRows.
+    template <class Row>
+    static bool inSelectedRow(DuiLib::CContainerUI* view, const POINT& pt, bool unmadeRows) {
+        if (view == nullptr) return false;
+        for (int i = 0; i < view->GetCount(); ++i) {
+            auto* row = dynamic_cast<Row*>(view->GetItemAt(i));
+            if (row == nullptr || !row->IsSelected() || (!unmadeRows && row->node().id == -1)) continue;
+            if (DuiLib::PtInRect(row->GetPos(), pt)) return true;
+        }
+        return false;
+    }
+
     std::list<UIFileNode> selectedNodes() const {
         std::list<UIFileNode> nodes;
         for (const auto& entry : m_selection) nodes.push_back(entry.second);

@@ -405,18 +405,9 @@ void MyFileMgrImpl::openSelectedFolder() {
 bool MyFileMgrImpl::placeContextMenu(TNotifyUI& msg, DuiLib::CMenuWnd* menu) {
     if (m_selection.empty()) return true;
     menu->ShowWindow(false);
-    DuiLib::CContainerUI* view = viewOnShow();
-    if (view == nullptr) return false;
-    for (int i = 0; i < view->GetCount(); ++i) {
-        auto* row = dynamic_cast<BaseContainerElement*>(view->GetItemAt(i));
-        if (row == nullptr || row->node().id == -1 || !row->IsSelected()) continue;
-        const RECT& pos = row->GetPos();
-        if (DuiLib::PtInRect(pos, msg.ptMouse)) {
-            menu->ShowWindow(true);
-            return true;
-        }
-    }
-    return false;
+    if (!inSelectedRow<BaseContainerElement>(viewOnShow(), msg.ptMouse, false)) return false;
+    menu->ShowWindow(true);
+    return true;
 }
 
 bool MyFileMgrImpl::selectionHasBackupFolder() const {

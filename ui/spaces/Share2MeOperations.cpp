@@ -351,17 +351,9 @@ bool Share2MeMgrImpl::hasRegularItem() const {
 
 bool Share2MeMgrImpl::placeContextMenu(TNotifyUI& msg, DuiLib::CMenuWnd* menu) {
     menu->ShowWindow(false);
-    DuiLib::CContainerUI* view = viewOnShow();
-    if (view == nullptr || m_selection.empty()) return false;
-    for (int i = 0; i < view->GetCount(); ++i) {
-        auto* row = dynamic_cast<CShare2MeElementUI*>(view->GetItemAt(i));
-        if (row == nullptr || !row->IsSelected()) continue;
-        if (DuiLib::PtInRect(row->GetPos(), msg.ptMouse)) {
-            menu->ShowWindow(true);
-            return true;
-        }
-    }
-    return false;
+    if (m_selection.empty() || !inSelectedRow<CShare2MeElementUI>(viewOnShow(), msg.ptMouse, true)) return false;
+    menu->ShowWindow(true);
+    return true;
 }
 
 void Share2MeMgrImpl::menuAdded(TNotifyUI& msg) {

@@ -156,17 +156,9 @@ std::set<int> TeamSpaceMgrImpl::hiddenMenuItems(bool moreMenu) const {
 
 bool TeamSpaceMgrImpl::placeContextMenu(TNotifyUI& msg, DuiLib::CMenuWnd* menu) {
     menu->ShowWindow(false);
-    DuiLib::CContainerUI* view = viewOnShow();
-    if (view == nullptr) return false;
-    for (int i = 0; i < view->GetCount(); ++i) {
-        auto* row = dynamic_cast<BaseContainerElement*>(view->GetItemAt(i));
-        if (row == nullptr || row->node().id == -1 || !row->IsSelected()) continue;
-        if (DuiLib::PtInRect(row->GetPos(), msg.ptMouse)) {
-            menu->ShowWindow(true);
-            return true;
-        }
-    }
-    return false;
+    if (!inSelectedRow<BaseContainerElement>(viewOnShow(), msg.ptMouse, false)) return false;
+    menu->ShowWindow(true);
+    return true;
 }
 
 void TeamSpaceMgrImpl::menuAdded(TNotifyUI& msg) {
