@@ -43,6 +43,17 @@ protected:
     FilePageBase(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager, std::unique_ptr<SpaceDialogs> dialogs)
         : m_ctx(ctx), m_pm(paintManager), m_controls(paintManager), m_dialogs(std::move(dialogs)) {}
 
+    // The selection band of the page's views, made on the first call.
+    void attachBandOnce(std::initializer_list<CCustomListUI*> lists, std::initializer_list<CTileLayoutListUI*> tiles) {
+        if (m_selectWindow == nullptr) m_selectWindow = attachSelectBand(m_pm, lists, tiles);
+    }
+    // Closes the page's open boxes and its selection band: first in the page's destructor.
+    void closePageWindows() {
+        m_dialogs.reset();
+        destroySelectBand(m_selectWindow);
+        m_selectWindow = nullptr;
+    }
+
     void addHandlers(std::initializer_list<const wchar_t*> keys, Handler handler) {
         for (const wchar_t* key : keys) m_handlers[key] = handler;
     }
@@ -119,6 +130,7 @@ protected:
     std::map<std::wstring, Handler> m_handlers;
     std::map<int64_t, UIFileNode> m_selection;
     std::atomic<bool> m_modalBusy{false};
+    HWND m_selectWindow = nullptr;
 };
 
 }  // namespace Orvane

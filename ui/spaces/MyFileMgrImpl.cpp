@@ -67,10 +67,7 @@ MyFileMgrImpl::MyFileMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* paintMan
     if (m_ctx != nullptr && m_ctx->getUserInfoMgr() != nullptr) m_ctx->getUserInfoMgr()->getUserInfo(m_user);
 }
 
-MyFileMgrImpl::~MyFileMgrImpl() {
-    m_dialogs.reset();  // closes the page's open boxes
-    if (m_selectWindow != nullptr && ::IsWindow(m_selectWindow)) ::DestroyWindow(m_selectWindow);
-}
+MyFileMgrImpl::~MyFileMgrImpl() { closePageWindows(); }
 
 void MyFileMgrImpl::fillHandlers() {
     addHandlers({L"back_click", L"listItem_back", L"largeIconItem_back", L"SearchlistView_back", L"noFiles_back",
@@ -162,7 +159,7 @@ void MyFileMgrImpl::init() {
     if (auto* tab = find<DuiLib::CTabLayoutUI>(L"myFile_listTab")) tab->SelectItem(0);
     if (auto* option = find<DuiLib::COptionUI>(L"myFile_list")) option->Selected(true, false);
     updateTotal(0, 0);
-    if (m_selectWindow == nullptr) m_selectWindow = attachSelectBand(m_pm, {m_list, m_searchList}, {m_tiles});
+    attachBandOnce({m_list, m_searchList}, {m_tiles});
 }
 
 void MyFileMgrImpl::loadData(MyFilesDirNode& given, bool noHistory) {

@@ -199,7 +199,6 @@ private:
     PageLoader m_loader;
     bool m_downloadChooserOpen = false;
     LoginUserInfo m_user;
-    HWND m_selectWindow = nullptr;
 };
 
 }  // namespace Orvane

@@ -127,6 +127,10 @@ HWND attachSelectBand(DuiLib::CPaintManagerUI* pm, std::initializer_list<CCustom
     return window;
 }
 
+void destroySelectBand(HWND band) {
+    if (band != nullptr && ::IsWindow(band)) ::DestroyWindow(band);
+}
+
 DuiLib::CControlUI* NamedControls::named(const wchar_t* name) {
     auto found = m_named.find(name);
     if (found != m_named.end()) return found->second;

@@ -73,6 +73,8 @@ void leaveFileView(DuiLib::CContainerUI* view);
 // handed to every list and tile list given (null ones skipped). Null when it cannot be made.
 HWND attachSelectBand(DuiLib::CPaintManagerUI* pm, std::initializer_list<CCustomListUI*> lists,
                       std::initializer_list<CTileLayoutListUI*> tiles);
+// Destroys a band attachSelectBand made; none, or one gone already: nothing.
+void destroySelectBand(HWND band);
 
 // A page's own controls by name, looked up in the window once: a lookup by name walks the
 // whole control tree, rows included.

@@ -185,10 +185,7 @@ Share2MeMgrImpl::Share2MeMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* pain
     if (m_ctx != nullptr && m_ctx->getUserInfoMgr() != nullptr) m_ctx->getUserInfoMgr()->getUserInfo(m_user);
 }
 
-Share2MeMgrImpl::~Share2MeMgrImpl() {
-    m_dialogs.reset();  // closes the page's open boxes
-    if (m_selectWindow != nullptr && ::IsWindow(m_selectWindow)) ::DestroyWindow(m_selectWindow);
-}
+Share2MeMgrImpl::~Share2MeMgrImpl() { closePageWindows(); }
 
 void Share2MeMgrImpl::fillHandlers() {
     using S = Share2MeMgrImpl;
@@ -269,7 +266,7 @@ void Share2MeMgrImpl::init() {
     if (m_rowsReturned > 0) {
         if (auto* tab = find<DuiLib::CTabLayoutUI>(L"share2Me_listTab")) tab->SelectItem(kTabList);
     }
-    if (m_selectWindow == nullptr) m_selectWindow = attachSelectBand(m_pm, {m_list}, {m_tiles});
+    attachBandOnce({m_list}, {m_tiles});
 }
 
 void Share2MeMgrImpl::loadData(const ShareDirNode& given, bool keepHistory, int flag) {

@@ -157,7 +157,6 @@ private:
     bool m_reloadRequested = false;
     bool m_downloadChooserOpen = false;
     LoginUserInfo m_user;
-    HWND m_selectWindow = nullptr;
 };
 
 }  // namespace Orvane

@@ -85,10 +85,7 @@ TeamSpaceMgrImpl::TeamSpaceMgrImpl(UserContext* ctx, DuiLib::CPaintManagerUI* pa
     if (m_ctx != nullptr && m_ctx->getUserInfoMgr() != nullptr) m_ctx->getUserInfoMgr()->getUserInfo(m_user);
 }
 
-TeamSpaceMgrImpl::~TeamSpaceMgrImpl() {
-    m_dialogs.reset();  // closes the page's open boxes
-    if (m_selectWindow != nullptr && ::IsWindow(m_selectWindow)) ::DestroyWindow(m_selectWindow);
-}
+TeamSpaceMgrImpl::~TeamSpaceMgrImpl() { closePageWindows(); }
 
 void TeamSpaceMgrImpl::fillHandlers() {
     addHandlers({L"back_click", L"listItem_back", L"File_largeIconItem_back", L"FilelistView_back",
@@ -177,7 +174,7 @@ void TeamSpaceMgrImpl::init() {
     gotoDir(m_history[0], false);
     if (auto* tab = find<DuiLib::CTabLayoutUI>(L"teamSpace_listFileTab")) tab->SelectItem(0);
     if (auto* option = find<DuiLib::COptionUI>(L"teamSpace_filelist")) option->Selected(true, false);
-    if (m_selectWindow == nullptr) m_selectWindow = attachSelectBand(m_pm, {m_list, m_searchList}, {m_spaceTiles, m_tiles});
+    attachBandOnce({m_list, m_searchList}, {m_spaceTiles, m_tiles});
 }
 
 void TeamSpaceMgrImpl::gotoDir(const TeamSpaceDirNode& given, bool noPush) {

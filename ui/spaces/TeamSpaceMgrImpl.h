@@ -195,7 +195,6 @@ private:
     std::string m_sortDirection = "ASC";
     PageLoader m_loader;
     bool m_downloadChooserOpen = false;
-    HWND m_selectWindow = nullptr;
 };
 
 }  // namespace Orvane
