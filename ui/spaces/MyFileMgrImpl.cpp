@@ -357,7 +357,7 @@ void MyFileMgrImpl::refresh() {
     loadData(copy, true);
     if (m_reloadRequested) loadData(copy, true);
     DuiLib::CContainerUI* view = current().listView != 0 ? static_cast<DuiLib::CContainerUI*>(m_list) : m_tiles;
-    if (view != nullptr) view->SetScrollPos(SIZE{view->GetScrollPos().cx, 0});
+    scrollToTop(view);
 }
 
 void MyFileMgrImpl::refreshCurDir() {

@@ -101,6 +101,17 @@ void selectAllRows(DuiLib::CContainerUI* view) {
     }
 }
 
+void scrollToTop(DuiLib::CContainerUI* view) {
+    if (view != nullptr) view->SetScrollPos(SIZE{view->GetScrollPos().cx, 0});
+}
+
+void editNameAtTop(DuiLib::CContainerUI* view, BaseContainerElement* row) {
+    scrollToTop(view);
+    if (auto* rows = dynamic_cast<CCustomListUI*>(view)) rows->selectAll(false);
+    if (auto* tiles = dynamic_cast<CTileLayoutListUI*>(view)) tiles->selectAll(false);
+    row->startRename();
+}
+
 void leaveFileView(DuiLib::CContainerUI* view) {
     if (view == nullptr) return;
     if (auto* drops = dynamic_cast<FileListDropTarget*>(view)) {

@@ -22,6 +22,7 @@ class CMenuWnd;
 
 namespace Orvane {
 
+class BaseContainerElement;
 class CGroupButtonUI;
 class CMyFileElementUI;
 class CCustomListUI;
@@ -66,6 +67,10 @@ bool scrolledToNextPage(const PageParam& page, int64_t total, const DuiLib::TNot
 const DuiLib::CStdValArray* selectedIndexesOf(DuiLib::CContainerUI* view);
 // Selects every row of a file view (a list or tiles), as its "select all" does.
 void selectAllRows(DuiLib::CContainerUI* view);
+// Scrolls a view back to its top.
+void scrollToTop(DuiLib::CContainerUI* view);
+// Scrolls a file view to its top, clears its selection and opens the name editor of row.
+void editNameAtTop(DuiLib::CContainerUI* view, BaseContainerElement* row);
 // The file view left for the other one: its drag window closes and its rows go.
 void leaveFileView(DuiLib::CContainerUI* view);
 

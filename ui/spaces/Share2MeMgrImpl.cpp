@@ -428,7 +428,7 @@ void Share2MeMgrImpl::refresh() {
     loadData(current(), true, 1);
     if (m_reloadRequested) loadData(current(), true, 1);
     DuiLib::CContainerUI* view = copy.listView ? static_cast<DuiLib::CContainerUI*>(m_list) : m_tiles;
-    if (view != nullptr) view->SetScrollPos(SIZE{view->GetScrollPos().cx, 0});
+    scrollToTop(view);
 }
 
 void Share2MeMgrImpl::refreshCurDir() {

@@ -170,13 +170,7 @@ void Share2MeMgrImpl::createClick(TNotifyUI&) {
     }
     ++m_rowsReturned;
     if (auto* tab = find<DuiLib::CTabLayoutUI>(L"share2Me_listTab")) tab->SelectItem(list ? 0 : 1);
-    view->SetScrollPos(SIZE{view->GetScrollPos().cx, 0});
-    if (list) {
-        m_list->selectAll(false);
-    } else {
-        m_tiles->selectAll(false);
-    }
-    row->startRename();
+    editNameAtTop(view, row);
 }
 
 void Share2MeMgrImpl::commitName(TNotifyUI& msg) {

@@ -97,10 +97,7 @@ bool startNewFolderRow(DuiLib::CPaintManagerUI* pm, DuiLib::CContainerUI* view, 
         CLogAssist::WriteLog(function, __LINE__, module, LOG_ERROR, -1, logText);
         return false;
     }
-    view->SetScrollPos(SIZE{view->GetScrollPos().cx, 0});
-    if (auto* rows = dynamic_cast<CCustomListUI*>(view)) rows->selectAll(false);
-    if (auto* tiles = dynamic_cast<CTileLayoutListUI*>(view)) tiles->selectAll(false);
-    row->startRename();
+    editNameAtTop(view, row);
     return true;
 }
 

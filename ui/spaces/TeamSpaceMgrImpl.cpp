@@ -275,7 +275,7 @@ void TeamSpaceMgrImpl::refresh() {
     gotoDir(current(), true);
     if (m_nameCommitted) gotoDir(current(), true);
     DuiLib::CContainerUI* view = current().listView ? static_cast<DuiLib::CContainerUI*>(m_list) : m_tiles;
-    if (view != nullptr) view->SetScrollPos(SIZE{view->GetScrollPos().cx, 0});
+    scrollToTop(view);
 }
 
 void TeamSpaceMgrImpl::refreshCurDir() {
