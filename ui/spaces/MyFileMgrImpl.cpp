@@ -42,8 +42,6 @@ constexpr const wchar_t* kListItemSkin = L"myFileListItem.xml";
 constexpr const wchar_t* kSearchItemSkin = L"myFileSearchListItem.xml";
 constexpr const wchar_t* kTileItemSkin = L"myFileTileLayoutListItem.xml";
 
-std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
-
 }  // namespace
 
 MyFileMgr* MyFileMgr::getInstance(UserContext* ctx, DuiLib::CPaintManagerUI* paintManager) {

@@ -45,8 +45,6 @@ constexpr int kMoreMenuOffset = 4;
 // How far above a clicked control its row may sit in the item skins.
 constexpr int kRowSearchDepth = 4;
 
-std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
-
 void hideItems(DuiLib::CMenuWnd* menu, std::initializer_list<int> ids) { setMenuItemsVisible(menu, ids, false); }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "foundation/LangText.h"
 #include "foundation/StrUtil.h"
 #include "platform/duilib/UIMenu.h"
 #include "foundation/LogAssist.h"
@@ -15,6 +16,8 @@
 #include "ui/toolkit/TileLayoutList.h"
 
 namespace Orvane {
+
+std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
 
 bool equalsNoCase(const std::wstring& a, const wchar_t* b) {
     const std::wstring other(b);

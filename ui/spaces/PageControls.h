@@ -34,6 +34,8 @@ Control* findControl(DuiLib::CPaintManagerUI* pm, const wchar_t* name) {
     return pm == nullptr ? nullptr : dynamic_cast<Control*>(pm->FindControl(name));
 }
 
+// The text of the key in the [COMMON] section of the interface language.
+std::wstring commonText(const wchar_t* key);
 bool equalsNoCase(const std::wstring& a, const wchar_t* b);
 // The text without leading and trailing white space.
 std::wstring trimmedText(const std::wstring& text);

@@ -49,8 +49,6 @@ constexpr const wchar_t* kArrowDownHot =
 constexpr int kRowTimeKind = 1;
 constexpr int kTabList = 0, kTabTiles = 1, kTabEmptyRoot = 2, kTabEmptyShare = 3;
 
-std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
-
 ShareQuery queryOf(const ShareDirNode& entry) {
     ShareQuery query;
     query.folderId = entry.folderId;

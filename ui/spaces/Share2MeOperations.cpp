@@ -42,8 +42,6 @@ constexpr const char* kModule = "Share2Me";
 // How far above a clicked control its row may sit in the item skins.
 constexpr int kRowSearchDepth = 4;
 
-std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
-
 CShare2MeElementUI* rowOf(CControlUI* control) {
     for (int i = 0; control != nullptr && i <= kRowSearchDepth; ++i, control = control->GetParent()) {
         if (auto* row = dynamic_cast<CShare2MeElementUI*>(control)) return row;

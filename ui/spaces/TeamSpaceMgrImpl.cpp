@@ -47,8 +47,6 @@ constexpr const wchar_t* kTileItemSkin = L"teamSpaceFileTileLayoutListItem.xml";
 constexpr const wchar_t* kSearchItemSkin = L"myTeamSpaceSearchItem.xml";
 constexpr int kTeamSpaceContext = 2;
 
-std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
-
 void setTextAndTip(CControlUI* control, const std::wstring& text) {
     if (control == nullptr) return;
     control->SetText(text.c_str());

@@ -49,9 +49,6 @@ constexpr int kRowSearchDepth = 3;
 // A new folder's placeholder row carries these flags until it is created.
 constexpr int32_t kPlaceholderFlags = 8;
 
-std::wstring commonText(const wchar_t* key) { return globalLangText().getCommonText(key); }
-
-
 }  // namespace
 
 bool TeamSpaceMgrImpl::currentAllows(int right) const {
