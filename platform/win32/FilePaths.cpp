@@ -204,6 +204,17 @@ BOOL win32::makeOwnerOnly(LPCWSTR path) {
     return makeHostPathOwnerOnly(target.hostPath);
 }
 
+BOOL win32::makeOwnerExecutable(LPCWSTR path) {
+    PathTarget target;
+    if (!resolve(path, target)) return FALSE;
+    if (!target.exists) return failWith(target.missing());
+    if (!target.st.isRegular) return failWith(ERROR_ACCESS_DENIED);
+    struct stat st {};
+    if (::stat(target.hostPath.c_str(), &st) != 0) return failWithPathErrno(target.hostPath);
+    if (st.st_mode & S_IXUSR) return TRUE;
+    return ::chmod(target.hostPath.c_str(), (st.st_mode & 07777) | S_IXUSR) == 0 ? TRUE : failWithErrno();
+}
+
 BOOL PathFileExistsW(LPCWSTR path) {
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES ? TRUE : FALSE;
 }

@@ -172,6 +172,10 @@ private:
 BOOL makeOwnerOnly(LPCWSTR path);
 BOOL makeHostPathOwnerOnly(const std::string& hostPath);
 
+// Lets the file's owner run it, as Windows runs any program file; for a program unpacked
+// from an archive, which keeps no mode. A link is left as it is. FALSE with the last error.
+BOOL makeOwnerExecutable(LPCWSTR path);
+
 // Makes a new folder named prefix (a Windows path) followed by six random letters and
 // digits, which no other call can have made and only its owner may enter (0700); path
 // receives its Windows path. FALSE with the last error (3 when prefix's folder is missing).

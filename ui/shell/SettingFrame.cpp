@@ -125,6 +125,8 @@ void CSettingFrame::findControls() {
     threads_ = find<DuiLib::CComboUI>(m_PaintManager, L"settingFrame_transfer_combo");
     autoDir_ = find<DuiLib::COptionUI>(m_PaintManager, L"settingFrame_transfer_Option_Autodir");
     dirEdit_ = find<CSearchTxtUI>(m_PaintManager, L"settingFrame_transfer_edtAutodir");
+    // The box holds a folder, not a search: its search-box placeholder would read "search".
+    if (dirEdit_ != nullptr) dirEdit_->setPlaceholder(L"");
     dirButton_ = m_PaintManager.FindControl(L"settingFrame_transfer_btnSelDir");
     downBox_ = find<DuiLib::COptionUI>(m_PaintManager, L"settingFrame_transfer_DownPlace");
     downEdit_ = find<DuiLib::CEditUI>(m_PaintManager, L"settingFrame_transfer_edtDownSpeed");

@@ -203,6 +203,11 @@ bool UpgradePackage::runSetup(bool forced) const {
         UPGRADE_LOG("RunSetup", LOG_ERROR, -1, "the package holds no setup program");
         return false;
     }
+    // The package's signature is checked by now; an unpacked file keeps no mode to run with.
+    if (!win32::makeOwnerExecutable(setup.c_str())) {
+        UPGRADE_LOG("RunSetup", LOG_ERROR, static_cast<int>(GetLastError()), "the setup program cannot be made runnable");
+        return false;
+    }
     win32::LaunchRequest request;
     request.program = setup;
     request.arguments = {forced ? L"/F" : L"/U"};

@@ -21,7 +21,12 @@ DWORD openWebPortal(const std::wstring& serverAddress, const std::wstring& page)
                              "the configured server address is no web address; nothing opened");
         return ERROR_INVALID_PARAMETER;
     }
-    return win32::openUrl(address);
+    const DWORD result = win32::openUrl(address);
+    if (result != 0) {
+        CLogAssist::WriteLog(__FUNCTION__, __LINE__, "UI", LOG_WARNING, static_cast<int>(result),
+                             "the web page could not be opened (no program opens addresses here)");
+    }
+    return result;
 }
 
 }  // namespace Orvane

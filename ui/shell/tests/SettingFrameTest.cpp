@@ -10,6 +10,7 @@
 #include "foundation/RegistryValues.h"
 #include "foundation/UserConfig.h"
 #include "platform/duilib/UICombo.h"
+#include "platform/duilib/UIEdit.h"
 #include "platform/duilib/UIOption.h"
 #include "platform/duilib/UITabLayout.h"
 #include "platform/duilib/UITestDriver.h"
@@ -118,6 +119,9 @@ TEST_F(SettingFrameTest, ShowsWhatIsStored) {
             EXPECT_EQ(std::wstring(c.folder).empty(), !on(hwnd, L"settingFrame_transfer_Option_Autodir"));
             EXPECT_EQ(std::wstring(c.folder).empty(), !enabled(hwnd, L"settingFrame_transfer_btnSelDir"));
             EXPECT_EQ(c.folder, textOf(hwnd, L"settingFrame_transfer_edtAutodir"));
+            auto* folderBox = dynamic_cast<DuiLib::CEditUI*>(CUITestDriver::Find(hwnd, L"settingFrame_transfer_edtAutodir"));
+            ASSERT_NE(nullptr, folderBox);
+            EXPECT_EQ(c.folder, std::wstring(folderBox->DuiLib::CEditUI::GetText().GetData())) << "no search placeholder";
             EXPECT_EQ(c.autoRun, on(hwnd, L"settingFrame_advanced_AutoRun"));
             EXPECT_TRUE(on(hwnd, L"settingFrame_advanced_SystemNotification"));
             EXPECT_EQ(c.rememberOn, on(hwnd, L"settingFrame_advanced_rempsw"));

@@ -218,6 +218,9 @@ TEST_F(UpgradePackageTest, OnlyAPackageSignedWithTheSettingsKeyIsUnpackedAndRun)
             EXPECT_EQ(upgrade.upgradeFolder() + L"\\setup.exe", runs[0].program);
             EXPECT_EQ(std::vector<std::wstring>{L"/U"}, runs[0].arguments);
             EXPECT_EQ(upgrade.workFolder() + L"\\setup.log", runs[0].outputPath);
+            // Unpacked files keep no mode: the setup is made runnable before it is started.
+            const auto perms = std::filesystem::status(hostOf(runs[0].program)).permissions();
+            EXPECT_NE(std::filesystem::perms::none, perms & std::filesystem::perms::owner_exec);
         }
     }
 }
