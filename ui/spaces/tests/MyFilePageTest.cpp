@@ -211,7 +211,9 @@ TEST_F(MyFilePageTest, SortingAlternatesPerColumnAndStartsAscendingOnAnother) {
         send(c.key);
         EXPECT_EQ(c.field, page_->sortKey().field) << c.key;
         EXPECT_EQ(c.direction, page_->sortKey().direction) << c.key;
-        if (std::string(c.field) != "mtime") EXPECT_EQ(c.rows, names(list())) << c.key;
+        if (std::string(c.field) != "mtime") {
+            EXPECT_EQ(c.rows, names(list())) << c.key;
+        }
     }
     EXPECT_FALSE(find(L"myFile_listHeaderItemNameSortIcon")->IsVisible());
     EXPECT_TRUE(find(L"myFile_listHeaderItemCtimeSortIcon")->IsVisible());

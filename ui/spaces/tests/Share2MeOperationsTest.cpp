@@ -169,7 +169,9 @@ TEST_F(Share2MeOperationsTest, NamesTypedInPlaceCreateOrRenameInTheOwnersFolder)
         EXPECT_EQ(c.nameAfter, item->node().name);
         EXPECT_EQ(c.nameAfter, std::wstring(nameEdit(item)->GetText().GetData()));
         EXPECT_EQ(item->node().id, childOf(bob_, work, c.nameAfter));
-        if (c.existing == nullptr && c.tiles) EXPECT_EQ(c.nameAfter, std::wstring(item->GetToolTip().GetData()));
+        if (c.existing == nullptr && c.tiles) {
+            EXPECT_EQ(c.nameAfter, std::wstring(item->GetToolTip().GetData()));
+        }
     }
 }
 
