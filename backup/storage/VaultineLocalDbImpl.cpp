@@ -26,6 +26,23 @@ const char* const kIncInfo = "tb_IncInfo";
 const char* const kCheckExistInfo = "tb_CheckExistInfo";
 const char* const kTabs = "\t\t\t\t\t\t\t\t\t";
 
+// Every index of tb_LocalInfo. idx5 lets getNextNode reach the next pending row without
+// stepping over every finished one (rowid order inside the equal keys keeps folders before
+// their files); idx6 finds a file by folder and name (every upload result, every queued
+// folder) without walking all files of that name.
+const char* const kLocalIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS tb_local_idx1 ON tb_LocalInfo(local_id);",
+    "CREATE INDEX IF NOT EXISTS tb_local_idx2 ON tb_LocalInfo(local_parent);",
+    "CREATE INDEX IF NOT EXISTS tb_local_idx3 ON tb_LocalInfo(remote_id);",
+    "CREATE INDEX IF NOT EXISTS tb_local_idx4 ON tb_LocalInfo(path);",
+    "CREATE INDEX IF NOT EXISTS tb_local_idx5 ON tb_LocalInfo(error_code) "
+    "WHERE error_code=0 AND op_type>=8;",
+    "CREATE INDEX IF NOT EXISTS tb_local_idx6 ON tb_LocalInfo(local_parent, path);"};
+// What no reader needs while a volume's first scan loads its rows: lookups by folder alone
+// take idx6, and nothing looks a row up by its name alone then. The scan builds them
+// after its load, in one pass, instead of row by row.
+const char* const kIndexesAfterFirstLoad[] = {"tb_local_idx2", "tb_local_idx4"};
+
 const int kScanCountsEverything = 3;
 const int kScanIncremental = 1;
 
@@ -107,14 +124,8 @@ void VaultineLocalDbImpl::createTable(const std::wstring& dbPath) {
              {kLocalInfo, kScanningInfo, kPstUploadInfo, kIncInfo, kCheckExistInfo}) {
             createMissingTable(table);
         }
-        // Lets getNextNode reach the next pending row without stepping over every finished
-        // one; rowid order inside the equal keys keeps folders before their files.
-        db_.execDML("CREATE INDEX IF NOT EXISTS tb_local_idx5 ON tb_LocalInfo(error_code) "
-                    "WHERE error_code=0 AND op_type>=8;");
-        // Finds a file by folder and name (every upload result, every queued folder) without
-        // walking all files of that name; lookups by either column alone keep their index.
-        db_.execDML(
-            "CREATE INDEX IF NOT EXISTS tb_local_idx6 ON tb_LocalInfo(local_parent, path);");
+        // Also the indexes a first scan left to build (it was stopped before its end).
+        for (const char* index : kLocalIndexes) db_.execDML(index);
         return 0;
     });
 }
@@ -135,13 +146,6 @@ void VaultineLocalDbImpl::createMissingTable(const char* table) {
         db_.execDML(buf.format(format.c_str(), kLocalInfo, "local_id", "local_parent", "size",
                                "type", "path", "mtime", "op_type", "remote_id", -1, "error_code",
                                0));
-        const char* indexes[][2] = {{"tb_local_idx1", "local_id"},
-                                    {"tb_local_idx2", "local_parent"},
-                                    {"tb_local_idx3", "remote_id"},
-                                    {"tb_local_idx4", "path"}};
-        for (const auto& index : indexes) {
-            db_.execDML(buf.format("CREATE INDEX %s ON %s(%s);", index[0], kLocalInfo, index[1]));
-        }
     } else if (table == kScanningInfo) {
         db_.execDML(buf.format("CREATE TABLE %s (%s INTEGER NOT NULL);", kScanningInfo, "local_id"));
     } else if (table == kPstUploadInfo) {
@@ -360,7 +364,8 @@ int VaultineLocalDbImpl::addRootNode(const VaultineLocalNode& node) {
     });
 }
 
-void VaultineLocalDbImpl::addNodeLocked(VaultineTaskBaseNode& node, int64_t remoteId) {
+void VaultineLocalDbImpl::addNodeLocked(VaultineTaskBaseNode& node, const std::string& path,
+                                        int64_t remoteId) {
     CppSQLite3Statement& insert = db_.cachedStatement(
         "INSERT INTO tb_LocalInfo(local_id,local_parent,type,mtime,size,path,op_type,remote_id)"
         " VALUES(?1,?2,?3,?4,?5,?6,?7,?8)");
@@ -369,7 +374,7 @@ void VaultineLocalDbImpl::addNodeLocked(VaultineTaskBaseNode& node, int64_t remo
     insert.bind(3, static_cast<int>(node.type));
     insert.bind(4, static_cast<int64_t>(node.mtime));
     insert.bind(5, static_cast<int64_t>(node.size));
-    insert.bind(6, wideToUtf8(node.path).c_str());
+    insert.bind(6, path.c_str());
     insert.bind(7, static_cast<int>(node.op_type));
     insert.bind(8, remoteId);
     insert.execDML();
@@ -379,14 +384,14 @@ int VaultineLocalDbImpl::addNode(const VaultineTaskBaseNode& node) {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::addNode", int(VAULTINE_DB_FAILED), [&] {
         VaultineTaskBaseNode copy = node;
-        addNodeLocked(copy);
+        addNodeLocked(copy, wideToUtf8(node.path));
         if ((node.op_type & OP_FILTERED) == 0) countNewItem(node);
         return 0;
     });
 }
 
-bool VaultineLocalDbImpl::findStoredRow(const VaultineTaskBaseNode& node, bool marked,
-                                        StoredRow& row) {
+bool VaultineLocalDbImpl::findStoredRow(const VaultineTaskBaseNode& node, const std::string& path,
+                                        bool marked, StoredRow& row) {
     CppSQLite3Statement& find =
         marked ? db_.cachedStatement(
                      "SELECT local_id, local_parent, type, mtime, path, remote_id, op_type, rowid"
@@ -402,7 +407,7 @@ bool VaultineLocalDbImpl::findStoredRow(const VaultineTaskBaseNode& node, bool m
     find.bind(2, static_cast<int>(OP_MARKED));
     if (!marked) {
         find.bind(3, static_cast<int64_t>(node.local_parent));
-        find.bind(4, wideToUtf8(node.path).c_str());
+        find.bind(4, path.c_str());
     }
     CppSQLite3Query q = find.execQuery();
     if (q.eof()) return false;
@@ -432,8 +437,9 @@ int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
             " WHERE rowid=?1";
         beginLocked();
         for (VaultineTaskBaseNode& node : nodes) {
+            const std::string path = wideToUtf8(node.path);
             StoredRow stored;
-            const bool marked = !noneMarked_ && findStoredRow(node, true, stored);
+            const bool marked = !noneMarked_ && findStoredRow(node, path, true, stored);
             if (marked && stored.node.type != node.type) {
                 // A file where a folder was, or the other way round: another item that
                 // took a freed id. The old one is gone (its children stay marked and go
@@ -441,7 +447,7 @@ int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
                 execByRowId("DELETE FROM tb_LocalInfo WHERE rowid=?1", stored.rowId);
             } else if (stored.rowId != 0) {
                 if (setOpType(stored.node, node)) {
-                    addNodeLocked(node, stored.node.remote_id);
+                    addNodeLocked(node, path, stored.node.remote_id);
                     execByRowId("DELETE FROM tb_LocalInfo WHERE rowid=?1", stored.rowId);
                     countNewItem(node);
                     continue;
@@ -460,7 +466,7 @@ int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
                 }
                 continue;
             }
-            if (findStoredRow(node, false, stored)) {
+            if (!unresumedFirstScan_ && findStoredRow(node, path, false, stored)) {
                 // Written and counted before an interruption: refresh it, never add it again.
                 if (setOpType(stored.node, node)) {
                     CppSQLite3Statement& refresh = db_.cachedStatement(
@@ -476,7 +482,7 @@ int VaultineLocalDbImpl::addNodes(std::list<VaultineTaskBaseNode>& nodes,
                 continue;
             }
             node.op_type = node.type != 0 ? OP_UPLOAD : OP_CREATE;
-            addNodeLocked(node);
+            addNodeLocked(node, path);
             countNewItem(node);
         }
         CLogAssist::WriteLog("VaultineLocalDbImpl::addNodes", __LINE__, moduleName_.c_str(),
@@ -632,6 +638,8 @@ int VaultineLocalDbImpl::updatePath() {
 
 int VaultineLocalDbImpl::getBrokenPoint(std::set<int64_t>& listed, std::set<int64_t>& pending) {
     std::lock_guard<std::recursive_mutex> guard(lock_);
+    // A resumed scan meets the rows it stored before it stopped.
+    unresumedFirstScan_ = false;
     listed.clear();
     pending.clear();
     return guarded(db_, "VaultineLocalDbImpl::getBrokenPoint", int(VAULTINE_DB_FAILED), [&] {
@@ -1287,8 +1295,15 @@ int VaultineLocalDbImpl::markExist(bool mark) {
                               "op_type", ~int(OP_MARKED), "op_type", OP_MARKED, OP_MARKED);
         const int changed = db_.execDML(sql);
         noneMarked_ = mark && changed == 0;
+        unresumedFirstScan_ = noneMarked_;
         totalCnt_ = COUNTER_UNKNOWN;
         trace(changed, sql);
+        if (noneMarked_) {
+            for (const char* index : kIndexesAfterFirstLoad)
+                db_.execDML(("DROP INDEX IF EXISTS " + std::string(index)).c_str());
+        } else if (!mark) {
+            for (const char* index : kLocalIndexes) db_.execDML(index);
+        }
         return 0;
     });
 }

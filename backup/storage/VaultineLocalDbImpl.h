@@ -4,7 +4,9 @@
 //   tb_LocalInfo(local_id, local_parent, size, type, path, mtime, op_type,
 //                remote_id DEFAULT -1, error_code DEFAULT 0)  indexes tb_local_idx1..4
 //                on local_id, local_parent, remote_id, path; tb_local_idx5 on the pending
-//                rows without failure (error_code=0 AND op_type>=8), for getNextNode.
+//                rows without failure (error_code=0 AND op_type>=8), for getNextNode;
+//                tb_local_idx6 on (local_parent, path). A volume's first scan drops
+//                idx2 and idx4 and builds them again at its end (or at the next open).
 //   tb_ScanningInfo(local_id)                  break point of the running full scan
 //   tb_PstUploadInfo(local_id PK, upload_time) last upload of mail-store files (time_t)
 //   tb_IncInfo(cnt, size, status)              one row: run counters and scan state
@@ -106,11 +108,13 @@ private:
     bool isNeedSkipLocked(const VaultineTaskBaseNode& node);
     void getChildren(std::list<int64_t>& folderIds, std::string& idText);
     bool setOpType(const VaultineLocalNode& stored, VaultineTaskBaseNode& scanned);
-    // Inserts the scanned item; remoteId -1 is the column's default.
-    void addNodeLocked(VaultineTaskBaseNode& node, int64_t remoteId = -1);
+    // Inserts the scanned item (path: its path in UTF-8); remoteId -1 is the column's
+    // default.
+    void addNodeLocked(VaultineTaskBaseNode& node, const std::string& path, int64_t remoteId = -1);
     // Runs a cached statement whose one parameter is a rowid.
     void execByRowId(const char* sql, int64_t rowId);
-    bool findStoredRow(const VaultineTaskBaseNode& node, bool marked, StoredRow& row);
+    bool findStoredRow(const VaultineTaskBaseNode& node, const std::string& path, bool marked,
+                       StoredRow& row);
     int updatePathLocked(const std::wstring& oldPath, const std::wstring& newPath);
     void countNewItem(const VaultineTaskBaseNode& node);
     void trace(int changed, const char* sql);
@@ -136,4 +140,7 @@ private:
     // Only markExist(true) marks rows: when it marked none (a volume's first scan), a scan
     // has no marked row to look up until the next one.
     bool noneMarked_ = false;
+    // Set with noneMarked_ until a resume reads the break point: the walk of a scan that
+    // was never stopped hands over each item once, so none of them can be stored yet.
+    bool unresumedFirstScan_ = false;
 };

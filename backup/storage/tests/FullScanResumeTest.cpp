@@ -3,8 +3,11 @@
 // the full scan does (folders queued and listed depth-first, their files queued when the
 // listing ends, the writer storing the queue with a copy of the listing set).
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "backup/storage/tests/LocalDbFixture.h"
@@ -158,6 +161,117 @@ TEST_F(FullScanResume, ResumedScanEndsWithTheRowsOfACleanScan) {
         ScanDriver(*db_, 3, -1).scan(treeNow(), true);
         EXPECT_EQ(clean, rows());
     }
+}
+
+// The statements of the process that stepped through tb_LocalInfo row by row.
+std::vector<std::string>& fullScans() {
+    static std::vector<std::string> seen;
+    return seen;
+}
+
+int noteFullScan(unsigned, void*, void* statement, void*) {
+    auto* stmt = static_cast<sqlite3_stmt*>(statement);
+    if (sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0) > 0) {
+        const char* sql = sqlite3_sql(stmt);
+        fullScans().push_back(sql ? sql : "");
+    }
+    return 0;
+}
+
+int traceFullScans(sqlite3* db, char**, const sqlite3_api_routines*) {
+    return sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, noteFullScan, nullptr);
+}
+
+class FirstScan : public LocalDbTest {
+protected:
+    // The index definitions of tb_LocalInfo, as a freshly made file has them.
+    std::vector<std::string> indexes() {
+        CppSQLite3DB raw;
+        raw.open(path().c_str());
+        std::vector<std::string> out;
+        for (CppSQLite3Query q = raw.execQuery(
+                 "SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name='tb_LocalInfo'"
+                 " ORDER BY name");
+             !q.eof(); q.nextRow()) {
+            out.emplace_back(q.getStringField(0));
+        }
+        return out;
+    }
+    void restartEmpty() {
+        db_.reset();
+        std::filesystem::remove(path());
+        open();
+    }
+    // A first scan that stops after the given batch; false when it ran through.
+    bool scanStoppingAfter(int batch) {
+        try {
+            ScanDriver(*db_, 3, batch).scan(treeNow(), false);
+        } catch (const Interrupted&) {
+            return true;
+        }
+        return false;
+    }
+};
+
+// Stopped anywhere, and resumed by the same object or after the process ended, a volume's
+// first scan ends with the rows of one that ran through and with every index of a new file.
+TEST_F(FirstScan, EndsWithTheRowsAndIndexesOfACleanScan) {
+    const std::vector<std::string> fresh = indexes();
+    ASSERT_EQ(6u, fresh.size());
+    ScanDriver(*db_, 3, -1).scan(treeNow(), false);
+    const std::vector<Row> clean = rows();
+    EXPECT_EQ(fresh, indexes());
+
+    for (bool reopen : {false, true}) {
+        for (int stop = 1;; ++stop) {
+            SCOPED_TRACE((reopen ? "reopened, stopped after batch " : "stopped after batch ") +
+                         std::to_string(stop));
+            restartEmpty();
+            if (!scanStoppingAfter(stop)) break;
+            // The load runs without the indexes no reader of a first scan needs.
+            EXPECT_EQ(4u, indexes().size());
+            if (reopen) {
+                db_.reset();  // the process ends
+                open();
+                EXPECT_EQ(fresh, indexes());
+            }
+            ScanDriver(*db_, 3, -1).scan(treeNow(), true);
+            EXPECT_EQ(clean, rows());
+            EXPECT_EQ(fresh, indexes());
+        }
+    }
+}
+
+// What the feeder and the result writer ask while a first scan loads still goes through
+// an index: none of them steps through the whole table.
+TEST_F(FirstScan, ReadersOfARunningLoadKeepTheirIndexes) {
+    db_.reset();
+    sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(traceFullScans));
+    open();
+    ASSERT_TRUE(scanStoppingAfter(3));
+    ASSERT_EQ(4u, indexes().size());
+    fullScans().clear();
+
+    VaultineLocalNode next;
+    ASSERT_EQ(0, db_->getNextNode(next));
+    VaultineLocalNode folder;
+    ASSERT_EQ(0, db_->getNodeById(10, folder));
+    std::map<std::wstring, int64_t> files;
+    ASSERT_EQ(0, db_->getSubFiles(10, files));
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(0, db_->updateSubFilesOp(10, files));
+    EXPECT_EQ(0, db_->undoSubFilesOp(10, files));
+    EXPECT_EQ(0, db_->changeSubFilesOp(10));
+    EXPECT_EQ(-1, db_->getRemoteIdById(10));
+    folder.remote_id = 510;
+    EXPECT_EQ(0, db_->updateExInfo(folder));
+    EXPECT_EQ(0, db_->updateNode(folder));
+    int64_t localId = 0;
+    const int64_t rowId = db_->getRowId(510, L"a1", true, localId);
+    EXPECT_EQ(11, localId);
+    EXPECT_EQ(0, db_->updateUploadInfo({{rowId, 611}}, 1));
+    EXPECT_EQ(0, db_->updateUploadFailed({{rowId, 5}}, 1));
+    EXPECT_EQ(std::vector<std::string>{}, fullScans());
 }
 
 }  // namespace
