@@ -359,7 +359,7 @@ void VaultineFullScanImpl::listLocal(const VaultineTaskBaseNode& folder) {
         for (DWORD offset = 0; fitsInBuffer(bytes, offset);) {
             checkPoint();
             const auto& entry = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes + offset);
-            const std::wstring name = entryName(entry);
+            std::wstring name = entryName(entry);
             if (!isDotName(name) && !refusedAttributes(entry.FileAttributes)) {
                 VaultineTaskBaseNode item;
                 item.local_id = entry.FileId.QuadPart;
@@ -373,10 +373,10 @@ void VaultineFullScanImpl::listLocal(const VaultineTaskBaseNode& folder) {
                     }
                 } else if (!folderFiltered) {
                     item.type = 1;
-                    item.path = name;
+                    item.path = std::move(name);
                     item.mtime = entry.LastWriteTime.QuadPart;
                     item.size = entry.EndOfFile.QuadPart;
-                    files.push_back(item);
+                    files.push_back(std::move(item));
                 }
             }
             if (entry.NextEntryOffset == 0) break;

@@ -22,17 +22,18 @@ void HostVolumeIndex::unlinkChild(uint64_t id, const Link& link) {
 
 void HostVolumeIndex::set(uint64_t id, uint64_t parent, const std::string& name) {
     if (id == rootId_) return;
-    auto found = links_.find(id);
-    if (found != links_.end()) {
-        if (found->second.parent == parent && found->second.name == name) return;
-        unlinkChild(id, found->second);
+    auto found = links_.try_emplace(id, Link{parent, name});
+    if (!found.second) {
+        Link& link = found.first->second;
+        if (link.parent == parent && link.name == name) return;
+        unlinkChild(id, link);
+        link = Link{parent, name};
     }
     // A name now taken by another file: the old one is gone from that place.
-    auto& siblings = children_[parent];
-    auto previous = siblings.find(name);
-    if (previous != siblings.end() && previous->second != id) links_.erase(previous->second);
-    siblings[name] = id;
-    links_[id] = Link{parent, name};
+    auto placed = children_[parent].try_emplace(name, id);
+    if (placed.second || placed.first->second == id) return;
+    links_.erase(placed.first->second);
+    placed.first->second = id;
 }
 
 void HostVolumeIndex::remove(uint64_t id) {

@@ -2,6 +2,7 @@
 #include "platform/ntfs/VolumeObjects.h"
 
 #include <cstring>
+#include <iterator>
 #include <map>
 
 #include "platform/win32/DriveTable.h"
@@ -69,7 +70,8 @@ DWORD DirectoryCursor::load(Volume& volume, uint64_t folderId) {
         parent.name = L"..";
         entries_.push_back(parent);
     }
-    entries_.insert(entries_.end(), children.begin(), children.end());
+    entries_.insert(entries_.end(), std::make_move_iterator(children.begin()),
+                    std::make_move_iterator(children.end()));
     loaded_ = true;
     position_ = 0;
     return ERROR_SUCCESS;
