@@ -1293,17 +1293,21 @@ int VaultineLocalDbImpl::markExist(bool mark) {
                               "op_type", OP_MARKED, "local_parent")
                  : buf.format("UPDATE %s SET %s=%s&%d WHERE (%s&%d)=%d", kLocalInfo, "op_type",
                               "op_type", ~int(OP_MARKED), "op_type", OP_MARKED, OP_MARKED);
+        // One transaction with the index changes, so that they cost one commit.
+        beginLocked();
         const int changed = db_.execDML(sql);
-        noneMarked_ = mark && changed == 0;
-        unresumedFirstScan_ = noneMarked_;
-        totalCnt_ = COUNTER_UNKNOWN;
-        trace(changed, sql);
-        if (noneMarked_) {
+        const bool firstScan = mark && changed == 0;
+        if (firstScan) {
             for (const char* index : kIndexesAfterFirstLoad)
                 db_.execDML(("DROP INDEX IF EXISTS " + std::string(index)).c_str());
         } else if (!mark) {
             for (const char* index : kLocalIndexes) db_.execDML(index);
         }
+        commitLocked();
+        noneMarked_ = firstScan;
+        unresumedFirstScan_ = firstScan;
+        totalCnt_ = COUNTER_UNKNOWN;
+        trace(changed, sql);
         return 0;
     });
 }

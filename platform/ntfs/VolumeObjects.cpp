@@ -2,7 +2,6 @@
 #include "platform/ntfs/VolumeObjects.h"
 
 #include <cstring>
-#include <iterator>
 #include <map>
 
 #include "platform/win32/DriveTable.h"
@@ -61,17 +60,14 @@ DWORD DirectoryCursor::load(Volume& volume, uint64_t folderId) {
     std::vector<EntryInfo> children;
     result = volume.listFolder(folderId, children);
     if (result != ERROR_SUCCESS) return result;
-    entries_.clear();
     if (folder.fileId != folder.parentId) {
         EntryInfo self = folder, parent;
         self.name = L".";
-        entries_.push_back(self);
         if (volume.entryById(folder.parentId, parent) != ERROR_SUCCESS) parent = folder;
         parent.name = L"..";
-        entries_.push_back(parent);
+        children.insert(children.begin(), {std::move(self), std::move(parent)});
     }
-    entries_.insert(entries_.end(), std::make_move_iterator(children.begin()),
-                    std::make_move_iterator(children.end()));
+    entries_ = std::move(children);
     loaded_ = true;
     position_ = 0;
     return ERROR_SUCCESS;

@@ -204,11 +204,16 @@ TEST_F(HostVolumeTest, ListingIsInNameOrderAndLeavesOutNamesWindowsCannotHold) {
     writeFile(root.file("Docs/back\\slash.txt"), "refused");
     writeFile(root.file("Docs/co:lon.txt"), "refused");
     writeFile(root.file("Docs/bad\xff.txt"), "not UTF-8");
+    // Enough names that the host's own order leaves several of them out of place.
+    for (const char* name : {"m", "K", "z", "a2", "B1", "y", "C", "x0", "n", "L"})
+        writeFile(root.file(std::string("Docs/") + name), name);
     std::vector<EntryInfo> children;
     ASSERT_EQ(ERROR_SUCCESS, volume->listFolder(entry(L"Docs").fileId, children));
     std::vector<std::wstring> names;
     for (const EntryInfo& child : children) names.push_back(child.name);
-    EXPECT_EQ((std::vector<std::wstring>{L"A.txt", L"b.txt", L"Report.txt"}), names);
+    EXPECT_EQ((std::vector<std::wstring>{L"A.txt", L"a2", L"b.txt", L"B1", L"C", L"K", L"L", L"m",
+                                         L"n", L"Report.txt", L"x0", L"y", L"z"}),
+              names);
 
     EntryInfo refused;
     for (const wchar_t* path :
