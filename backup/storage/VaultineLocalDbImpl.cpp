@@ -120,6 +120,10 @@ void VaultineLocalDbImpl::createTable(const std::wstring& dbPath) {
         // lost on close; no folder means every operation fails instead.
         if (dbPath.empty()) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Empty database path");
         db_.open(wideToUtf8(dbPath).c_str());
+        // A journal answer or a scan batch changes pages all over the file; with SQLite's
+        // default cache of 2 MB they spill before the commit, each spill syncing the journal
+        // and reading pages back. Only the cache grows: journal and sync settings stay.
+        db_.execDML("PRAGMA cache_size=-16384;");
         for (const char* table :
              {kLocalInfo, kScanningInfo, kPstUploadInfo, kIncInfo, kCheckExistInfo}) {
             createMissingTable(table);
@@ -422,6 +426,12 @@ bool VaultineLocalDbImpl::findStoredRow(const VaultineTaskBaseNode& node, const 
     return true;
 }
 
+CppSQLite3Query VaultineLocalDbImpl::byLocalId(const char* sql, int64_t localId) {
+    CppSQLite3Statement& find = db_.cachedStatement(sql);
+    find.bind(1, localId);
+    return find.execQuery();
+}
+
 void VaultineLocalDbImpl::execByRowId(const char* sql, int64_t rowId) {
     CppSQLite3Statement& change = db_.cachedStatement(sql);
     change.bind(1, rowId);
@@ -568,18 +578,27 @@ int VaultineLocalDbImpl::setAllCheck() {
 int VaultineLocalDbImpl::updateNode(const VaultineTaskBaseNode& node) {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updateNode", int(VAULTINE_DB_FAILED), [&] {
-        CppSQLite3Buffer buf;
-        const char* sql = buf.format(
-            "UPDATE %s SET %s=%lld, %s=%lld, %s=%lld, %s='%s', %s=%d WHERE %s=%lld", kLocalInfo,
-            "local_parent", (long long)node.local_parent, "mtime", (long long)node.mtime, "size",
-            (long long)node.size, "path", quoted(node.path).c_str(), "op_type", node.op_type,
-            "local_id", (long long)node.local_id);
-        const int changed = db_.execDML(sql);
+        CppSQLite3Statement& update = db_.cachedStatement(
+            "UPDATE tb_LocalInfo SET local_parent=?1, mtime=?2, size=?3, path=?4, op_type=?5"
+            " WHERE local_id=?6");
+        update.bind(1, static_cast<int64_t>(node.local_parent));
+        update.bind(2, static_cast<int64_t>(node.mtime));
+        update.bind(3, static_cast<int64_t>(node.size));
+        update.bind(4, wideToUtf8(node.path).c_str());
+        update.bind(5, static_cast<int>(node.op_type));
+        update.bind(6, static_cast<int64_t>(node.local_id));
+        const int changed = update.execDML();
         if (changed > 0) {
             ++incCnt_;
             incSize_ += node.size;
             totalCnt_ = COUNTER_UNKNOWN;
-            trace(changed, sql);
+            CppSQLite3Buffer buf;
+            trace(changed, buf.format("UPDATE %s SET %s=%lld, %s=%lld, %s=%lld, %s='%s', %s=%d "
+                                      "WHERE %s=%lld",
+                                      kLocalInfo, "local_parent", (long long)node.local_parent,
+                                      "mtime", (long long)node.mtime, "size", (long long)node.size,
+                                      "path", quoted(node.path).c_str(), "op_type", node.op_type,
+                                      "local_id", (long long)node.local_id));
         }
         return 0;
     });
@@ -713,11 +732,10 @@ int VaultineLocalDbImpl::getNextNode(VaultineLocalNode& out) {
 int VaultineLocalDbImpl::getNodeById(const int64_t& localId, VaultineLocalNode& out) {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getNodeById", int(VAULTINE_DB_FAILED), [&] {
-        CppSQLite3Buffer buf;
-        CppSQLite3Query q = db_.execQuery(buf.format(
-            "SELECT %s, %s, %s, %s, %s, %s, %s, %s FROM %s WHERE %s=%lld LIMIT 0,1", "error_code",
-            "local_parent", "type", "mtime", "size", "path", "remote_id", "op_type", kLocalInfo,
-            "local_id", (long long)localId));
+        CppSQLite3Query q = byLocalId("SELECT error_code, local_parent, type, mtime, size, path,"
+                                      " remote_id, op_type FROM tb_LocalInfo WHERE local_id=?1"
+                                      " LIMIT 0,1",
+                                      localId);
         if (q.eof()) return int(VAULTINE_DB_NOT_FOUND);
         out.local_id = localId;
         readLookupRow(q, out);
@@ -745,11 +763,9 @@ int VaultineLocalDbImpl::getNodeByPath(const std::wstring& path, VaultineLocalNo
 int VaultineLocalDbImpl::getNodeByNode(const VaultineTaskBaseNode& key, VaultineLocalNode& out) {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getNodeByNode", int(VAULTINE_DB_FAILED), [&] {
-        CppSQLite3Buffer buf;
-        CppSQLite3Query q = db_.execQuery(
-            buf.format("SELECT %s, %s, %s, %s, %s, %s, %s, %s FROM %s WHERE %s=%lld", "error_code",
-                       "local_parent", "type", "mtime", "size", "path", "remote_id", "op_type",
-                       kLocalInfo, "local_id", (long long)key.local_id));
+        CppSQLite3Query q = byLocalId("SELECT error_code, local_parent, type, mtime, size, path,"
+                                      " remote_id, op_type FROM tb_LocalInfo WHERE local_id=?1",
+                                      key.local_id);
         if (q.eof()) return int(VAULTINE_DB_NOT_FOUND);
         // Best match first: same parent and path, then same parent, then any row.
         int bestRank = 0;
@@ -807,10 +823,8 @@ int VaultineLocalDbImpl::getExistNodes(std::map<int64_t, VaultineExistFile>& fil
 std::wstring VaultineLocalDbImpl::getPathById(const int64_t& localId) {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getPathById", std::wstring(), [&] {
-        CppSQLite3Buffer buf;
-        CppSQLite3Query q = db_.execQuery(buf.format("SELECT %s FROM %s WHERE %s=%lld LIMIT 0,1",
-                                                     "path", kLocalInfo, "local_id",
-                                                     (long long)localId));
+        CppSQLite3Query q =
+            byLocalId("SELECT path FROM tb_LocalInfo WHERE local_id=?1 LIMIT 0,1", localId);
         return q.eof() ? std::wstring() : textField(q, 0);
     });
 }
@@ -818,10 +832,8 @@ std::wstring VaultineLocalDbImpl::getPathById(const int64_t& localId) {
 int64_t VaultineLocalDbImpl::getRemoteIdById(const int64_t& localId) {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::getRemoteIdById", int64_t(-1), [&] {
-        CppSQLite3Buffer buf;
-        CppSQLite3Query q = db_.execQuery(buf.format("SELECT %s FROM %s WHERE %s=%lld LIMIT 0,1",
-                                                     "remote_id", kLocalInfo, "local_id",
-                                                     (long long)localId));
+        CppSQLite3Query q =
+            byLocalId("SELECT remote_id FROM tb_LocalInfo WHERE local_id=?1 LIMIT 0,1", localId);
         return q.eof() ? int64_t(-1) : int64_t(q.getInt64Field(0, 0));
     });
 }

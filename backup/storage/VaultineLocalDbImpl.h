@@ -111,6 +111,8 @@ private:
     // Inserts the scanned item (path: its path in UTF-8); remoteId -1 is the column's
     // default.
     void addNodeLocked(VaultineTaskBaseNode& node, const std::string& path, int64_t remoteId = -1);
+    // Runs a cached query whose one parameter is a local id.
+    CppSQLite3Query byLocalId(const char* sql, int64_t localId);
     // Runs a cached statement whose one parameter is a rowid.
     void execByRowId(const char* sql, int64_t rowId);
     bool findStoredRow(const VaultineTaskBaseNode& node, const std::string& path, bool marked,

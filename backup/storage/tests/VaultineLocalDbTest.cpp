@@ -190,6 +190,17 @@ TEST_F(ScannedVolume, ABatchCommitsOrRollsBackAsOne) {
     EXPECT_EQ(2, scalar("SELECT count(*) FROM tb_LocalInfo WHERE local_id IN (40, 41)"));
 }
 
+// Names go in as bound text: quotes and non-ASCII letters are stored as they are.
+TEST_F(ScannedVolume, AnUpdatedNameIsStoredAndReadAsGiven) {
+    ASSERT_EQ(0, db_->updateNode(item(21, 10, 1, L"it's \u00fc.txt", 2000, 6)));
+    EXPECT_EQ(1, scalar("SELECT count(*) FROM tb_LocalInfo WHERE local_id=21 AND "
+                        "path='it''s \xc3\xbc.txt' AND mtime=2000 AND size=6"));
+    EXPECT_EQ(L"it's \u00fc.txt", db_->getPathById(21));
+    VaultineLocalNode out;
+    ASSERT_EQ(0, db_->getNodeByNode(item(21, 10, 1, L"it's \u00fc.txt"), out));
+    EXPECT_EQ(2000, out.mtime);
+}
+
 TEST_F(ScannedVolume, DeleteSubtreeReportsUploadingFiles) {
     ASSERT_EQ(0, db_->updateSubFilesOp(11, {{L"new.txt", 5}}));
     EXPECT_EQ(1, db_->getUploadingCnt());
