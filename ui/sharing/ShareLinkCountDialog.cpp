@@ -114,7 +114,9 @@ void ShareLinkCountDialog::fillLinkRow(ShareLinkNode link, int row) {
                                                link.linkCode);
     link.url = wideToUtf8(address);
     const int language = globalLangText().getLanguage();
-    m_copyTexts[row] = linkCopyText(address, utf8ToWide(link.plainAccessCode), language);
+    // The list copies a link without a code as its bare address.
+    const std::wstring code = utf8ToWide(link.plainAccessCode);
+    m_copyTexts[row] = code.empty() ? address : linkCopyText(address, code, language);
     m_linkCodes[row] = link.linkCode;
     DuiLib::CControlUI* layout = find(rowName(L"CreateLinkDialog_Layout", row).c_str());
     DuiLib::CControlUI* status = find(rowName(L"CreateLinkDialog_TextStatus", row).c_str());

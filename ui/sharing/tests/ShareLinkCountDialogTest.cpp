@@ -84,6 +84,8 @@ TEST_F(ShareLinkCountDialogTest, ThreeLinksShowInRoleOrderWithTheirTexts) {
         ASSERT_TRUE(driver_.Click(hwnd, L"CreateLinkDialog_BtnCopy2"));
         EXPECT_EQ(L"Link: " + base + utf8ToWide(viewer.linkCode) + L"     Extraction Code: code42xy",
                   win32::clipboardText());
+        ASSERT_TRUE(driver_.Click(hwnd, L"CreateLinkDialog_BtnCopy1"));
+        EXPECT_EQ(base + utf8ToWide(preview.linkCode), win32::clipboardText());
         // Deleting the middle link leaves a gap and offers a new one.
         answerNotice();
         ASSERT_TRUE(driver_.Click(hwnd, L"CreateLinkDialog_BtnDelete2"));
