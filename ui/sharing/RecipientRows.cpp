@@ -43,8 +43,10 @@ UIShareUserInfo shownGroupOf(const GroupNode& group) {
 
 bool addGroupRow(DuiLib::CListUI* list, const RecipientRowSkin& skin, DuiLib::IDialogBuilderCallback* factory,
                  DuiLib::CPaintManagerUI* manager, const GroupNode& group) {
-    ShareFrameListContainerElement* row = addRow(list, skin, factory, manager, recipientMarkup(group.name, group.name),
-                                                 departmentShown(group.description));
+    // A group's description is shown whole: only a user's department path loses its top levels.
+    const std::wstring description = group.description.empty() ? L"-" : utf8ToWide(group.description);
+    ShareFrameListContainerElement* row =
+        addRow(list, skin, factory, manager, recipientMarkup(group.name, group.name), description);
     if (row == nullptr) return false;
     row->shownUser() = shownGroupOf(group);
     return true;

@@ -108,6 +108,28 @@ TEST_F(SendShareLinkDialogTest, OneKeywordWithOneResultIsChosenAndTheUserHimself
     });
 }
 
+TEST_F(SendShareLinkDialogTest, AKeywordWithSeveralResultsListsGroupsWithTheirWholeDescription) {
+    tomrel::cloud::GroupRow bobcats;
+    ASSERT_EQ(0, tomrel::cloud::GroupTable(store_).create("bobcats", "Ops,Night,Shift", "private", account().id,
+                                                          bobcats));
+    Dialog dialog(ctx(), link_, folderNode());
+    run(dialog, [&](HWND hwnd) {
+        enter(hwnd, L"bob");
+        auto* results = dynamic_cast<DuiLib::CListUI*>(find(hwnd, L"SendShareLink_listUserView"));
+        ASSERT_NE(nullptr, results);
+        ASSERT_EQ(2, results->GetCount());
+        EXPECT_TRUE(results->IsVisible());
+        auto department = [&](int row) {
+            auto* item = dynamic_cast<DuiLib::CContainerUI*>(results->GetItemAt(row));
+            DuiLib::CControlUI* label = item != nullptr ? item->FindSubControl(L"sendShareLink_listItem_dept") : nullptr;
+            return label != nullptr ? std::wstring(label->GetText()) : std::wstring(L"(no row)");
+        };
+        EXPECT_EQ(L"Ops,Night,Shift", department(0)) << "the group row comes first";
+        EXPECT_EQ(L"East", department(1)) << "bob's department path without its two top levels";
+        EXPECT_TRUE(dialog.recipients().empty());
+    });
+}
+
 TEST_F(SendShareLinkDialogTest, SendsToEachUserAndEachGroupMemberAndRemembersTheMessage) {
     group("Crew", {bob_.id, carol_.id});
     Dialog dialog(ctx(), link_, folderNode());
