@@ -382,9 +382,7 @@ void ShareLinkContextDialog::refreshAccessCode() { m_code->setSearchText(generat
 void ShareLinkContextDialog::OnClick(DuiLib::TNotifyUI& msg) {
     const std::wstring name = msg.pSender->GetName().GetData();
     if (name == L"closebtn" || name == L"ShareLinkDialog_cancel") {
-        m_result = name == L"closebtn" ? kClosed : kCancelled;
-        if (!m_keepLink) discardLink();
-        Close(m_result);
+        closeWith(name == L"closebtn" ? kClosed : kCancelled);
     } else if (name == L"ShareLinkDialog_finish") {
         if (saveLink(true) == 0) {
             m_result = kSaved;
@@ -404,6 +402,22 @@ void ShareLinkContextDialog::OnClick(DuiLib::TNotifyUI& msg) {
     } else if (name == L"ShareLinkDialog_BtnRefresh") {
         refreshAccessCode();
     }
+}
+
+// A link the dialog made for nothing goes again however the dialog is closed.
+void ShareLinkContextDialog::closeWith(int result) {
+    m_result = result;
+    if (!m_keepLink) discardLink();
+    Close(m_result);
+}
+
+LRESULT ShareLinkContextDialog::OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+    if ((wParam & 0xFFF0) == SC_CLOSE) {
+        handled = TRUE;
+        closeWith(kClosed);
+        return 0;
+    }
+    return ShareDialog::OnSysCommand(msg, wParam, lParam, handled);
 }
 
 void ShareLinkContextDialog::Notify(DuiLib::TNotifyUI& msg) {

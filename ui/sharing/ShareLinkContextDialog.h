@@ -44,8 +44,10 @@ protected:
     void InitWindow() override;
     void OnClick(DuiLib::TNotifyUI& msg) override;
     void Notify(DuiLib::TNotifyUI& msg) override;
+    LRESULT OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
 
 private:
+    void closeWith(int result);
     bool findControls();
     void loadLink();
     void showValidity(const ShareLinkNode& link);

@@ -71,6 +71,14 @@ TEST_F(ShareLinkContextDialogTest, ANewLinkGoesAgainWhenClosedUnlessItWasCopied)
         EXPECT_NE(0, share()->getLinkInfo(folderId_, code, gone));
     }
     {
+        // The system close (Alt+F4, the task bar) is a close like the close button.
+        Dialog dialog(ctx(), folderNode(), parent_);
+        EXPECT_EQ(Dialog::kClosed, run(dialog, [&](HWND hwnd) { ::SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); }));
+        ShareLinkNode gone;
+        EXPECT_FALSE(dialog.link().linkCode.empty());
+        EXPECT_NE(0, share()->getLinkInfo(folderId_, dialog.link().linkCode, gone));
+    }
+    {
         Dialog dialog(ctx(), folderNode(), parent_);
         std::wstring address;
         EXPECT_EQ(Dialog::kCancelled, run(dialog, [&](HWND hwnd) {
