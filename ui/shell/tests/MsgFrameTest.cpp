@@ -9,6 +9,7 @@
 
 #include "foundation/LangText.h"
 #include "foundation/UserConfig.h"
+#include "platform/duilib/UIMenu.h"
 #include "platform/duilib/UITabLayout.h"
 #include "platform/duilib/UITestDriver.h"
 #include "platform/stashwell/ProxyMgr.h"
@@ -309,6 +310,40 @@ TEST_F(MsgFrameTest, ViewOpensWhatEachKindNames) {
     ASSERT_EQ(1u, launcher.requests().size());
     EXPECT_EQ(std::vector<std::wstring>{L"http://127.0.0.1:8080/announcement/enter/31"},
               launcher.requests()[0].arguments);
+}
+
+// The row's "more" button opens its menu at the click; the chosen item comes back from the
+// button as "menuitemclick" and runs what the item names.
+TEST_F(MsgFrameTest, TheMoreButtonOpensTheMenuWhoseChoiceComesBack) {
+    proxy_.messages = {message(1, 1)};
+    frame_->init();
+    DuiLib::CControlUI* more = row(0)->FindSubControl(L"msgFrame_more");
+    ASSERT_NE(more, nullptr);
+    window_->ClearNotifications();
+    DuiLib::TNotifyUI click;
+    click.pSender = more;
+    click.ptMouse = POINT{600, 30};
+    frame_->executeFunc(L"more_click", click);
+    DuiLib::CMenuWnd* menu = DuiLib::CMenuWnd::GetActive();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(more, menu->GetOwner());
+    EXPECT_FALSE(more->IsContextMenuUsed());
+    const wchar_t* const texts[] = {L"Download", L"Save to my files", L"View"};
+    for (int id = 0; id < 3; ++id) {
+        ASSERT_NE(menu->FindItemById(id), nullptr) << id;
+        EXPECT_EQ(texts[id], std::wstring(menu->FindItemById(id)->GetText().GetData())) << id;
+    }
+    testing::keepPicture(menu->GetHWND(), "msgframe-more-menu");
+    menu->ChooseItem(menu->FindItemById(2));
+    driver_.Pump();
+    const auto chosen = std::find_if(window_->Notifications().begin(), window_->Notifications().end(),
+                                     [](const DuiLib::TNotifyUI& n) { return n.sType == DUI_MSGTYPE_MENUITEMCLICK; });
+    ASSERT_NE(chosen, window_->Notifications().end());
+    ASSERT_EQ(more, chosen->pSender);
+    DuiLib::TNotifyUI item = *chosen;
+    frame_->executeFunc(L"more_menuitemclick", item);
+    ASSERT_EQ(1u, ctx_.notices.commands.size());
+    EXPECT_EQ(224, ctx_.notices.commands[0].code);
 }
 
 TEST_F(MsgFrameTest, ATeamSpaceTheUserLeftShowsTheFailureBoxAndSendsNothing) {
