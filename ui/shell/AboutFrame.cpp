@@ -32,8 +32,7 @@ CAboutFrame* CAboutFrame::open(UserContext* context, const std::wstring& version
     }
     auto* frame = new CAboutFrame(context);
     frame->setVersion(version);
-    std::wstring title = globalLangText().getWindowName(L"windowname_about_key");
-    if (!frame->Create(owner, title.c_str(), WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, 0)) {
+    if (!frame->Create(owner, kWindowName, WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, 0)) {
         return nullptr;  // a creation that failed has deleted the frame
     }
     frame->CenterWindow();

@@ -15,6 +15,7 @@ class CAboutFrame : public DuiLib::WindowImplBase {
 public:
     static constexpr const wchar_t* kClassName = L"DUI_ABOUT_CLS_NAME";
     static constexpr const wchar_t* kSkinFile = L"about.xml";
+    static constexpr const wchar_t* kWindowName = L"DUI_ABOUT";
     static constexpr const wchar_t* kDefaultVersion = L"0.0.0.1";
 
     explicit CAboutFrame(UserContext* context);

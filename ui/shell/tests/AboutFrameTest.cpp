@@ -27,6 +27,9 @@ TEST_F(AboutFrameTest, ShowsVersionCopyrightAndTheServicesStatement) {
     CAboutFrame* about = CAboutFrame::open(&ctx_, L"2.4.1");
     ASSERT_NE(nullptr, about);
     HWND hwnd = about->GetHWND();
+    wchar_t name[32] = {0};
+    GetWindowTextW(hwnd, name, 32);
+    EXPECT_EQ(std::wstring(CAboutFrame::kWindowName), name);
     EXPECT_EQ(L"2.4.1", textOf(hwnd, L"label_ver_num"));
     EXPECT_EQ(globalLangText().getFrameText(L"label_copy_rigth_text"), textOf(hwnd, L"label_powered_by"));
     EXPECT_FALSE(textOf(hwnd, L"label_powered_by").empty());
