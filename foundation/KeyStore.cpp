@@ -24,8 +24,8 @@ int hexDigit(char c) {
     return -1;
 }
 
+// Whole pairs only: a trailing odd character is left out.
 bool parseHex(const std::string& hex, std::vector<unsigned char>& bytes) {
-    if (hex.size() % 2 != 0) return false;
     bytes.resize(hex.size() / 2);
     for (size_t i = 0; i < bytes.size(); ++i) {
         int high = hexDigit(hex[2 * i]);

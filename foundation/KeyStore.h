@@ -18,8 +18,9 @@ public:
 
     // Starts the library with the key files; true when it runs.
     bool initialize();
-    // Plain text of a stored text, up to its first zero byte; empty on any failure. An odd
-    // length or a character that is not a hexadecimal digit makes the whole text invalid.
+    // Plain text of a stored text, up to its first zero byte; empty on any failure. A
+    // trailing odd character is ignored; any other character that is not a hexadecimal
+    // digit makes the whole text invalid.
     std::string decryptHex(const std::string& hex);
     // The stored form of a plain text; empty for an empty text or on any failure.
     std::string encryptHex(const std::string& plain);
