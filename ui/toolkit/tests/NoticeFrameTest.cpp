@@ -260,6 +260,16 @@ TEST_F(NoticeFrameTest, ChangePasswordButtonShowsAndOpensNothingWithoutAContext)
     // The 80-pixel block is the base of the fitting: (80 - 50) / 2.
     auto* text = dynamic_cast<DuiLib::CLabelUI*>(control(box, L"text_noticemsg"));
     EXPECT_EQ(text->GetTextPadding().top, 15);
+    // Beside OK alone, both buttons stand whole inside the box.
+    EXPECT_TRUE(CUITestDriver::PaintPicture(box.GetHWND(), "notice-change-password"));
+    RECT client{};
+    ::GetClientRect(box.GetHWND(), &client);
+    const RECT ok = control(box, L"btn_ok")->GetPos();
+    const RECT password = control(box, L"btn_changepwd")->GetPos();
+    EXPECT_GE(password.left, client.left);
+    EXPECT_LE(password.right, ok.left);
+    EXPECT_LE(ok.right, client.right);
+    EXPECT_GT(ok.right - ok.left, 0);
     EXPECT_TRUE(driver_.Click(box.GetHWND(), L"btn_changepwd"));
     driver_.Pump();
     EXPECT_TRUE(IsWindow(box.GetHWND()));
