@@ -231,6 +231,12 @@ TEST_F(CommonFileDialogTest, FileRowsAreHiddenUnderFoldersOnlyAndShownWithoutAnE
                   node(L"Docs")->GetTreeNodeHoriznotal()->GetPadding().left,
               fileExpand->GetFixedWidth());
     EXPECT_TRUE(node(L"Docs")->FindSubControl(L"CommonFileDialogTreeViewItem_expand")->IsVisible());
+    // So the icons of files and folders stand in one column.
+    EXPECT_TRUE(DuiLib::CUITestDriver::PaintPicture(hwnd(), "picker-files-and-folders"));
+    auto iconLeft = [&](const wchar_t* row) {
+        return node(row)->FindSubControl(L"CommonFileDialogTreeViewItem_icon")->GetPos().left;
+    };
+    EXPECT_EQ(iconLeft(L"notes.txt"), iconLeft(L"Docs"));
     ::DestroyWindow(hwnd());
     driver_.Pump();
 }
