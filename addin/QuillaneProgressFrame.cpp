@@ -10,6 +10,7 @@
 #include "platform/duilib/UIProgress.h"
 #include "platform/win32/Timers.h"
 #include "ui/toolkit/DialogBuilderCallbackImpl.h"
+#include "ui/toolkit/ShadeListContainerElement.h"
 
 namespace Orvane {
 
@@ -75,8 +76,9 @@ DuiLib::CDuiString QuillaneProgressFrame::GetSkinFile() {
 }
 
 DuiLib::CControlUI* QuillaneProgressFrame::CreateControl(LPCTSTR className) {
-    if (std::wstring(className) == L"QuillaneProgressFrameListContainerElement")
-        return new QuillaneProgressFrameListContainerElement;
+    const std::wstring name = className;
+    if (name == L"QuillaneProgressFrameListContainerElement") return new QuillaneProgressFrameListContainerElement;
+    if (name == L"ShadeListContainerElement") return new CShadeListContainerElement;
     return DialogBuilderCallbackImpl::getInstance()->CreateControl(className);
 }
 

@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "addin/AddinLanguage.h"
 #include "addin/MyFileCommonFileDialogThriftNotify.h"
 #include "addin/QuillaneProgressFrame.h"
 #include "addin/QuillaneUploadPath.h"
 #include "addin/tests/StubService.h"
+#include "foundation/StrUtil.h"
 #include "platform/duilib/UITestDriver.h"
 #include "testing/TestEnvironment.h"
 
@@ -184,6 +186,27 @@ protected:
         return frame.run();
     }
 };
+
+// The window's builder makes both list elements its skins may name: the progress row and
+// the shaded row of the toolkit.
+TEST_F(ProgressWindowTest, ItsBuilderMakesBothListElements) {
+    struct Builder : QuillaneProgressFrame {
+        Builder() : QuillaneProgressFrame(L"", L"", 0, L"", 0) {}
+        using QuillaneProgressFrame::CreateControl;
+    } frame;
+    const struct {
+        const wchar_t* className;
+        const wchar_t* face;
+    } rows[] = {
+        {L"QuillaneProgressFrameListContainerElement", L"ListContainerElement"},
+        {L"ShadeListContainerElement", L"ShadeListContainerElement"},
+    };
+    for (const auto& row : rows) {
+        std::unique_ptr<DuiLib::CControlUI> control(frame.CreateControl(row.className));
+        ASSERT_TRUE(control) << wideToUtf8(row.className);
+        EXPECT_NE(nullptr, control->GetInterface(row.face)) << wideToUtf8(row.className);
+    }
+}
 
 TEST_F(ProgressWindowTest, AFolderKnownByItsPathIsMadeLevelByLevelAndRemembered) {
     handler_->folderIds = {{"Office", 11}, {"PC", 12}};
