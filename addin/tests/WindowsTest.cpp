@@ -14,6 +14,9 @@
 #include "addin/tests/StubService.h"
 #include "foundation/StrUtil.h"
 #include "platform/duilib/UITestDriver.h"
+#include "platform/duilib/UITreeView.h"
+#include "ui/toolkit/CommonFileDialogImpl.h"
+#include "ui/toolkit/CommonFileDialogTreeNode.h"
 #include "testing/TestEnvironment.h"
 
 namespace {
@@ -108,6 +111,53 @@ TEST_F(WindowsTest, ClosingLeavesTheRequestAndACancelledPickerReturnsToTheWindow
     EXPECT_EQ(-1, request_->parentId);
     EXPECT_EQ(L"", request_->parentPath);
     EXPECT_EQ(-1, request_->mode);
+    EXPECT_EQ(0, driver_.PendingAnswers());
+}
+
+// A folder chosen in the picker is what the upload gets: its path, its id and its kind.
+TEST_F(WindowsTest, AFolderChosenInThePickerGoesIntoTheRequest) {
+    OrvaneThriftService::File_Node office, disk;
+    office.id = 11, office.name = "Office", office.type = 0, office.extraType = 0;
+    disk.id = 14, disk.name = "Disk D", disk.type = 0, disk.extraType = 2;
+    handler_->listing = {office, disk};
+    serve();
+    const struct {
+        const wchar_t* folder;
+        int64_t id;
+        int32_t mode;
+    } rows[] = {{L"Office", 11, 0}, {L"Disk D", 14, 2}};
+    for (const auto& row : rows) {
+        request_ = std::make_shared<Orvane::OfficeUploadInfo>();
+        EXPECT_EQ(QuillaneUploadPath::kUpload, runFolderWindow([&](HWND window) {
+                      driver_.AnswerNextModal(QuillaneUploadPath::kPickerClassName, [&](DuiLib::CWindowWnd& shown) {
+                          auto& picker = static_cast<Orvane::CommonFileDialog::Impl&>(shown);
+                          DuiLib::CTreeViewUI* tree = picker.tree();
+                          auto nodeAt = [tree](int i) {
+                              return static_cast<Orvane::CommonFileDialogTreeNode*>(
+                                  tree->GetItemAt(i)->GetInterface(L"CommonFileDialogTreeNode"));
+                          };
+                          // The root "My files" opens by its expand button.
+                          driver_.Click(nodeAt(0)->FindSubControl(Orvane::CommonFileDialogTreeNode::kExpandControl));
+                          int index = -1;
+                          for (int i = 0; i < tree->GetCount(); ++i) {
+                              if (nodeAt(i)->row()->name == row.folder) index = i;
+                          }
+                          if (index == -1) {
+                              ADD_FAILURE() << "no row " << wideToUtf8(row.folder) << " among " << tree->GetCount();
+                              CUITestDriver::ClickNamed(picker.GetHWND(), L"CommonFileDialog_button_cancel");
+                              return;
+                          }
+                          tree->SelectItem(index);
+                          if (row.mode == 0) picture(picker.GetHWND(), "upload-folder-picker");
+                          CUITestDriver::ClickNamed(picker.GetHWND(), L"CommonFileDialog_button_ok");
+                      });
+                      CUITestDriver::ClickNamed(window, L"OfficeShowUploadPath_button_updatePath");
+                      if (::IsWindowVisible(window)) CUITestDriver::ClickNamed(window, L"OfficeShowUploadPath_button_close");
+                  }));
+        EXPECT_EQ(std::wstring(L"\\") + row.folder, request_->parentPath);
+        EXPECT_EQ(row.id, request_->parentId);
+        EXPECT_EQ(row.mode, request_->mode);
+    }
     EXPECT_EQ(0, driver_.PendingAnswers());
 }
 
