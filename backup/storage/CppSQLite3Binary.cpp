@@ -58,8 +58,11 @@ int encodeBinary(const unsigned char* data, int length, unsigned char* out) {
     return j;
 }
 
-// -1 for a broken pair.
+// -1 for a broken pair, or for an empty text (no offset byte: even no data encodes as "x").
 int decodeBinary(const unsigned char* in, unsigned char* out) {
+    if (*in == 0) {
+        return -1;
+    }
     const int offset = *in++;
     int length = 0;
     for (unsigned char c; (c = *in++) != 0;) {

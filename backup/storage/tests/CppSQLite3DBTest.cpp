@@ -287,10 +287,21 @@ TEST(SqliteBinary, EncodingRoundTripsAndAvoidsZeroAndQuote) {
         ASSERT_EQ(static_cast<int>(input.size()), decoder.getBinaryLength());
         EXPECT_EQ(0, std::memcmp(input.data(), decoder.getBinary(), input.size()));
     }
-    CppSQLite3Binary broken;
-    const unsigned char badPair[] = {5, 'a', 1, 9, 0};
-    broken.setEncoded(badPair);
-    EXPECT_THROW(broken.getBinary(), CppSQLite3Exception);
+    // A pair code other than 1, 2 or 3, a pair cut off by the end, and a text without even
+    // the offset byte.
+    const std::string brokenTexts[] = {std::string("\x05" "a\x01\x09"), std::string("\x05" "a\x01"),
+                                       std::string()};
+    for (const std::string& text : brokenTexts) {
+        CppSQLite3Binary broken;
+        broken.setEncoded(reinterpret_cast<const unsigned char*>(text.c_str()));
+        try {
+            broken.getBinary();
+            ADD_FAILURE() << "decoded a broken text of " << text.size() << " bytes";
+        } catch (const CppSQLite3Exception& e) {
+            EXPECT_EQ(CPPSQLITE_ERROR, e.errorCode());
+            EXPECT_NE(nullptr, std::strstr(e.errorMessage(), "Cannot decode binary"));
+        }
+    }
 }
 
 }  // namespace
