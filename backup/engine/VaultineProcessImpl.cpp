@@ -52,39 +52,24 @@ VaultineProcessImpl::VaultineProcessImpl(UserContext* ctx, VaultineNodeExecutor 
 VaultineProcessImpl::~VaultineProcessImpl() {
     try {
         stop(false);
-        std::lock_guard<std::mutex> guard(control_);
-        if (feederThread_.joinable()) feederThread_.join();
+        feederThread_.joinEnded();
     } catch (...) {
     }
 }
 
 int VaultineProcessImpl::stop(bool noWait) {
     TraceObject trace(kModule, "stop");
-    std::lock_guard<std::mutex> guard(control_);
-    if (running_ && !stopped_) {
-        feederThread_.interrupt();
-        if (!noWait) feederThread_.join();
-        stopped_ = true;
-    }
+    feederThread_.stop(noWait);
     return 0;
 }
 
 int VaultineProcessImpl::start(bool restart) {
     TraceObject trace(kModule, "start");
-    std::lock_guard<std::mutex> guard(control_);
-    if (stopped_) {
-        if (feederThread_.joinable()) feederThread_.join();
-        running_ = false;
-        stopped_ = false;
-    }
-    if (running_) return 0;
-    if (feederThread_.joinable()) feederThread_.join();  // a thread that ended by itself
-    running_ = true;
-    feederThread_ = boost::thread(&VaultineProcessImpl::processDiff, this, restart);
+    feederThread_.start([this, restart] { processDiff(restart); });
     return 0;
 }
 
-bool VaultineProcessImpl::isRunning() { return running_; }
+bool VaultineProcessImpl::isRunning() { return feederThread_.isRunning(); }
 
 void VaultineProcessImpl::processDiff(bool restart) {
     TraceObject trace(kModule, restart ? "processDiff 1" : "processDiff 0");
@@ -110,7 +95,6 @@ void VaultineProcessImpl::processDiff(bool restart) {
         CLogAssist::WriteLog("VaultineProcessImpl::processDiff", __LINE__, kModule, LOG_ERROR, -1,
                              "vaultine process diff thread failed: %s", e.what());
     }
-    running_ = false;
 }
 
 bool VaultineProcessImpl::waitForSelection() {

@@ -8,6 +8,7 @@
 
 #include "backup/engine/VaultineLocalFile.h"
 #include "backup/engine/VaultineProcess.h"
+#include "backup/engine/VaultineWorkerThread.h"
 
 class AsyncTaskMgr;
 class VaultineTaskDb;
@@ -50,9 +51,6 @@ private:
     VaultineTaskDb* taskDb_;
     VaultineTaskStateReader taskState_;
     VaultineFeederWait wait_;
-    std::mutex control_;  // start and stop come from several threads
-    boost::thread feederThread_;
-    std::atomic<bool> running_{false};
-    std::atomic<bool> stopped_{false};
     std::atomic<bool> firstRun_{true};
+    VaultineWorkerThread feederThread_;  // last: it ends before the members its thread uses
 };

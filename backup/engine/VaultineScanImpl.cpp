@@ -32,46 +32,31 @@ VaultineScanImpl::VaultineScanImpl(UserContext* ctx, VaultineRemoteFolderMaker f
 VaultineScanImpl::~VaultineScanImpl() {
     try {
         stop(false);
-        if (scanThread_.joinable()) scanThread_.join();
+        scanThread_.joinEnded();
     } catch (...) {
     }
 }
 
 int VaultineScanImpl::start() {
     TraceObject trace(kModule, "start");
-    if (stopped_) {
-        if (scanThread_.joinable()) scanThread_.join();
-        running_ = false;
-        stopped_ = false;
-    }
+    scanThread_.joinEnded();
     VaultineTaskDbNode row;
     const int r = taskDb_->getNode(row);
     if (r != 0) return r;
     if (row.remote_id == -1) return -1;
-    if (!running_) {
-        if (scanThread_.joinable()) scanThread_.join();  // a thread that ended by itself
-        running_ = true;
-        scanThread_ =
-            boost::thread(&VaultineScanImpl::startAsync, this, row.remote_id, row.is_filter_change);
-    }
+    const int64_t remoteRootId = row.remote_id;
+    const bool filterChanged = row.is_filter_change;
+    scanThread_.start([this, remoteRootId, filterChanged] { startAsync(remoteRootId, filterChanged); });
     return 0;
 }
 
 int VaultineScanImpl::stop(bool noWait) {
     TraceObject trace(kModule, "stop");
-    if (running_ && !stopped_) {
-        scanThread_.interrupt();
-        if (noWait) {
-            stopped_ = true;
-        } else {
-            scanThread_.join();
-            stopped_ = false;
-        }
-    }
+    scanThread_.stop(noWait);
     return 0;
 }
 
-bool VaultineScanImpl::isRunning() { return running_; }
+bool VaultineScanImpl::isRunning() { return scanThread_.isRunning(); }
 
 void VaultineScanImpl::reloadFilter() {
     std::unique_ptr<VaultineFilterMgr> filter(createFilter(userContext_, pathBuilder_));
@@ -87,7 +72,6 @@ void VaultineScanImpl::startAsync(int64_t remoteRootId, bool filterChanged) {
         CLogAssist::WriteLog("VaultineScanImpl::startAsync", __LINE__, kModule, LOG_EVENT, -100,
                              "vaultine scan async thread interrupted.");
     }
-    running_ = false;
 }
 
 void VaultineScanImpl::applySelectionChange() {

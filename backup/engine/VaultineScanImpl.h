@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backup/engine/VaultineScan.h"
+#include "backup/engine/VaultineWorkerThread.h"
 
 class VaultineLocalDb;
 class VaultineTaskDb;
@@ -45,7 +46,5 @@ private:
     VaultinePathBuilder pathBuilder_;
     std::unique_ptr<VaultineFilterMgr> filter_;  // the scan thread's
     VaultineRemoteFolderMaker folderMaker_;
-    boost::thread scanThread_;
-    std::atomic<bool> running_{false};
-    std::atomic<bool> stopped_{false};
+    VaultineWorkerThread scanThread_;
 };

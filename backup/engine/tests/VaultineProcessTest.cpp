@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <boost/thread/thread.hpp>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "backup/engine/VaultineProcess.h"
+#include "backup/engine/VaultineWorkerThread.h"
 #include "backup/engine/tests/CallLog.h"
 #include "backup/engine/tests/ScanFixture.h"
 
@@ -301,6 +304,41 @@ TEST_F(VaultineProcessTest, StopFromAnotherThreadInterruptsAndStartBeginsAgain) 
     waitForEnd();
     EXPECT_EQ(0, stored(kVolume, 11).op_type);
     EXPECT_EQ((std::vector<int64_t>{11, 11, 11}), executed());
+}
+
+// A stopped feeder can be stuck in a folder announcement, which waits for the interface
+// thread. While the main loop joins it, that thread stopping the feeder again must not wait.
+TEST_F(VaultineProcessTest, AStopWhileTheMainLoopJoinsAStoppedFeederDoesNotWaitForIt) {
+    addPending(kVolume, 11, L"m1");
+    std::atomic<bool> inExecutor{false};
+    std::atomic<bool> announced{false};
+    onExecute_ = [&](const VaultineLocalNode&) {
+        if (inExecutor.exchange(true)) return;
+        while (!announced) std::this_thread::yield();  // deaf to interruption, as a send is
+    };
+    makeFeeder();
+    feeder_->start(false);
+    while (!inExecutor) std::this_thread::yield();
+    feeder_->stop(true);
+
+    std::atomic<bool> joining{false};
+    VaultineWorkerThread::steps().set([&](const std::string& step) {
+        if (step == "join ended") joining = true;
+    });
+    std::thread mainLoop([&] { feeder_->start(false); });
+    while (!joining) std::this_thread::yield();
+    auto interfaceStop = std::async(std::launch::async, [&] { feeder_->stop(true); });
+    const bool returned =
+        interfaceStop.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    announced = true;  // ends the wait either way
+    mainLoop.join();
+    interfaceStop.get();
+    VaultineWorkerThread::steps().set(nullptr);
+    EXPECT_TRUE(returned);
+
+    state_ = VAULTINE_TASK_FINISHED;
+    waitForEnd();
+    EXPECT_EQ(0, stored(kVolume, 11).op_type);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <boost/chrono.hpp>
 #include <boost/thread/thread.hpp>
+#include <thread>
 
 #include "backup/engine/VaultineScan.h"
 #include "backup/engine/tests/ScanFixture.h"
@@ -116,6 +118,23 @@ TEST_F(ScanControllerTest, ReloadsFromAnotherThreadDuringScansLeaveTheScansTheir
     std::set<std::wstring> include, exclude;
     ASSERT_EQ(0, taskDb()->getPathInfo(include, exclude));
     EXPECT_EQ((std::set<std::wstring>{L"M:", L"N:"}), include);
+    EXPECT_TRUE(row("a.txt"));
+}
+
+// The main loop starts scans while callers' threads stop them (a changed selection); a
+// ThreadSanitizer build sees any unguarded sharing of the scan thread between the two.
+TEST_F(ScanControllerTest, StartsAndStopsFromTwoThreadsLeaveOneScanThatFinishes) {
+    std::atomic<bool> starting{true};
+    std::thread caller([&] {
+        while (starting) scan_->stop(true);
+    });
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(0, scan_->start());
+    starting = false;
+    caller.join();
+    ASSERT_EQ(0, scan_->start());  // takes up whatever the stops cut short
+    waitIdle();
+    EXPECT_EQ(VAULTINE_VOLUME_SCANNED, statusOf(L"M:"));
+    EXPECT_EQ(VAULTINE_VOLUME_SCANNED, statusOf(L"N:"));
     EXPECT_TRUE(row("a.txt"));
 }
 
