@@ -46,7 +46,8 @@ int VaultineScanImpl::start() {
     if (row.remote_id == -1) return -1;
     const int64_t remoteRootId = row.remote_id;
     const bool filterChanged = row.is_filter_change;
-    scanThread_.start([this, remoteRootId, filterChanged] { startAsync(remoteRootId, filterChanged); });
+    scanThread_.start(
+        [this, remoteRootId, filterChanged] { startAsync(remoteRootId, filterChanged); });
     return 0;
 }
 

@@ -41,13 +41,18 @@ bool VaultineWorkerThread::start(std::function<void()> body) {
     std::lock_guard<std::mutex> lock(lock_);
     if (running_ || stopped_) return false;
     running_ = true;
-    thread_ = boost::thread([this, body] {
-        try {
-            body();
-        } catch (const boost::thread_interrupted&) {
-        }
-        running_ = false;
-    });
+    try {
+        thread_ = boost::thread([this, body] {
+            try {
+                body();
+            } catch (const boost::thread_interrupted&) {
+            }
+            running_ = false;
+        });
+    } catch (...) {
+        running_ = false;  // no thread: the next start tries again
+        throw;
+    }
     return true;
 }
 

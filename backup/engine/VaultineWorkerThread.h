@@ -1,7 +1,8 @@
 #pragma once
-// The one thread of the scan controller or of the upload feeder. The main loop starts it;
-// callers on other threads stop it meanwhile. A thread stopped without waiting winds down
-// by itself and is joined by the next start.
+// The one thread of the scan controller or of the upload feeder. One thread at a time
+// starts it (the main loop, or the owner's destructor once that loop has ended); callers on
+// other threads stop it meanwhile. A thread stopped without waiting winds down by itself and
+// is joined by the next start.
 #include <atomic>
 #include <boost/thread/thread.hpp>
 #include <functional>
