@@ -1,8 +1,14 @@
 #include "platform/duilib/UIRichEdit.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace DuiLib {
+
+namespace {
+constexpr DWORD kSelectionColor = 0xFFCCE4F7;
+constexpr DWORD kCaretColor = 0xFF000000;
+}  // namespace
 
 CRichEditUI::CRichEditUI() = default;
 
@@ -109,6 +115,9 @@ void CRichEditUI::DoEvent(TEventUI& event) {
     // Focus changes take the control's own handling further down.
     switch (event.Type) {
     case UIEVENT_BUTTONDOWN:
+        // The manager focuses the edit before this: the click places the caret.
+        if (IsFocused()) SetSel(CharFromPos(event.ptMouse), CharFromPos(event.ptMouse));
+        return;
     case UIEVENT_BUTTONUP:
     case UIEVENT_DBLCLICK:
     case UIEVENT_MOUSEMOVE:
@@ -149,6 +158,11 @@ void CRichEditUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
         if (ParseColor(value, color)) SetTextColor(color);
     } else if (n == L"textpadding") {
         if (ParseRect(value, rc)) SetTextPadding(rc);
+    } else if (n == L"align") {
+        const std::wstring v = value == nullptr ? L"" : value;
+        SetTextAlign(v.find(L"center") != std::wstring::npos  ? DT_CENTER
+                     : v.find(L"right") != std::wstring::npos ? DT_RIGHT
+                                                              : DT_LEFT);
     } else if (n == L"endellipsis") {
         m_bEndEllipsis = ParseBool(value);
     } else if (n == L"text") {
@@ -159,16 +173,96 @@ void CRichEditUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     if (!RememberIfTaken(handled, name, value)) CContainerUI::SetAttribute(name, value);
 }
 
-void CRichEditUI::PaintText(HDC dc) {
-    if (m_model.Length() == 0) return;
+void CRichEditUI::SetTextAlign(UINT align) {
+    m_uTextAlign = align & (DT_CENTER | DT_RIGHT);
+    Invalidate();
+}
+
+RECT CRichEditUI::TextRect() const {
     RECT rc = m_rcItem;
     rc.left += m_rcTextPadding.left;
     rc.right -= m_rcTextPadding.right;
     rc.top += m_rcTextPadding.top;
     rc.bottom -= m_rcTextPadding.bottom;
+    return rc;
+}
+
+const TFontInfo& CRichEditUI::TextFont() const {
+    static const TFontInfo fallback;
+    return m_pManager != nullptr ? *m_pManager->GetFontInfo(m_iFont) : fallback;
+}
+
+int CRichEditUI::TextWidth(int chars) const {
+    const CDuiString start(m_model.Text().GetData(), chars);
+    return CTextMetrics::TextSize(start, TextFont()).cx;
+}
+
+int CRichEditUI::TextLeft() const {
+    const RECT rc = TextRect();
+    if (m_bMultiLine || m_uTextAlign == DT_LEFT) return rc.left;
+    const int room = rc.right - rc.left - TextWidth(m_model.Length());
+    if (room <= 0) return rc.left;
+    return rc.left + (m_uTextAlign == DT_CENTER ? room / 2 : room);
+}
+
+RECT CRichEditUI::LineRect() const {
+    RECT rc = TextRect();
+    const int height = CTextMetrics::TextSize(L"|", TextFont()).cy;
+    if (!m_bMultiLine) rc.top += (rc.bottom - rc.top - height) / 2;
+    rc.bottom = rc.top + height;
+    return rc;
+}
+
+POINT CRichEditUI::PosFromChar(int index) const {
+    const int chars = std::clamp(index, 0, m_model.Length());
+    return POINT{TextLeft() + TextWidth(chars), LineRect().top};
+}
+
+int CRichEditUI::CharFromPos(POINT pt) const {
+    const int x = pt.x - TextLeft();
+    int previous = 0;
+    for (int chars = 1; chars <= m_model.Length(); ++chars) {
+        const int width = TextWidth(chars);
+        if (x < width) return x - previous < width - x ? chars - 1 : chars;
+        previous = width;
+    }
+    return m_model.Length();
+}
+
+UINT CRichEditUI::TextStyle() const {
     UINT style = m_bMultiLine ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
     if (m_bEndEllipsis) style |= DT_END_ELLIPSIS;
-    CRenderEngine::DrawText(dc, rc, m_model.Text(), m_dwTextColor, m_iFont, style);
+    const RECT rc = TextRect();
+    // A name wider than the field shows its start, as an edit scrolled to the left.
+    const bool fits = m_bEndEllipsis || TextWidth(m_model.Length()) <= rc.right - rc.left;
+    if (!m_bMultiLine && fits) style |= m_uTextAlign;
+    return style;
+}
+
+void CRichEditUI::PaintSelectionAndCaret(HDC dc, bool afterText) {
+    if (!IsFocused() || !m_bTextHost) return;
+    long start = 0;
+    long end = 0;
+    m_model.GetSel(start, end);
+    RECT line = LineRect();
+    const RECT field = TextRect();
+    if (!afterText && start != end) {
+        line.left = std::max(PosFromChar(start).x, field.left);
+        line.right = std::min(PosFromChar(end).x, field.right);
+        if (line.left < line.right) CRenderEngine::DrawColor(dc, line, kSelectionColor);
+    } else if (afterText && start == end) {
+        line.left = PosFromChar(m_model.Caret()).x;
+        line.right = line.left + 1;
+        if (line.left >= field.left && line.right <= field.right) CRenderEngine::DrawColor(dc, line, kCaretColor);
+    }
+}
+
+void CRichEditUI::PaintText(HDC dc) {
+    PaintSelectionAndCaret(dc, false);
+    if (m_model.Length() > 0) {
+        CRenderEngine::DrawText(dc, TextRect(), m_model.Text(), m_dwTextColor, m_iFont, TextStyle());
+    }
+    PaintSelectionAndCaret(dc, true);
 }
 
 }  // namespace DuiLib

@@ -2,7 +2,10 @@
 // CRichEditUI: a multi-line text field over CTextModel. While focused it filters the
 // window's WM_CHAR and WM_KEYDOWN and hands them to TxSendMessage, the hook subclasses
 // override to refuse characters; the model changes only in the base TxSendMessage.
-// The "text host" exists once the control is initialised by its manager.
+// The "text host" exists once the control is initialised by its manager. A single-line
+// field places its text by "align" (left, center, right) unless the text is wider than
+// the field, which then shows its start; the caret, the selection and a click on the text
+// follow that place. While focused it paints the selection and the caret.
 #include "platform/duilib/UIContainer.h"
 #include "platform/duilib/UIManager.h"
 #include "platform/duilib/UITextModel.h"
@@ -50,6 +53,9 @@ public:
     RECT GetTextPadding() const { return m_rcTextPadding; }
     void SetTextPadding(RECT padding) { m_rcTextPadding = padding; }
     bool IsEndEllipsis() const { return m_bEndEllipsis; }
+    // DT_LEFT, DT_CENTER or DT_RIGHT.
+    UINT GetTextAlign() const { return m_uTextAlign; }
+    void SetTextAlign(UINT align);
 
     // Selection, as EM_EXSETSEL: (0, -1) selects all, (-1, n) clears it at the end.
     void GetSel(long& start, long& end) const { m_model.GetSel(start, end); }
@@ -59,6 +65,10 @@ public:
     CDuiString GetSelText() const { return m_model.SelectedText(); }
     void ReplaceSel(LPCTSTR text, bool canUndo = false);
     int GetCaret() const { return m_model.Caret(); }
+    // As EM_POSFROMCHAR and EM_CHARFROMPOS, on one line: the left edge of the character at
+    // index (the text's end for the length) and the character boundary nearest a point.
+    POINT PosFromChar(int index) const;
+    int CharFromPos(POINT pt) const;
 
     bool HasTextHost() const { return m_bTextHost; }
     // The text host's message hook. result gets the message's answer; the return value is
@@ -75,6 +85,14 @@ public:
 protected:
     void TextChanged();
     bool HandleKeyDown(TCHAR key);
+    RECT TextRect() const;
+    const TFontInfo& TextFont() const;
+    int TextWidth(int chars) const;
+    int TextLeft() const;
+    // The top and bottom of the text line.
+    RECT LineRect() const;
+    UINT TextStyle() const;
+    void PaintSelectionAndCaret(HDC dc, bool afterText);
 
     CTextModel m_model;
     bool m_bTextHost = false;
@@ -83,6 +101,7 @@ protected:
     bool m_bWantCtrlReturn = true;
     bool m_bMultiLine = true;
     bool m_bEndEllipsis = false;
+    UINT m_uTextAlign = DT_LEFT;
     int m_iFont = -1;
     DWORD m_dwTextColor = 0;
     RECT m_rcTextPadding{0, 0, 0, 0};

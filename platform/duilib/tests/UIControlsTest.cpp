@@ -160,6 +160,80 @@ TEST(RichEdit, HandsTypedCharactersToItsTextHostHook) {
     ::DestroyWindow(window->GetHWND());
 }
 
+// With fixed metrics each character of font 0 (size 12) is 6 px wide; the field is 100 px.
+TEST(RichEdit, PaintsPlacesTheCaretAndHitsClicksWhereItsAlignPutsTheText) {
+    CFixedTextMetrics fixed;
+    struct Case {
+        const wchar_t* align;
+        const wchar_t* text;
+        int left;  // where the first character starts
+        UINT style;
+    };
+    const Case cases[] = {
+        {L"left", L"abcd", 0, 0},
+        {L"center", L"abcd", 38, DT_CENTER},
+        {L"right", L"abcd", 76, DT_RIGHT},
+        // Wider than the field: its start shows, whatever the align.
+        {L"center", L"abcdefghijklmnopqrstu", 0, 0},
+        {L"right", L"abcdefghijklmnopqrstu", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.align) + L" " + c.text);
+        CUITestDriver driver;
+        const std::wstring skin = std::wstring(LR"(<Window size="200,40"><Font name="DejaVu Sans" size="12"/>)") +
+                                  LR"(<HorizontalLayout><RichEdit name="name" width="100" height="24" font="0" )" +
+                                  LR"(multiline="false" align=")" + c.align + LR"("/><Control/></HorizontalLayout></Window>)";
+        auto window = driver.BuildWindow(skin.c_str());
+        ASSERT_NE(window, nullptr);
+        CPaintManagerUI* manager = window->GetPaintManager();
+        manager->Paint();  // lays the window out
+        auto* edit = static_cast<CRichEditUI*>(manager->FindControl(L"name"));
+        ASSERT_NE(edit, nullptr);
+        ASSERT_EQ(edit->GetWidth(), 100);
+        edit->SetText(c.text);
+        EXPECT_EQ(edit->PosFromChar(0).x, c.left);
+        EXPECT_EQ(edit->PosFromChar(2).x, c.left + 12);
+        EXPECT_EQ(edit->PosFromChar(99).x, edit->PosFromChar(edit->GetTextLength()).x);
+        const LONG middle = (edit->GetPos().top + edit->GetPos().bottom) / 2;
+        EXPECT_EQ(edit->CharFromPos(POINT{c.left + 14, middle}), 2);  // nearer the second boundary
+        EXPECT_EQ(edit->CharFromPos(POINT{c.left + 16, middle}), 3);
+        EXPECT_EQ(edit->CharFromPos(POINT{c.left - 5, middle}), 0);
+
+        // A click focuses the edit and puts the caret at the boundary it hits.
+        ASSERT_TRUE(CUITestDriver::ClickAt(window->GetHWND(), POINT{c.left + 16, middle}));
+        EXPECT_TRUE(edit->IsFocused());
+        long start = 0;
+        long end = 0;
+        edit->GetSel(start, end);
+        EXPECT_EQ(start, 3);
+        EXPECT_EQ(end, 3);
+
+        auto paintedColors = [&] {
+            manager->GetCanvas().Clear();
+            manager->Paint();
+            std::vector<TPaintCall> colors;
+            for (const TPaintCall& call : manager->GetCanvas().Calls()) {
+                if (call.kind == L"text") {
+                    EXPECT_EQ(call.style & (DT_CENTER | DT_RIGHT), c.style);
+                }
+                if (call.kind == L"color") colors.push_back(call);
+            }
+            return colors;
+        };
+        std::vector<TPaintCall> colors = paintedColors();  // the caret, 1 px wide
+        ASSERT_FALSE(colors.empty());
+        EXPECT_EQ(colors.back().rect.left, c.left + 18);
+        EXPECT_EQ(colors.back().rect.right, c.left + 19);
+        EXPECT_EQ(colors.back().rect.bottom - colors.back().rect.top, 12);
+        edit->SetSel(1, 3);
+        colors = paintedColors();  // the selection under the text, no caret
+        ASSERT_FALSE(colors.empty());
+        EXPECT_EQ(colors.back().rect.left, c.left + 6);
+        EXPECT_EQ(colors.back().rect.right, c.left + 18);
+        ::DestroyWindow(window->GetHWND());
+    }
+}
+
 TEST(RichEdit, WithoutATextHostTheHookAnswersOne) {
     CRichEditUI edit;
     LRESULT result = 0;

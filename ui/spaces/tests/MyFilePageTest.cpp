@@ -5,6 +5,7 @@
 #include "platform/duilib/UIOption.h"
 #include "platform/duilib/UITabLayout.h"
 #include "ui/spaces/tests/MyFilePageFixture.h"
+#include "ui/toolkit/BaseContainerElement.h"
 #include "ui/toolkit/GroupButton.h"
 #include "ui/toolkit/SearchTxt.h"
 
@@ -352,6 +353,10 @@ TEST_F(MyFilePageTest, PicturesOfTheMainStates) {
     EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(hwnd(), folder + "/myfiles_selected.png"));
     send(L"largeIcon_selectchanged");
     EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(hwnd(), folder + "/myfiles_tiles.png"));
+    auto* renamed = dynamic_cast<BaseContainerElement*>(tiles()->GetItemAt(4));  // Quarterly report.docx
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_TRUE(renamed->startRename());
+    EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(hwnd(), folder + "/myfiles_tile_rename.png"));
     send(L"list_selectchanged");
     page_->openDirSelectId(addFolder(L"Empty"), -1);
     EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(hwnd(), folder + "/myfiles_empty.png"));
