@@ -44,6 +44,10 @@ public:
     void waitBehindFrame(boost::thread* loader, const RECT&) override {
         if (loader != nullptr && loader->joinable()) loader->join();
     }
+    bool runBehindFrame(const std::function<void()>& task, const RECT&) override {
+        task();
+        return true;
+    }
     void pause(int milliseconds) override { boost::this_thread::sleep_for(boost::chrono::milliseconds(milliseconds)); }
 };
 

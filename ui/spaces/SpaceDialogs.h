@@ -4,6 +4,7 @@
 // transfers, and the wait behind the loading frame. The page calls only this, so tests
 // answer every window with a script. Interface thread only.
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -69,6 +70,9 @@ public:
     // Shows the modal loading frame over rect (main window client coordinates) until the
     // loader has ended.
     virtual void waitBehindFrame(boost::thread* loader, const RECT& rect) = 0;
+    // Runs task on a thread of its own behind the modal loading window over rect; true once
+    // it ran to its end (false: the window failed or was closed before the task ended).
+    virtual bool runBehindFrame(const std::function<void()>& task, const RECT& rect) = 0;
     // The interface thread's wait between two looks at a running load.
     virtual void pause(int milliseconds) = 0;
 

@@ -17,6 +17,7 @@
 #include "ui/spaces/TeamspaceCommonFileDialogNotify.h"
 #include "ui/spaces/TransToTeamspaceDialogNotify.h"
 #include "ui/toolkit/CommonFileDialog.h"
+#include "ui/toolkit/CommonLoadingFrame.h"
 #include "ui/toolkit/DelayLoadingFrame.h"
 #include "ui/toolkit/NoticeFrame.h"
 #include "ui/toolkit/NoticeFrameMgr.h"
@@ -121,6 +122,12 @@ public:
         DelayLoadingFrame* frame = nullptr;
         DelayLoadingFrame::create(frame, globalLangText().getSkinFolder(), mainWindow(), loader, rect);
         delete frame;
+    }
+
+    bool runBehindFrame(const std::function<void()>& task, const RECT& rect) override {
+        std::shared_ptr<CommonLoadingFrame> frame;
+        return CommonLoadingFrame::createInRect(frame, globalLangText().getSkinFolder(), mainWindow(), rect, task) ==
+               CommonLoadingFrame::kTaskDone;
     }
 
     void pause(int milliseconds) override {

@@ -1,6 +1,7 @@
 #include "ui/spaces/TeamSpaceMgrImpl.h"
 
 #include <cinttypes>
+#include <memory>
 
 #include "foundation/GroupButtonItem.h"
 #include "foundation/LangText.h"
@@ -545,10 +546,42 @@ void TeamSpaceMgrImpl::loadDir(const TeamSpaceDirNode& node) {
     showListing(node, listing);
 }
 
+void TeamSpaceMgrImpl::searchBehindFrame(const TeamSpaceDirNode& node, Listing& listing) {
+    if (node.context == nullptr) return;
+    // The task owns what it fills: a window closed early leaves it running after this call.
+    struct Search {
+        Listing listing;
+        PageParam page;
+        int64_t total = 0;
+    };
+    auto search = std::make_shared<Search>();
+    search->page = m_page;
+    UserContext* context = node.context;
+    const std::string keyword = wideToUtf8(node.keyword);
+    const bool listView = node.listView;
+    const RECT rect = m_list != nullptr ? m_list->GetPos() : RECT{0, 0, 0, 0};
+    bool done = false;
+    whileModal([&] {
+        done = m_dialogs->runBehindFrame(
+            [search, context, keyword, listView] {
+                context->getShareResMgr()->searchNodes(keyword, search->listing.nodes, search->page, search->total,
+                                                       listView, search->listing.paths);
+            },
+            rect);
+    });
+    if (!done) return;
+    listing = std::move(search->listing);
+    m_totalCount = search->total;
+}
+
 void TeamSpaceMgrImpl::reloadDir(const TeamSpaceDirNode& node, int flag) {
     if (node.isSpaceList() || !prepareLoad(node)) return;
     Listing listing;
-    queryListing(node, flag, listing);
+    if (node.isSearch()) {
+        searchBehindFrame(node, listing);
+    } else {
+        queryListing(node, flag, listing);
+    }
     showListing(node, listing);
 }
 

@@ -96,6 +96,8 @@ private:
     void loadDir(const TeamSpaceDirNode& node);
     void reloadDir(const TeamSpaceDirNode& node, int flag);
     void queryListing(const TeamSpaceDirNode& node, int flag, Listing& listing);
+    // A search listed again: on a thread of its own behind the loading window.
+    void searchBehindFrame(const TeamSpaceDirNode& node, Listing& listing);
     void showListing(const TeamSpaceDirNode& node, Listing& listing);
     void showFileArea(bool hasFiles);
     void loadFileList(UserContext* context, const std::list<FILE_DIR_INFO>& nodes);

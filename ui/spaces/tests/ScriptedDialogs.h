@@ -86,6 +86,12 @@ public:
         if (onFrame) onFrame();
         if (loader != nullptr && loader->joinable()) loader->join();
     }
+    bool runBehindFrame(const std::function<void()>& task, const RECT&) override {
+        ++loadingWindows;
+        if (onLoadingWindow) onLoadingWindow();
+        task();
+        return true;
+    }
     void pause(int milliseconds) override {
         paused += milliseconds;
         if (onPause) onPause();
@@ -128,6 +134,8 @@ public:
     std::vector<Download> downloads;
     int frames = 0;
     int paused = 0;
+    int loadingWindows = 0;
+    std::function<void()> onLoadingWindow;
     std::function<void()> onFrame;
     std::function<void()> onPause;
 };

@@ -234,6 +234,8 @@ TEST_F(TeamSpacePageTest, PicturesOfTheTilesAndAFolder) {
     EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(hwnd(), folder + "/teamspaces_tiles.png"));
     openTile(0);
     EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(hwnd(), folder + "/teamspaces_folder.png"));
+    send(L"largeIcon_selectchanged");
+    EXPECT_TRUE(DuiLib::CUITestDriver::WritePicture(hwnd(), folder + "/teamspaces_folder_tiles.png"));
 }
 
 
@@ -345,6 +347,26 @@ TEST_F(TeamSpaceListingTest, ASearchCountsItsResultsAndSaysWhenOnlyAPageIsShown)
     EXPECT_FALSE(shown().isSearch());
     EXPECT_EQ((std::vector<std::wstring>{L"Docs", L"Plans"}), names(list()));
     EXPECT_EQ(L"<hidden>", countLine());
+}
+
+TEST_F(TeamSpaceListingTest, ASearchListedAgainRunsBehindTheLoadingWindow) {
+    openDocs(3);
+    find<CSearchTxtUI>(L"teamSpace_fileSearchtxt")->setSearchText(L"file");
+    send(L"fileSearch_click");  // the first listing: the loader thread
+    ASSERT_EQ(3, searchList()->GetCount());
+    EXPECT_EQ(0, dialogs_->loadingWindows);
+    bool busyMeanwhile = false;
+    dialogs_->onLoadingWindow = [&] { busyMeanwhile = page_->isModalBusy(); };
+    send(L"listHeaderItemName_click");
+    EXPECT_EQ(1, dialogs_->loadingWindows);
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_FALSE(page_->isModalBusy());
+    EXPECT_EQ(3, searchList()->GetCount());
+    EXPECT_EQ(3, page_->totalCount());
+    // A folder listed again stays on the interface thread.
+    send(L"clearsearchbtn_click", find(L"teamSpace_clearsearchbtn"));
+    send(L"listHeaderItemName_click");
+    EXPECT_EQ(1, dialogs_->loadingWindows);
 }
 
 TEST_F(TeamSpaceListingTest, ASearchInTileViewShowsTilesWithoutPaths) {
