@@ -1,7 +1,7 @@
 #pragma once
 // What the file pages (my files, team spaces, shared with me) share as page managers: their
 // context and window, their controls by name, their boxes, the table from notify keys to
-// handlers, the selection and the modal-busy flag.
+// handlers, the selection, the modal-busy flag and the folder shown as isCurDir answers it.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "foundation/FileRecords.h"
@@ -114,6 +115,19 @@ protected:
         return false;
     }
 
+    // isCurDir is asked from the navigation's worker thread, so it answers from this copy of
+    // the shown folder, published by the interface thread at each navigation, never from the
+    // history. A page showing no folder publishes shown false.
+    void publishShownFolder(bool shown, bool search, int64_t ownerId, int64_t folderId) {
+        std::lock_guard<std::mutex> lock(m_shownMutex);
+        m_shown = ShownFolder{shown, search, ownerId, folderId};
+    }
+    bool isShownFolder(int64_t ownerId, int64_t folderId, bool searchCounts) const {
+        std::lock_guard<std::mutex> lock(m_shownMutex);
+        return m_shown.shown && (searchCounts || !m_shown.search) && m_shown.ownerId == ownerId &&
+               m_shown.folderId == folderId;
+    }
+
     std::list<UIFileNode> selectedNodes() const {
         std::list<UIFileNode> nodes;
         for (const auto& entry : m_selection) nodes.push_back(entry.second);
@@ -131,6 +145,16 @@ protected:
     std::map<int64_t, UIFileNode> m_selection;
     std::atomic<bool> m_modalBusy{false};
     HWND m_selectWindow = nullptr;
+
+private:
+    struct ShownFolder {
+        bool shown = false;
+        bool search = false;
+        int64_t ownerId = 0;
+        int64_t folderId = 0;
+    };
+    mutable std::mutex m_shownMutex;
+    ShownFolder m_shown;
 };
 
 }  // namespace Orvane

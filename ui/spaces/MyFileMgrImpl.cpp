@@ -363,14 +363,10 @@ void MyFileMgrImpl::refreshCurDir() {
     reloadDir(current(), 0);
 }
 
-bool MyFileMgrImpl::isCurDir(int64_t ownerId, int64_t folderId) {
-    std::lock_guard<std::mutex> lock(m_shownMutex);
-    return m_shown.valid && !m_shown.search && m_shown.ownerId == ownerId && m_shown.folderId == folderId;
-}
+bool MyFileMgrImpl::isCurDir(int64_t ownerId, int64_t folderId) { return isShownFolder(ownerId, folderId, false); }
 
 void MyFileMgrImpl::publishShown(const MyFilesDirNode& entry) {
-    std::lock_guard<std::mutex> lock(m_shownMutex);
-    m_shown = ShownFolder{true, entry.isSearch(), entry.ownerId, entry.folder.id};
+    publishShownFolder(true, entry.isSearch(), entry.ownerId, entry.folder.id);
 }
 
 void MyFileMgrImpl::refreshDir(int64_t ownerId, int64_t folderId, int flag) {

@@ -177,15 +177,6 @@ private:
 
     std::vector<MyFilesDirNode> m_history;
     size_t m_index = 0;
-    // The folder shown, as isCurDir answers it: the navigation asks from its worker thread.
-    struct ShownFolder {
-        bool valid = false;
-        bool search = false;
-        int64_t ownerId = 0;
-        int64_t folderId = 0;
-    };
-    mutable std::mutex m_shownMutex;
-    ShownFolder m_shown;
     void publishShown(const MyFilesDirNode& entry);
     PageParam m_page;
     int64_t m_totalCount = 0;

@@ -278,6 +278,7 @@ void Share2MeMgrImpl::loadData(const ShareDirNode& given, bool keepHistory, int 
         m_history.push_back(entry);
         m_index = m_history.size() - 1;
     }
+    publishShownFolder(true, !current().keyword.empty(), current().ownerId, current().folderId);
     m_selection.clear();
     m_pageSize = pageLimit();
     if (!current().listView) m_pageSize *= 2;
@@ -434,9 +435,7 @@ void Share2MeMgrImpl::refreshCurDir() {
     reloadDir(current(), 0);
 }
 
-bool Share2MeMgrImpl::isCurDir(int64_t ownerId, int64_t folderId) {
-    return !m_history.empty() && current().ownerId == ownerId && current().folderId == folderId;
-}
+bool Share2MeMgrImpl::isCurDir(int64_t ownerId, int64_t folderId) { return isShownFolder(ownerId, folderId, true); }
 
 void Share2MeMgrImpl::refreshDir(int64_t ownerId, int64_t folderId, int flag) {
     if (isModalBusy() || !isCurDir(ownerId, folderId)) return;

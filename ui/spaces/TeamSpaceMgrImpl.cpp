@@ -186,6 +186,8 @@ void TeamSpaceMgrImpl::gotoDir(const TeamSpaceDirNode& given, bool noPush) {
         m_history.push_back(node);
         m_index = m_history.size() - 1;
     }
+    const TeamSpaceDirNode& shown = current();
+    publishShownFolder(!shown.isSpaceList(), shown.isSearch(), userIdOf(shown.context), shown.folderId);
     if (node.isSpaceList()) {
         loadTeamSpace();
         if (auto* tab = find<DuiLib::CTabLayoutUI>(L"teamSpace_listTab")) tab->SelectItem(0);
@@ -282,11 +284,7 @@ void TeamSpaceMgrImpl::refreshCurDir() {
     reloadDir(current(), 0);
 }
 
-bool TeamSpaceMgrImpl::isCurDir(int64_t ownerId, int64_t folderId) {
-    if (m_history.empty()) return false;
-    const TeamSpaceDirNode& node = current();
-    return !node.isSearch() && !node.isSpaceList() && userIdOf(node.context) == ownerId && node.folderId == folderId;
-}
+bool TeamSpaceMgrImpl::isCurDir(int64_t ownerId, int64_t folderId) { return isShownFolder(ownerId, folderId, false); }
 
 void TeamSpaceMgrImpl::refreshDir(int64_t ownerId, int64_t folderId, int flag) {
     if (m_modalBusy || !isCurDir(ownerId, folderId)) return;

@@ -2,8 +2,10 @@
 // main window's ways in.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "foundation/UserConfig.h"
 #include "platform/duilib/UIOption.h"
@@ -398,6 +400,28 @@ TEST_F(Share2MePageTest, TheMainWindowsWaysInGoToTheRootThenSelectOrOpen) {
     EXPECT_EQ(0, shownEntry().path[0].nodeId);
     EXPECT_EQ((Strings{L"inside.txt"}), names());
     EXPECT_TRUE(page_->isCurDir(bob_, plans));
+}
+
+// The navigation's worker asks isCurDir while the page moves on (each view switch is a new
+// history entry); the answer follows the folder shown.
+TEST_F(Share2MePageTest, TheShownFolderCanBeAskedFromAnotherThreadWhileThePageMoves) {
+    const int64_t plans = folder(bob_, 0, L"Plans");
+    share(plans, bob_, "viewer", 30);
+    page_->init();
+    std::atomic<bool> stop{false};
+    std::thread asker([&] {
+        while (!stop.load()) page_->isCurDir(bob_, plans);
+    });
+    open(L"Plans");
+    for (int i = 0; i < 10; ++i) {
+        send(L"tabloidOpt_selectchanged");
+        send(L"listOpt_selectchanged");
+    }
+    stop = true;
+    asker.join();
+    EXPECT_TRUE(page_->isCurDir(bob_, plans));
+    send(L"groupMain_0_click");  // the root, through the path bar
+    EXPECT_FALSE(page_->isCurDir(bob_, plans));
 }
 
 TEST_F(Share2MePageTest, PicturesOfTheRootAndInsideAShare) {

@@ -2,7 +2,9 @@
 // breadcrumb, history, rights and roles on the toolbar and the lists.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "platform/duilib/UIButton.h"
 #include "platform/duilib/UILabel.h"
@@ -367,6 +369,29 @@ TEST_F(TeamSpaceListingTest, ASearchListedAgainRunsBehindTheLoadingWindow) {
     send(L"clearsearchbtn_click", find(L"teamSpace_clearsearchbtn"));
     send(L"listHeaderItemName_click");
     EXPECT_EQ(1, dialogs_->loadingWindows);
+}
+
+// The navigation's worker asks isCurDir while the page moves on (each view switch is a new
+// history entry); the answer follows the folder shown and leaves searches out.
+TEST_F(TeamSpaceListingTest, TheShownFolderCanBeAskedFromAnotherThreadWhileThePageMoves) {
+    openDocs(3);
+    const int64_t owner = userIdOf(shown().context);
+    std::atomic<bool> stop{false};
+    std::thread asker([&] {
+        while (!stop.load()) page_->isCurDir(owner, docs_);
+    });
+    for (int i = 0; i < 10; ++i) {
+        send(L"largeIcon_selectchanged");
+        send(L"filelist_selectchanged");
+    }
+    stop = true;
+    asker.join();
+    EXPECT_TRUE(page_->isCurDir(owner, docs_));
+    find<CSearchTxtUI>(L"teamSpace_fileSearchtxt")->setSearchText(L"file");
+    send(L"fileSearch_click");
+    EXPECT_FALSE(page_->isCurDir(owner, 0));
+    send(L"back_click");
+    EXPECT_TRUE(page_->isCurDir(owner, docs_));
 }
 
 TEST_F(TeamSpaceListingTest, ASearchInTileViewShowsTilesWithoutPaths) {
