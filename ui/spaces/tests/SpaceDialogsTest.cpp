@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <thread>
+
 #include "foundation/LangText.h"
 #include "platform/duilib/UITreeView.h"
 #include "platform/tomrel/UserContextMgr.h"
@@ -68,6 +72,27 @@ TEST_F(SpaceDialogsTest, TheOpenDialogAnswersOpenOrSave) {
     EXPECT_EQ(OpenFileDbClickDialog::kOpen, real_->openFileDialog(ctx(), node, true));
     driver_.AnswerNextModal(OpenFileDbClickDialog::kClassName, CUITestDriver::ClickControl(L"OpenFile_Click_save"));
     EXPECT_EQ(OpenFileDbClickDialog::kSave, real_->openFileDialog(ctx(), node, true));
+}
+
+TEST_F(SpaceDialogsTest, ATaskRunsOnAThreadOfItsOwnBehindTheLoadingWindow) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool windowShown = false;
+    driver_.AnswerNextModal(L"CommonLoadingFrame", [&](DuiLib::CWindowWnd&) {
+        windowShown = true;
+        release.set_value();
+    });
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> elsewhere{false};
+    EXPECT_TRUE(real_->runBehindFrame(
+        [&] {
+            released.wait();  // ends only once the window is up
+            elsewhere = std::this_thread::get_id() != caller;
+        },
+        RECT{0, 0, 400, 300}));
+    EXPECT_TRUE(windowShown);
+    EXPECT_TRUE(elsewhere);
+    EXPECT_EQ(0, driver_.PendingAnswers());
 }
 
 TEST_F(SpaceDialogsTest, TheShareWindowOpensForTheNodeAndReturnsWhenClosed) {
