@@ -232,10 +232,10 @@ int CRichEditUI::CharFromPos(POINT pt) const {
 UINT CRichEditUI::TextStyle() const {
     UINT style = m_bMultiLine ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
     if (m_bEndEllipsis) style |= DT_END_ELLIPSIS;
-    const RECT rc = TextRect();
+    if (m_bMultiLine || m_uTextAlign == DT_LEFT) return style;
     // A name wider than the field shows its start, as an edit scrolled to the left.
-    const bool fits = m_bEndEllipsis || TextWidth(m_model.Length()) <= rc.right - rc.left;
-    if (!m_bMultiLine && fits) style |= m_uTextAlign;
+    const RECT rc = TextRect();
+    if (m_bEndEllipsis || TextWidth(m_model.Length()) <= rc.right - rc.left) style |= m_uTextAlign;
     return style;
 }
 
