@@ -19,7 +19,7 @@ OpenFileDbClickDialog::OpenFileDbClickDialog(UserContext* context, const UIFileN
     : m_context(context), m_node(node), m_openable(openable) {}
 
 int OpenFileDbClickDialog::showModal(HWND owner) {
-    const UINT result = runModal(owner, m_node.fileData.name);
+    const UINT result = runModal(owner, kClassName);
     return result == static_cast<UINT>(kOpen) || result == static_cast<UINT>(kSave) ? static_cast<int>(result) : kClosed;
 }
 

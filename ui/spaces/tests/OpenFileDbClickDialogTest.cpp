@@ -11,6 +11,7 @@
 #include "platform/duilib/UITestDriver.h"
 #include "platform/stashwell/ThumbMgr.h"
 #include "platform/win32/Messages.h"
+#include "platform/win32/Window.h"
 #include "ui/spaces/OpenFileDbClickDialog.h"
 #include "ui/spaces/tests/FakeSpace.h"
 #include "platform/duilib/UITestDriver.h"
@@ -83,6 +84,7 @@ TEST_F(OpenFileDbClickDialogTest, AFileThatCannotBeOpenedOffersOnlySavingWithThe
     for (bool openable : {true, false}) {
         OpenFileDbClickDialog dialog(&space_, file_, openable);
         run(dialog, [&](HWND hwnd) {
+            EXPECT_EQ(L"OpenFileDbClickDialog", win32::windowText(hwnd));
             EXPECT_EQ(openable, shown(hwnd, L"OpenFile_Click_open"));
             EXPECT_EQ(openable, shown(hwnd, L"OpenFile_Click_tip"));
             EXPECT_EQ(!openable, shown(hwnd, L"OpenFile_Click_download_tip"));
