@@ -13,6 +13,7 @@
 #include "foundation/TimeText.h"
 #include "foundation/UserConfig.h"
 #include "platform/duilib/UIDlgBuilder.h"
+#include "platform/duilib/UIServices.h"
 #include "platform/duilib/UIOption.h"
 #include "platform/duilib/UITabLayout.h"
 #include "platform/stashwell/ProxyMgr.h"
@@ -638,8 +639,10 @@ void Share2MeMgrImpl::updateShareToolbar(int selected) {
         count->SetVisible(false);
         return;
     }
+    // The owner's name is shown as it is, not read as markup.
+    const std::wstring ownerName = DuiLib::CTextMetrics::EscapeMarkup(entry.ownerName.c_str()).GetData();
     const std::wstring text = L"{c #666666}{f 10}" + commonText(L"share2Me_showbtnname_start_text") +
-                              L"{/f}{/c} {c #000000}{f 12}" + entry.ownerName + L" {/f}{/c}{c #666666}{f 10}" +
+                              L"{/f}{/c} {c #000000}{f 12}" + ownerName + L" {/f}{/c}{c #666666}{f 10}" +
                               commonText(L"share2Me_showbtnname_end_text") + L"{/f}{/c}";
     count->SetText(text.c_str());
     count->SetVisible(true);

@@ -107,6 +107,18 @@ TEST_F(Share2MePageTest, InsideAShareTheToolbarFollowsTheFoldersRights) {
     }
 }
 
+TEST_F(Share2MePageTest, AnOwnersNameShowsAsItIsInTheCountLine) {
+    tomrel::cloud::AccountRecord ann;
+    ASSERT_EQ(0, store_->createAccount("ann", "{f 30}Ann", "ann password", ann));
+    const int64_t node = folder(ann.id, 0, L"Plans");
+    share(node, ann.id, "viewer");
+    page_->init();
+    open(L"Plans");
+    ASSERT_TRUE(shown(L"share2Me_count"));
+    const DuiLib::CDuiString line = find(L"share2Me_count")->GetText();
+    EXPECT_NE(std::wstring::npos, std::wstring(DuiLib::CTextMetrics::StripMarkup(line).GetData()).find(L"{f 30}Ann"));
+}
+
 TEST_F(Share2MePageTest, AWholeMachineBackupTakesNoUploadsWhateverTheRights) {
     const int64_t plans = folder(bob_, 0, L"Plans");
     const int64_t backup = folder(bob_, plans, L"My computer", L"computer");
