@@ -5,9 +5,11 @@
 // before the menu closes again).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/duilib/UIMenu.h"
 #include "platform/duilib/UITestDriver.h"
@@ -23,6 +25,18 @@ inline DuiLib::TNotifyUI notification(const std::wstring& key, DuiLib::CControlU
     msg.lParam = lParam;
     msg.sType = key.substr(key.rfind(L'_') + 1).c_str();
     return msg;
+}
+
+// Runs ask again and again on a thread of its own while moves runs on this one, as the
+// navigation's worker asks a page about its folder while the page moves on.
+inline void askWhile(const std::function<void()>& ask, const std::function<void()>& moves) {
+    std::atomic<bool> stop{false};
+    std::thread asker([&] {
+        while (!stop.load()) ask();
+    });
+    moves();
+    stop = true;
+    asker.join();
 }
 
 struct MenuLook {

@@ -2,10 +2,8 @@
 // main window's ways in.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <map>
 #include <set>
-#include <thread>
 
 #include "foundation/UserConfig.h"
 #include "platform/duilib/UIOption.h"
@@ -420,17 +418,14 @@ TEST_F(Share2MePageTest, TheShownFolderCanBeAskedFromAnotherThreadWhileThePageMo
     const int64_t plans = folder(bob_, 0, L"Plans");
     share(plans, bob_, "viewer", 30);
     page_->init();
-    std::atomic<bool> stop{false};
-    std::thread asker([&] {
-        while (!stop.load()) page_->isCurDir(bob_, plans);
-    });
-    open(L"Plans");
-    for (int i = 0; i < 10; ++i) {
-        send(L"tabloidOpt_selectchanged");
-        send(L"listOpt_selectchanged");
-    }
-    stop = true;
-    asker.join();
+    askWhile([&] { page_->isCurDir(bob_, plans); },
+             [&] {
+                 open(L"Plans");
+                 for (int i = 0; i < 10; ++i) {
+                     send(L"tabloidOpt_selectchanged");
+                     send(L"listOpt_selectchanged");
+                 }
+             });
     EXPECT_TRUE(page_->isCurDir(bob_, plans));
     send(L"groupMain_0_click");  // the root, through the path bar
     EXPECT_FALSE(page_->isCurDir(bob_, plans));

@@ -2,9 +2,7 @@
 // breadcrumb, history, rights and roles on the toolbar and the lists.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
-#include <thread>
 
 #include "platform/duilib/UIButton.h"
 #include "platform/duilib/UILabel.h"
@@ -376,16 +374,13 @@ TEST_F(TeamSpaceListingTest, ASearchListedAgainRunsBehindTheLoadingWindow) {
 TEST_F(TeamSpaceListingTest, TheShownFolderCanBeAskedFromAnotherThreadWhileThePageMoves) {
     openDocs(3);
     const int64_t owner = userIdOf(shown().context);
-    std::atomic<bool> stop{false};
-    std::thread asker([&] {
-        while (!stop.load()) page_->isCurDir(owner, docs_);
-    });
-    for (int i = 0; i < 10; ++i) {
-        send(L"largeIcon_selectchanged");
-        send(L"filelist_selectchanged");
-    }
-    stop = true;
-    asker.join();
+    askWhile([&] { page_->isCurDir(owner, docs_); },
+             [&] {
+                 for (int i = 0; i < 10; ++i) {
+                     send(L"largeIcon_selectchanged");
+                     send(L"filelist_selectchanged");
+                 }
+             });
     EXPECT_TRUE(page_->isCurDir(owner, docs_));
     find<CSearchTxtUI>(L"teamSpace_fileSearchtxt")->setSearchText(L"file");
     send(L"fileSearch_click");
