@@ -8,6 +8,8 @@
 
 #include "platform/duilib/UILib.h"
 #include "platform/duilib/UITestDriver.h"
+#include "platform/win32/Time.h"
+#include "platform/win32/Timers.h"
 #include "platform/win32/Tooltips.h"
 #include "ui/toolkit/CommonFileDialog.h"
 #include "ui/toolkit/CommonFileDialogImpl.h"
@@ -267,6 +269,10 @@ TEST_F(CommonFileDialogTest, ExpandingListsAgainEachTimeAndTheLoadingFrameListsO
 }
 
 TEST_F(CommonFileDialogTest, AnAutoExpandRowOpensWhenItsTimerFiresUnlessItIsGone) {
+    // A still clock: a slow pump under load must not fire the timer before the row is
+    // removed.
+    win32::ManualClock clock;
+    win32::setClock(&clock);
     for (bool removeFirst : {false, true}) {
         picker_.reset();
         source_ = new FakeSource(&deleted_);
@@ -279,12 +285,15 @@ TEST_F(CommonFileDialogTest, AnAutoExpandRowOpensWhenItsTimerFiresUnlessItIsGone
         showModeless();
         EXPECT_TRUE(node(L"Docs")->IsSelected());
         if (removeFirst) impl().tree()->RemoveAll();
+        EXPECT_TRUE(win32::timerPending(hwnd(), CommonFileDialog::Impl::kAutoExpandTimer));
+        EXPECT_EQ(source_->listings[L"\\Docs"], 0) << removeFirst;
         driver_.FireWindowTimer(hwnd(), CommonFileDialog::Impl::kAutoExpandTimer);
         driver_.Pump();
         EXPECT_EQ(source_->listings[L"\\Docs"], removeFirst ? 0 : 1) << removeFirst;
         ::DestroyWindow(hwnd());
         driver_.Pump();
     }
+    win32::resetClock();
 }
 
 TEST_F(CommonFileDialogTest, ButtonsFollowTheClickedRowAndTwoSelectedRowsHideCreate) {
