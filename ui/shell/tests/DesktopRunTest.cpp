@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -56,6 +57,17 @@ bool instanceRuns() {
 }
 
 size_t positionIn(const std::string& text, const std::string& line) { return text.find(line); }
+
+// The tree of a window once shows holds for it, else the last one read. A command or click
+// is run by the program after the verb that sent it has returned, and a tree asked for
+// meanwhile is answered first, so what the command changes shows a moment later.
+std::string treeWhen(const std::string& window, const std::function<bool(const std::string&)>& shows) {
+    std::string tree;
+    orvane::testing::waitUntil(
+        [&] { return orvane::testing::runShell("'" + kDesk + "' tree " + window, &tree) == 0 && shows(tree); },
+        std::chrono::seconds(60));
+    return tree;
+}
 
 // Publishes a package holding a setup program through the admin command, with the cloud's
 // own key or with the key file given.
@@ -105,7 +117,9 @@ TEST(DesktopRunTest, TheRunCommandStartsTheProgramThatAnswersAndStopsInOrder) {
     ASSERT_EQ(0, run("'" + kBuild + "/tools/cloudadmin/orvane-cloud-admin' announce --from IT 'Maintenance tonight'", &out))
         << out;
     ASSERT_EQ(0, run("'" + kBuild + "/tools/notify/orvane-notify' 300", &out)) << out;
-    ASSERT_EQ(0, run("'" + kDesk + "' tree OrvaneUIFrame", &out)) << out;
+    out = treeWhen("OrvaneUIFrame", [](const std::string& tree) {
+        return controlLine(tree, "msgTip").find("text=\"1\"") != std::string::npos;
+    });
     std::string badge = controlLine(out, "msgTip");
     EXPECT_NE(std::string::npos, badge.find("text=\"1\"")) << badge;
     EXPECT_EQ(std::string::npos, badge.find(" hidden")) << badge;
@@ -198,7 +212,11 @@ TEST(DesktopRunTest, TheDeclarationIsAnsweredAndEachPageOpensByTheProgramsClick)
     };
     for (const Page& page : pages) {
         ASSERT_EQ(0, run("'" + kDesk + "' click OrvaneUIFrame " + page.option, &out)) << out;
-        ASSERT_EQ(0, run("'" + kDesk + "' tree OrvaneUIFrame", &out)) << out;
+        out = treeWhen("OrvaneUIFrame", [&](const std::string& tree) {
+            const std::string shown = controlLine(tree, page.shownControl);
+            return controlLine(tree, page.option).find(" selected") != std::string::npos && !shown.empty() &&
+                   shown.find(" hidden") == std::string::npos;
+        });
         EXPECT_NE(std::string::npos, controlLine(out, page.option).find(" selected")) << page.option;
         const std::string shown = controlLine(out, page.shownControl);
         EXPECT_FALSE(shown.empty()) << page.shownControl << "\n" << out;
@@ -206,7 +224,7 @@ TEST(DesktopRunTest, TheDeclarationIsAnsweredAndEachPageOpensByTheProgramsClick)
     }
     // The user menu is a window of its own; a name the window lacks is refused.
     ASSERT_EQ(0, run("'" + kDesk + "' click OrvaneUIFrame btn_userName", &out)) << out;
-    ASSERT_EQ(0, run("'" + kDesk + "' tree DuiMenuWnd", &out)) << out;
+    out = treeWhen("DuiMenuWnd", [](const std::string& tree) { return !controlLine(tree, "usermenu_logout").empty(); });
     EXPECT_FALSE(controlLine(out, "usermenu_logout").empty()) << out;
     EXPECT_EQ(1, run("'" + kDesk + "' click OrvaneUIFrame noSuchControl", &out));
     EXPECT_NE(std::string::npos, out.find("shows no control of that name")) << out;
