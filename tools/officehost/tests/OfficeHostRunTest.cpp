@@ -50,6 +50,21 @@ std::string sql(const std::string& query) {
     return out;
 }
 
+const wchar_t kPortKey[] = L"CLSID\\{8E2A4F61-D39C-4B05-9A7E-3F5C1D28B6E4}";
+
+// Whether the desktop program's local service answers on the port it published. Its own
+// thread binds the port, a moment after the main window may already show.
+bool serviceAnswers() {
+    std::wstring portText;
+    if (readRegString(HKEY_CURRENT_USER, kPortKey, L"Port", portText) != 0) return false;
+    try {
+        courivo::testing::ServiceClient client(std::stoi(portText));
+        return client->getServiceStatus() == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 const char kNotRunning[] = "notice: The upload did not succeed (-9538): Orvane Desk is not running.";
 
 TEST(OfficeHostRunTest, TheButtonSavesTheActiveDocumentIntoTheCloudAndSaysWhatCannotWork) {
@@ -86,6 +101,7 @@ TEST(OfficeHostRunTest, TheButtonSavesTheActiveDocumentIntoTheCloudAndSaysWhatCa
     EXPECT_EQ(std::string::npos, out.find("folder window:")) << out;
 
     ASSERT_EQ(0, run("bash '" + orvane::testing::sourceDir() + "/scripts/start-desk' '" + kBuild + "'", &out)) << out;
+    ASSERT_TRUE(orvane::testing::waitUntil(serviceAnswers, std::chrono::seconds(60)));
 
     // Two presses: the first makes "\Office\PC" and remembers it, the second reuses it. The
     // pictures of its windows go into a folder made for them.
@@ -113,7 +129,7 @@ TEST(OfficeHostRunTest, TheButtonSavesTheActiveDocumentIntoTheCloudAndSaysWhatCa
     const std::string log = dataFolder() + "/OrvaneUI.log";
     EXPECT_EQ(0u, count(orvane::testing::readFile(log), "addTaskCount")) << orvane::testing::readFile(log);
     std::wstring portText;
-    ASSERT_EQ(0, readRegString(HKEY_CURRENT_USER, L"CLSID\\{8E2A4F61-D39C-4B05-9A7E-3F5C1D28B6E4}", L"Port", portText));
+    ASSERT_EQ(0, readRegString(HKEY_CURRENT_USER, kPortKey, L"Port", portText));
     {
         courivo::testing::ServiceClient client(std::stoi(portText));
         const int64_t user = client->getCurrentUserId();
@@ -130,7 +146,7 @@ TEST(OfficeHostRunTest, TheButtonSavesTheActiveDocumentIntoTheCloudAndSaysWhatCa
     ASSERT_EQ(0, run("'" + kDesk + "' stop", &out)) << out;
     EXPECT_TRUE(orvane::testing::waitUntil([&] { return run("'" + kDesk + "' tree OrvaneUIFrame") != 0; }, std::chrono::seconds(30)));
     std::wstring stale;
-    EXPECT_EQ(0, readRegString(HKEY_CURRENT_USER, L"CLSID\\{8E2A4F61-D39C-4B05-9A7E-3F5C1D28B6E4}", L"Port", stale));
+    EXPECT_EQ(0, readRegString(HKEY_CURRENT_USER, kPortKey, L"Port", stale));
     out = host("word", "C:\\Docs\\Report.docx", 1);
     EXPECT_NE(std::string::npos, out.find("getEnabled: false\n")) << out;
     EXPECT_NE(std::string::npos, out.find(kNotRunning)) << out;
