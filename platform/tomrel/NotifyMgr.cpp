@@ -8,7 +8,6 @@
 
 #include "platform/tomrel/internal/ProcessManagers.h"
 #include "platform/win32/Messages.h"
-#include "platform/win32/Window.h"
 
 namespace tomrel {
 namespace {
@@ -36,8 +35,8 @@ public:
             data.lpData = block.data();
             for (int64_t window : windows) {
                 HWND hwnd = reinterpret_cast<HWND>(static_cast<intptr_t>(window));
-                if (IsWindow(hwnd)) {
-                    SendMessageW(hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+                // Never waits for the window's thread: that thread may be joining this one.
+                if (win32::sendNotifyCopyData(hwnd, 0, data)) {
                     delivered = true;
                 }
             }

@@ -19,8 +19,9 @@ public:
     virtual ~NotifyMgr() = default;
 
     // Hands the command to every window and receiver registered; 0 when at least one took
-    // it, kNoReceiver when none is registered. Like WM_COPYDATA it waits until each window
-    // has handled it: never call it holding a lock that the interface thread may wait for.
+    // it, kNoReceiver when none is registered. A window of the calling thread handles it
+    // before this returns; a window of another thread gets a copy in its queue, handled
+    // when its thread next looks at its messages, so the caller never waits for it.
     virtual int notify(NotifyCommand& command) = 0;
     // Registers or drops a window (its handle as a 64-bit number). 0 on success.
     virtual int addNotify(int64_t windowHandle) = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cwctype>
+#include <memory>
+#include <vector>
 
 #include "platform/win32/Display.h"
 #include "platform/win32/LastError.h"
@@ -296,14 +298,19 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return runOnOwner(hwnd, [=] { return callWindowProc(hwnd, msg, wParam, lParam); });
 }
 
-BOOL SendNotifyMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+// Runs direct() at once on the window's own thread; from another thread queues the call
+// makeQueued() gives on the owner's queue and returns without waiting for it.
+template <typename Direct, typename MakeQueued>
+BOOL notifyOwner(HWND hwnd, Direct direct, MakeQueued makeQueued) {
     std::unique_lock<std::mutex> lock(stateMutex());
     auto record = findWindowLocked(hwnd);
     if (!record) return win32::failWith(ERROR_INVALID_WINDOW_HANDLE);
     ThreadQueue& mine = currentQueueLocked();
     if (record->thread == mine.thread) {
         lock.unlock();
-        callWindowProc(hwnd, msg, wParam, lParam);
+        direct();
         return TRUE;
     }
     ThreadQueue* target = queueOfThreadLocked(record->thread);
@@ -311,10 +318,17 @@ BOOL SendNotifyMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto call = std::make_shared<SentCall>();
     call->hwnd = hwnd;
     call->waited = false;
-    call->run = [=] { return callWindowProc(hwnd, msg, wParam, lParam); };
+    call->run = makeQueued();
     target->sent.push_back(call);
     target->wake.notify_all();
     return TRUE;
+}
+
+}  // namespace
+
+BOOL SendNotifyMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto call = [=] { return callWindowProc(hwnd, msg, wParam, lParam); };
+    return notifyOwner(hwnd, call, [&] { return call; });
 }
 
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
@@ -393,6 +407,24 @@ UINT RegisterWindowMessageW(LPCWSTR name) {
 }
 
 namespace win32 {
+
+BOOL sendNotifyCopyData(HWND hwnd, WPARAM wParam, const COPYDATASTRUCT& data) {
+    auto direct = [&] {
+        COPYDATASTRUCT local = data;
+        return callWindowProc(hwnd, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&local));
+    };
+    // The sender's block may be gone before the owner runs the call: it takes its own copy.
+    auto makeQueued = [&] {
+        const char* bytes = static_cast<const char*>(data.lpData);
+        auto copy = std::make_shared<std::vector<char>>(bytes, bytes + (bytes ? data.cbData : 0));
+        ULONG_PTR code = data.dwData;
+        return [hwnd, wParam, code, copy] {
+            COPYDATASTRUCT owned{code, static_cast<DWORD>(copy->size()), copy->empty() ? nullptr : copy->data()};
+            return callWindowProc(hwnd, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&owned));
+        };
+    };
+    return notifyOwner(hwnd, direct, makeQueued);
+}
 
 int pumpPendingMessages() {
     int handled = 0;

@@ -198,6 +198,12 @@ UINT RegisterWindowMessageW(LPCWSTR name);
 
 namespace win32 {
 
+// WM_COPYDATA that does not wait for the window: on the window's own thread the procedure
+// runs at once with data; from another thread the call takes a copy of the block, which
+// lives until the owner has run it, and returns at once. FALSE (ERROR_INVALID_WINDOW_HANDLE)
+// for an unknown window or one whose thread has ended.
+BOOL sendNotifyCopyData(HWND hwnd, WPARAM wParam, const COPYDATASTRUCT& data);
+
 // Handles every message now waiting for the calling thread (sent calls, posted messages,
 // due timers) without blocking; WM_QUIT is left in place. Returns how many it handled.
 // For tests and the headless driver.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/tomrel/NotifyMgr.h"
 #include "platform/tomrel/tests/CloudFixture.h"
@@ -16,6 +20,7 @@ struct Received {
     ULONG_PTR code = 0;
     DWORD size = 0;
     std::u16string slots[7];
+    std::vector<std::u16string> firstSlots;  // of every command, in order
 };
 Received received;
 
@@ -29,6 +34,7 @@ LRESULT recordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         for (int slot = 0; slot < 7; ++slot) {
             received.slots[slot] = std::u16string(block + slot * 0x8000);
         }
+        received.firstSlots.push_back(received.slots[0]);
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -78,6 +84,37 @@ TEST_F(NotifyWindowTest, TheMainWindowGetsTheCommandBlock) {
     window_ = nullptr;
     EXPECT_EQ(NotifyMgr::kNoReceiver, ctx->getNotifyMgr()->notify(command));
     EXPECT_EQ(1, received.count);
+}
+
+// The engine's loop notifies while the interface thread, the window's owner, joins that
+// loop (a pause or a stop) and handles no message meanwhile.
+TEST_F(NotifyWindowTest, ANotifyFromAnotherThreadNeverWaitsForTheWindowsThread) {
+    int64_t handle = static_cast<int64_t>(reinterpret_cast<intptr_t>(window_));
+    UserContext* ctx = UserContextMgr::getInstance()->createUserContext(handle);
+    std::promise<int> results;
+    std::future<int> notified = results.get_future();
+    std::thread loop([&] {
+        NotifyCommand first(242, L"first", L"", L"", L"", L"", L"", L"");
+        NotifyCommand second(242, L"second", L"", L"", L"", L"", L"", L"");
+        int sum = ctx->getNotifyMgr()->notify(first);
+        results.set_value(sum + ctx->getNotifyMgr()->notify(second));
+    });
+    // Only a broken notify keeps this wait from ending at once; answering the call then lets
+    // the loop end so that the failure is reported instead of hanging the test.
+    bool returned = notified.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    while (!returned && notified.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        win32::pumpPendingMessages();
+    }
+    loop.join();
+    ASSERT_TRUE(returned) << "notify waited for the window's thread";
+    EXPECT_EQ(0, notified.get());
+    EXPECT_EQ(0, received.count);
+
+    // The commands, copied before the loop's own blocks went, arrive in order on this thread.
+    win32::pumpPendingMessages();
+    EXPECT_EQ((std::vector<std::u16string>{u"first", u"second"}), received.firstSlots);
+    EXPECT_EQ(242u, received.code);
+    EXPECT_EQ(0x70000u, received.size);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -467,6 +468,65 @@ TEST_F(WindowMessagesTest, SubclassedProceduresChainAndNotifySendsDoNotWait) {
     EXPECT_FALSE(InSendMessage());
     win32::pumpPendingMessages();
     EXPECT_EQ(notified(), 1);
+}
+
+struct CopyDataSeen {
+    ULONG_PTR code;
+    std::string bytes;
+    DWORD thread;
+};
+std::vector<CopyDataSeen> g_copyData;
+
+LRESULT copyDataProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != WM_COPYDATA) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    const char* bytes = static_cast<const char*>(data->lpData);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_copyData.push_back({data->dwData, std::string(bytes, bytes + data->cbData), GetCurrentThreadId()});
+    return 0;
+}
+
+TEST_F(WindowMessagesTest, CopyDataNotifiesRunAtOnceOnTheOwnerAndQueueAnOwnedCopyFromOthers) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = copyDataProc;
+    wc.lpszClassName = L"CopyDataWindow";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    auto make = [] {
+        return CreateWindowExW(0, L"CopyDataWindow", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                               nullptr, nullptr);
+    };
+    auto send = [](HWND hwnd, ULONG_PTR code, const char* text) {
+        std::string block(text);  // dies before the owner may run a queued call
+        COPYDATASTRUCT data{code, static_cast<DWORD>(block.size()), block.data()};
+        return win32::sendNotifyCopyData(hwnd, 0, data);
+    };
+    HWND hwnd = make();
+    HWND doomed = make();
+    DWORD owner = GetCurrentThreadId();
+
+    ASSERT_TRUE(send(hwnd, 1, "here"));
+    ASSERT_EQ(g_copyData.size(), 1u);
+    EXPECT_EQ(g_copyData[0].bytes, "here");
+
+    std::thread other([&] {
+        EXPECT_TRUE(send(hwnd, 2, "first"));
+        EXPECT_TRUE(send(doomed, 3, "never"));
+        EXPECT_TRUE(send(hwnd, 4, "second"));
+    });
+    other.join();  // the sender never waited for this thread
+    EXPECT_EQ(g_copyData.size(), 1u);
+    DestroyWindow(doomed);
+    win32::pumpPendingMessages();
+    ASSERT_EQ(g_copyData.size(), 3u);
+    EXPECT_EQ(g_copyData[1].code, 2u);
+    EXPECT_EQ(g_copyData[1].bytes, "first");
+    EXPECT_EQ(g_copyData[2].code, 4u);
+    EXPECT_EQ(g_copyData[2].bytes, "second");
+    for (const CopyDataSeen& seen : g_copyData) EXPECT_EQ(seen.thread, owner);
+
+    EXPECT_FALSE(send(doomed, 5, "gone"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    DestroyWindow(hwnd);
 }
 
 TEST_F(WindowMessagesTest, RegisteredMessagesShareOneIdPerName) {
