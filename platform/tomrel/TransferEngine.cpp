@@ -75,6 +75,7 @@ std::shared_ptr<st_AsyncTransDetailNode> detailOf(const TaskRow& task, const Ite
 struct TransferEngine::Running {
     int64_t itemId = -1;
     std::wstring group;
+    std::wstring localPath;
     int64_t start = 0;                // the row's transed when the run began
     std::atomic<int64_t> current{0};  // bytes of the item in its target now
     // Set once its version is stored: the row holds all its bytes from then on.
@@ -157,12 +158,8 @@ void TransferEngine::cancelItems(const std::wstring& group, const std::set<std::
     // No claim is half done meanwhile: every claimed item is in running_.
     std::lock_guard<std::mutex> claiming(claimMutex_);
     std::lock_guard<std::mutex> lock(mutex_);
-    cloud::CloudStore::Lock db(*store_);
-    TaskTable table(db.db(), accountId_);
     for (const auto& entry : running_) {
-        ItemRow row;
-        if (entry.second->group == group && table.getItem(entry.first, row) == cloud::kOk &&
-            paths.count(row.localPath) != 0) {
+        if (entry.second->group == group && paths.count(entry.second->localPath) != 0) {
             cancelledItems_.insert(entry.first);
             entry.second->dropped = true;
         }
@@ -236,7 +233,7 @@ void TransferEngine::workerLoop() {
             finishTaskIfDone(work.task.node.group);
             wake();
         } else if (work.running) {
-            runItem(work.item, work.running, storing);
+            runItem(work.task, work.item, work.running, storing);
         } else {
             finishStoring(storing);
         }
@@ -306,6 +303,8 @@ bool TransferEngine::takeClaimedLocked(Work& work) {
 }
 
 bool TransferEngine::claimItems() {
+    // Nobody waits for claimMutex_ through the checkpoint a claim may make due.
+    cloud::CloudStore::CheckpointLater later(*store_);
     std::lock_guard<std::mutex> claiming(claimMutex_);
     std::set<std::wstring> listing;
     {
@@ -318,11 +317,8 @@ bool TransferEngine::claimItems() {
     int claimed = store_->transaction([&](sqlite3* db) -> int {
         TaskTable table(db, accountId_);
         const int64_t limit = kClaimsPerWorker * std::max<int64_t>(1, workers_.size());
-        int found = table.claimItems(limit, listing, items);
-        if (found != cloud::kOk) {
-            return found;
-        }
-        for (ItemRow& item : items) {
+        // Each item is marked running with its blob in one write.
+        return table.claimItems(limit, listing, items, [&](ItemRow& item) -> int {
             auto known = tasks.find(item.group);
             if (known == tasks.end()) {
                 TaskRow task;
@@ -338,12 +334,9 @@ bool TransferEngine::claimItems() {
             if (isUpload(known->second) &&
                 (item.tempPath.empty() || store_->blobExists(item.blobId))) {
                 giveFreshBlob(db, item);
-                if (table.updateItem(item) != cloud::kOk) {
-                    return cloud::kDatabaseError;
-                }
             }
-        }
-        return cloud::kOk;
+            return cloud::kOk;
+        });
     });
     if (claimed != cloud::kOk || items.empty()) {
         return false;
@@ -354,6 +347,7 @@ bool TransferEngine::claimItems() {
         work.running = std::make_shared<Running>();
         work.running->itemId = item.id;
         work.running->group = item.group;
+        work.running->localPath = item.localPath;
         work.running->start = item.transed;
         work.running->current = item.transed;
         running_[item.id] = work.running;
@@ -452,16 +446,12 @@ private:
 
 }  // namespace
 
-void TransferEngine::runItem(ItemRow item, const std::shared_ptr<Running>& running,
+void TransferEngine::runItem(const TaskRow& task, ItemRow item,
+                             const std::shared_ptr<Running>& running,
                              std::unique_ptr<Storing>& storing) {
     // A long copy would hold the earlier file's result back.
     if (item.size - item.transed > kLongCopyBytes) {
         finishStoring(storing);
-    }
-    TaskRow task;
-    {
-        cloud::CloudStore::ReadLock db(*store_);
-        TaskTable(db.db(), accountId_).getTask(item.group, task);
     }
     FILE_DIR_INFO remote;
     int result = copyItem(task, item, *running, remote);
@@ -604,8 +594,11 @@ void TransferEngine::finishStoring(std::unique_ptr<Storing>& storing) {
             done->item = done->upload.done;
             transferSteps().reach("version stored");
             // The file is stored either way; a lost announcement must not fail the upload.
-            cloud::TeamSpaceTable(store_).tellUpload(done->task.contextId, accountId_,
-                                                     done->upload.node);
+            // One's own space tells nobody.
+            if (done->task.contextId != accountId_) {
+                cloud::TeamSpaceTable(store_).tellUpload(done->task.contextId, accountId_,
+                                                         done->upload.node);
+            }
             remote = cloud::toFileDirInfo(done->upload.node);
         } else {
             if (done->task.node.statusEx == kGroupTask) {

@@ -10,6 +10,9 @@ void UploadCommitter::submit(Upload& upload) {
 }
 
 int UploadCommitter::wait(Upload& upload) {
+    // A checkpoint due after a commit runs once the uploads it stored are let go, so the
+    // workers waiting for them do not wait for its syncs as well.
+    cloud::CloudStore::CheckpointLater later(*store_);
     std::unique_lock<std::mutex> lock(mutex_);
     while (!upload.finished) {
         if (committing_) {

@@ -282,6 +282,29 @@ void CloudStore::checkpoint() {
     checkpointsRun_.fetch_add(1);
 }
 
+namespace {
+
+// The outermost CheckpointLater of this thread; null outside any.
+thread_local CloudStore::CheckpointLater* laterScope = nullptr;
+
+}  // namespace
+
+CloudStore::CheckpointLater::CheckpointLater(CloudStore& store) : store_(store) {
+    if (laterScope == nullptr) {
+        laterScope = this;
+    }
+}
+
+CloudStore::CheckpointLater::~CheckpointLater() {
+    if (laterScope != this) {
+        return;
+    }
+    laterScope = nullptr;
+    if (owed_) {
+        store_.checkpoint();
+    }
+}
+
 CloudStore::Lock::Lock(CloudStore& store) : store_(store) {
     store_.mutex_.lock();
     if (store_.writerDepth_++ == 0) {
@@ -291,11 +314,19 @@ CloudStore::Lock::Lock(CloudStore& store) : store_(store) {
 
 CloudStore::Lock::~Lock() {
     const bool outermost = --store_.writerDepth_ == 0;
+    // Taken while the lock is held, so the checkpoint falls to the thread whose commit made
+    // it due, never to one that only passes by.
+    const bool due = outermost && store_.checkpointDue_.exchange(false);
     if (outermost) {
         store_.writerThread_.store(std::thread::id());
     }
     store_.mutex_.unlock();
-    if (outermost && store_.checkpointDue_.exchange(false)) {
+    if (!due) {
+        return;
+    }
+    if (laterScope != nullptr && &laterScope->store_ == &store_) {
+        laterScope->owed_ = true;
+    } else {
         store_.checkpoint();
     }
 }

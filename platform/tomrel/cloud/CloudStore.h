@@ -132,6 +132,23 @@ public:
         sqlite3* db_;
     };
 
+    // While one lives, a checkpoint this thread's commits make due waits for its end
+    // instead of running as the lock is let go: a thread others wait for (a claim, a batch
+    // of uploads) lets them go on first, and still pays for the checkpoint itself. Make it
+    // outside any Lock.
+    class CheckpointLater {
+    public:
+        explicit CheckpointLater(CloudStore& store);
+        ~CheckpointLater();
+        CheckpointLater(const CheckpointLater&) = delete;
+        CheckpointLater& operator=(const CheckpointLater&) = delete;
+
+    private:
+        friend class Lock;
+        CloudStore& store_;
+        bool owed_ = false;  // a commit of this thread made a checkpoint due
+    };
+
     // Runs `body` inside BEGIN IMMEDIATE .. COMMIT under the lock; a non-zero result of
     // the body rolls back and is returned.
     int transaction(const std::function<int(sqlite3* db)>& body);

@@ -345,7 +345,7 @@ int TaskTable::deleteDoneItem(const std::wstring& group, int64_t id) {
 }
 
 int TaskTable::claimItems(int64_t limit, const std::set<std::wstring>& listing,
-                          std::vector<ItemRow>& rows) {
+                          std::vector<ItemRow>& rows, const std::function<int(ItemRow&)>& prepare) {
     // Task by task, so each lookup is a range of the (group, status) index in id order,
     // never a sort of every item of the account.
     std::vector<std::wstring> groups;
@@ -384,6 +384,10 @@ int TaskTable::claimItems(int64_t limit, const std::set<std::wstring>& listing,
     }
     for (size_t i = first; i < rows.size(); ++i) {
         rows[i].status = kStatusRunning;
+        const int prepared = prepare ? prepare(rows[i]) : kOk;
+        if (prepared != kOk) {
+            return prepared;
+        }
         if (updateItem(rows[i]) != kOk) {
             return kDatabaseError;
         }

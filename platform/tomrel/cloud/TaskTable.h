@@ -33,6 +33,7 @@
 // Statuses: 1 waiting, 2 running, 4 done, 8 paused, 16 failed. A group's finished item stays
 // done until its receiver confirms that it stored the result.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,9 +109,11 @@ public:
     // Up to `limit` of the oldest waiting items of tasks that are waiting or running and
     // either expanded or in `listing` (tasks whose items are being listed: those listed so
     // far may run), oldest task first, then by id; marked running and appended to rows;
-    // kNoSuchRow when there is none. Run it inside a transaction.
-    int claimItems(int64_t limit, const std::set<std::wstring>& listing,
-                   std::vector<ItemRow>& rows);
+    // kNoSuchRow when there is none. Each row passes `prepare` (when given) before it is
+    // stored, in the same write; a non-zero answer of it is returned. Run it inside a
+    // transaction.
+    int claimItems(int64_t limit, const std::set<std::wstring>& listing, std::vector<ItemRow>& rows,
+                   const std::function<int(ItemRow&)>& prepare = nullptr);
     int countItems(const std::wstring& group, int32_t status, int64_t& count);
     int listItems(const std::wstring& group, int32_t status, int64_t offset, int64_t limit,
                   std::vector<ItemRow>& rows);

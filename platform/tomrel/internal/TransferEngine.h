@@ -126,8 +126,9 @@ private:
     // Wakes the waiting workers; under mutex_.
     void signalWorkLocked();
     void expandTask(const cloud::TaskRow& task);
-    void runItem(cloud::ItemRow item, const std::shared_ptr<Running>& running,
-                 std::unique_ptr<Storing>& storing);
+    // Runs the item of the task as it was when claimed (what a run reads of it never changes).
+    void runItem(const cloud::TaskRow& task, cloud::ItemRow item,
+                 const std::shared_ptr<Running>& running, std::unique_ptr<Storing>& storing);
     int copyItem(const cloud::TaskRow& task, cloud::ItemRow& item, Running& running,
                  FILE_DIR_INFO& remote);
     void finishItem(const cloud::TaskRow& task, cloud::ItemRow& item, int result,

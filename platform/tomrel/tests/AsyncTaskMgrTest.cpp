@@ -628,6 +628,59 @@ TEST_F(AsyncTaskMgrTest, AGroupResultNobodyHeardIsToldAtTheNextResume) {
     EXPECT_EQ(1u, recorder_.endedCount());
 }
 
+// A path queued again while its first copy is on its way in starts over: the first copy is
+// dropped without a result, and the file is stored once, from its new content.
+TEST_F(AsyncTaskMgrTest, AGroupPathQueuedAgainWhileItIsCopiedIsStoredOnceFromItsNewContent) {
+    writeFile(local_->file("again.txt"), "first content");
+    auto param = std::make_shared<st_AsyncUploadTaskParam>();
+    param->localPath = windowsPath(local_->file("again.txt"));
+    param->size = 13;
+    // The first copy waits once its blob is written, until the path was queued again.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool reached = false;
+        bool open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    tomrel::transferSteps().set([gate](const std::string& step) {
+        if (step != "blob written") return;
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        if (gate->reached) return;
+        gate->reached = true;
+        gate->cv.notify_all();
+        gate->cv.wait(lock, [&] { return gate->open; });
+    });
+    ASSERT_EQ(0, mgr_->init());
+    ASSERT_EQ(0, mgr_->addGroupUploads(L"vaultine_group", {param}));
+    bool reached = false;
+    {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        reached = gate->cv.wait_for(lock, kTimeout, [&] { return gate->reached; });
+    }
+    if (reached) {
+        writeFile(local_->file("again.txt"), "second, longer content");
+        param->size = 22;
+        EXPECT_EQ(0, mgr_->addGroupUploads(L"vaultine_group", {param}));
+    }
+    {
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        gate->open = true;
+        gate->cv.notify_all();
+    }
+    ASSERT_TRUE(reached);
+    ASSERT_TRUE(recorder_.waitFor([&] { return recorder_.endedCount() == 1; }));
+    // Every worker has ended once the contexts are gone.
+    detach();
+    tomrel::transferSteps().set(nullptr);
+    ASSERT_EQ(1u, recorder_.ended().size());
+    EXPECT_EQ(0, recorder_.ended().front().errorCode);
+    const cloud::NodeRow stored = cloudFile(L"again.txt");
+    EXPECT_EQ(1, stored.version);
+    EXPECT_EQ(22, stored.size);
+    EXPECT_EQ(1u, blobFiles().size());
+}
+
 TEST_F(AsyncTaskMgrTest, MissingTasksAnswerNoSuchTask) {
     const std::wstring id = L"no-such-task";
     std::shared_ptr<st_AsyncTransTaskNode> task;

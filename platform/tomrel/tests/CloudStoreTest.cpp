@@ -402,5 +402,34 @@ TEST_F(CloudStoreTest, AReaderHoldingTheLogDoesNotMakeEveryCommitCheckpoint) {
     sqlite3_close(reader);
 }
 
+// A thread that others wait for commits without syncing: the checkpoint its commits make
+// due runs once, as its scope ends, and the log's pages are all in the database after it.
+TEST_F(CloudStoreTest, ACheckpointMadeDueInACheckpointLaterScopeRunsAtItsEnd) {
+    auto store = openStore();
+    ASSERT_NE(nullptr, store);
+    const std::string value(8192, 'v');
+    {
+        CloudStore::CheckpointLater later(*store);
+        for (int i = 0; i < 600; ++i) {
+            ASSERT_EQ(kOk, store->setSetting("k" + std::to_string(i), value));
+        }
+        EXPECT_EQ(0, store->checkpointsRun());
+    }
+    EXPECT_EQ(1, store->checkpointsRun());
+    // Everything committed so far is in the database file: a copy of it alone holds it.
+    const std::filesystem::path copy = dir_.file("copy.db");
+    std::filesystem::copy_file(dir_.file("cloud.db"), copy);
+    sqlite3* alone = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(copy.c_str(), &alone));
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(SQLITE_OK,
+              sqlite3_prepare_v2(alone, "SELECT count(*) FROM settings WHERE key LIKE 'k%'", -1,
+                                 &count, nullptr));
+    ASSERT_EQ(SQLITE_ROW, sqlite3_step(count));
+    EXPECT_EQ(600, sqlite3_column_int(count, 0));
+    sqlite3_finalize(count);
+    sqlite3_close(alone);
+}
+
 }  // namespace
 }  // namespace tomrel::cloud
