@@ -113,9 +113,12 @@ void addMemoryCounters(benchmark::State& state) {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     state.counters["peakMiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    state.counters["dbMiB"] =
-        static_cast<double>(fs::file_size(fs::path(setup().host) / "db" / "local_V.db")) /
-        (1024.0 * 1024.0);
+    const fs::path file = fs::path(setup().host) / "db" / "local_V.db";
+    state.counters["dbMiB"] = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
+    // Pages not yet copied back from the write-ahead log are not in the file yet.
+    const fs::path log = file.string() + "-wal";
+    state.counters["logMiB"] =
+        fs::exists(log) ? static_cast<double>(fs::file_size(log)) / (1024.0 * 1024.0) : 0.0;
 }
 
 void setRate(benchmark::State& state, int64_t items) {

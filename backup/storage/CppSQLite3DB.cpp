@@ -28,6 +28,7 @@ void CppSQLite3DB::open(const char* file) {
     win32::makeHostPathOwnerOnly(file);
     Vaultine::registerCollations(db_);
     setBusyTimeout(busyTimeoutMs_);
+    applyLogHook();
 }
 
 void CppSQLite3DB::close() {
@@ -158,6 +159,42 @@ int CppSQLite3DB::rollbackTransaction() {
         return execDML("rollback transaction;");
     } catch (const CppSQLite3Exception&) {
         return 1;
+    }
+}
+
+namespace {
+
+// SQLite's own default.
+const int kAutoCheckpointPages = 1000;
+
+int callLogHook(void* hook, sqlite3*, const char*, int pages) {
+    (*static_cast<std::function<void(int)>*>(hook))(pages);
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+void CppSQLite3DB::setLogHook(std::function<void(int pages)> hook) {
+    logHook_ = std::move(hook);
+    applyLogHook();
+}
+
+void CppSQLite3DB::applyLogHook() {
+    if (!db_) return;
+    if (logHook_) {
+        sqlite3_wal_hook(db_, callLogHook, &logHook_);
+    } else {
+        sqlite3_wal_autocheckpoint(db_, kAutoCheckpointPages);
+    }
+}
+
+void CppSQLite3DB::checkpointPassive() {
+    checkDB();
+    const int result =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Busy: another connection copies the log just now.
+    if (result != SQLITE_OK && result != SQLITE_BUSY) {
+        throw CppSQLite3Exception(result, sqlite3_errmsg(db_));
     }
 }
 

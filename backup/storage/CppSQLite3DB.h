@@ -6,6 +6,7 @@
 // never throw. The object holds no lock: SQLite is serialized, and the database owners
 // serialise their own statement sequences. One object owns its connection (no copies).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -49,6 +50,12 @@ public:
     int rollbackTransaction();
     bool IsAutoCommitOn() const;
 
+    // In WAL mode: hook(pages in the log) runs after every commit, in place of SQLite's own
+    // checkpoint at 1,000 pages (an empty hook gives that back). Kept across open().
+    void setLogHook(std::function<void(int pages)> hook);
+    // Copies into the file what of the log no reader still needs; never waits for a lock.
+    void checkpointPassive();
+
     static const char* SQLiteVersion();
     static const char* SQLiteHeaderVersion();
     static const char* SQLiteLibraryVersion();
@@ -60,8 +67,10 @@ private:
 
     sqlite3_stmt* compile(const char* sql);
     void checkDB() const;
+    void applyLogHook();
 
     sqlite3* db_;
     int busyTimeoutMs_;
     std::unordered_map<std::string, CppSQLite3Statement> cached_;
+    std::function<void(int)> logHook_;
 };

@@ -10,6 +10,7 @@
 #include "backup/storage/CppSQLite3Exception.h"
 #include "backup/storage/CppSQLiteUtility.h"
 #include "backup/storage/VaultineDbCall.h"
+#include "backup/storage/VaultineLogCheckpointer.h"
 #include "backup/storage/VaultineUtility.h"
 #include "foundation/LogAssist.h"
 #include "foundation/LogTrace.h"
@@ -107,6 +108,9 @@ VaultineLocalDbImpl::~VaultineLocalDbImpl() {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     updateIncInfoLocked();
     try {
+        // The last connection to close copies the rest of the log and removes it.
+        db_.setLogHook(nullptr);
+        checkpointer_.reset();
         db_.close();
     } catch (...) {
     }
@@ -124,6 +128,7 @@ void VaultineLocalDbImpl::createTable(const std::wstring& dbPath) {
         // default cache of 2 MB they spill before the commit, each spill syncing the journal
         // and reading pages back. Only the cache grows: journal and sync settings stay.
         db_.execDML("PRAGMA cache_size=-16384;");
+        useWriteAheadLog(wideToUtf8(dbPath));
         for (const char* table :
              {kLocalInfo, kScanningInfo, kPstUploadInfo, kIncInfo, kCheckExistInfo}) {
             createMissingTable(table);
@@ -132,6 +137,29 @@ void VaultineLocalDbImpl::createTable(const std::wstring& dbPath) {
         for (const char* index : kLocalIndexes) db_.execDML(index);
         return 0;
     });
+}
+
+void VaultineLocalDbImpl::useWriteAheadLog(const std::string& file) {
+    // A commit appends its pages to the log and syncs that one file, where the rollback
+    // journal wrote and synced the journal and then the database. With FULL every commit
+    // is on disk before it returns, as before.
+    CppSQLite3Query mode = db_.execQuery("PRAGMA journal_mode=WAL;");
+    const bool logged = !mode.eof() && std::string(mode.getStringField(0, "")) == "wal";
+    mode.finalize();
+    db_.execDML("PRAGMA synchronous=FULL;");
+    if (!logged) return;
+    // A large transaction's log is cut back once it has been copied.
+    db_.execDML("PRAGMA journal_size_limit=67108864;");
+    try {
+        checkpointer_.reset(new VaultineLogCheckpointer(file));
+    } catch (const CppSQLite3Exception& e) {
+        // SQLite's own copy at commit time stays.
+        CLogAssist::WriteLog("VaultineLocalDbImpl::useWriteAheadLog", __LINE__, kModule, LOG_ERROR,
+                             e.errorCode(), "no checkpoint connection: %s", e.errorMessage());
+        return;
+    }
+    VaultineLogCheckpointer* copies = checkpointer_.get();
+    db_.setLogHook([copies](int pages) { copies->logGrew(pages); });
 }
 
 void VaultineLocalDbImpl::createMissingTable(const char* table) {
@@ -578,16 +606,19 @@ int VaultineLocalDbImpl::setAllCheck() {
 int VaultineLocalDbImpl::updateNode(const VaultineTaskBaseNode& node) {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     return guarded(db_, "VaultineLocalDbImpl::updateNode", int(VAULTINE_DB_FAILED), [&] {
-        CppSQLite3Statement& update = db_.cachedStatement(
-            "UPDATE tb_LocalInfo SET local_parent=?1, mtime=?2, size=?3, path=?4, op_type=?5"
-            " WHERE local_id=?6");
-        update.bind(1, static_cast<int64_t>(node.local_parent));
-        update.bind(2, static_cast<int64_t>(node.mtime));
-        update.bind(3, static_cast<int64_t>(node.size));
-        update.bind(4, wideToUtf8(node.path).c_str());
-        update.bind(5, static_cast<int>(node.op_type));
-        update.bind(6, static_cast<int64_t>(node.local_id));
-        const int changed = update.execDML();
+        const std::string path = wideToUtf8(node.path);
+        // A row that keeps its folder and name (a write) is changed by a statement that
+        // sets neither, so SQLite leaves the folder and name indexes alone; the "+" keeps
+        // both lookups on the local_id index. Only the other rows get the full update.
+        beginLocked();
+        int changed = updateNodeRows("UPDATE tb_LocalInfo SET mtime=?2, size=?3, op_type=?5"
+                                     " WHERE local_id=?6 AND +local_parent=?1 AND +path=?4",
+                                     node, path);
+        changed += updateNodeRows("UPDATE tb_LocalInfo SET local_parent=?1, mtime=?2, size=?3,"
+                                  " path=?4, op_type=?5"
+                                  " WHERE local_id=?6 AND (+local_parent<>?1 OR +path<>?4)",
+                                  node, path);
+        commitLocked();
         if (changed > 0) {
             ++incCnt_;
             incSize_ += node.size;
@@ -602,6 +633,18 @@ int VaultineLocalDbImpl::updateNode(const VaultineTaskBaseNode& node) {
         }
         return 0;
     });
+}
+
+int VaultineLocalDbImpl::updateNodeRows(const char* sql, const VaultineTaskBaseNode& node,
+                                        const std::string& path) {
+    CppSQLite3Statement& update = db_.cachedStatement(sql);
+    update.bind(1, static_cast<int64_t>(node.local_parent));
+    update.bind(2, static_cast<int64_t>(node.mtime));
+    update.bind(3, static_cast<int64_t>(node.size));
+    update.bind(4, path.c_str());
+    update.bind(5, static_cast<int>(node.op_type));
+    update.bind(6, static_cast<int64_t>(node.local_id));
+    return update.execDML();
 }
 
 int VaultineLocalDbImpl::updatePathLocked(const std::wstring& oldPath, const std::wstring& newPath) {

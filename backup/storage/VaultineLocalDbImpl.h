@@ -11,13 +11,18 @@
 //   tb_PstUploadInfo(local_id PK, upload_time) last upload of mail-store files (time_t)
 //   tb_IncInfo(cnt, size, status)              one row: run counters and scan state
 //   tb_CheckExistInfo(path)                    folders to compare with the remote side
+// Commits go to a write-ahead log synced on every commit (synchronous FULL); a thread with
+// a connection of its own copies the log back, and the last close leaves the file alone.
 // Counters are cached in memory, written only under the mutex, and recounted when
 // unknown (COUNTER_UNKNOWN) or inconsistent.
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "backup/storage/CppSQLite3DB.h"
 #include "backup/storage/VaultineLocalDb.h"
+
+class VaultineLogCheckpointer;
 
 class VAULTINE_API VaultineLocalDbImpl : public VaultineLocalDb {
 public:
@@ -97,6 +102,8 @@ private:
     // Helpers that expect the mutex held by their caller.
     void createTable(const std::wstring& dbPath);
     void createMissingTable(const char* table);
+    // Write-ahead log, synced on every commit, copied back by a thread of its own.
+    void useWriteAheadLog(const std::string& file);
     int initUploadingCntLocked();
     int setSubFilesOp(const char* function, const std::string& sql, int opType,
                       int uploadingDelta, int64_t folderLocalId,
@@ -115,6 +122,8 @@ private:
     CppSQLite3Query byLocalId(const char* sql, int64_t localId);
     // Runs a cached statement whose one parameter is a rowid.
     void execByRowId(const char* sql, int64_t rowId);
+    // Runs one of updateNode's statements (?1..?6: folder, mtime, size, path, op, local id).
+    int updateNodeRows(const char* sql, const VaultineTaskBaseNode& node, const std::string& path);
     bool findStoredRow(const VaultineTaskBaseNode& node, const std::string& path, bool marked,
                        StoredRow& row);
     int updatePathLocked(const std::wstring& oldPath, const std::wstring& newPath);
@@ -129,6 +138,7 @@ private:
     std::recursive_mutex lock_;
     int batchDepth_ = 0;
     CppSQLite3DB db_;
+    std::unique_ptr<VaultineLogCheckpointer> checkpointer_;
     std::string moduleName_;
     int uploadingCnt_;
     int64_t totalSize_;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "backup/storage/CppSQLite3Binary.h"
 #include "backup/storage/CppSQLite3Buffer.h"
@@ -312,4 +314,52 @@ TEST(SqliteOpen, BusyTimeoutSetBeforeOpenIsAppliedByOpen) {
     db.setBusyTimeout(1234);
     db.open(dir.file("t.db").c_str());
     EXPECT_EQ(1234, db.execScalar("pragma busy_timeout;"));
+}
+
+// With a log hook, every commit reports the log's size and SQLite copies nothing back by
+// itself; checkpointPassive copies it all while no reader holds it.
+TEST(SqliteLog, AHookReplacesTheCopyAtCommitUntilACheckpointIsAsked) {
+    orvane::testing::TempDir dir("wal");
+    CppSQLite3DB db;
+    db.open(dir.file("w.db").c_str());
+    db.execDML("PRAGMA journal_mode=WAL;");
+    std::vector<int> sizes;
+    db.setLogHook([&](int pages) { sizes.push_back(pages); });
+    db.execDML("CREATE TABLE t(a TEXT);");
+    CppSQLite3Statement insert = db.compileStatement("INSERT INTO t VALUES(?1)");
+    const std::string filler(3000, 'x');  // one page per row
+    for (int commit = 0; commit < 12; ++commit) {
+        db.beginTransaction();
+        for (int row = 0; row < 100; ++row) {
+            insert.bind(1, filler.c_str());
+            insert.execDML();
+        }
+        db.commitTransaction();
+    }
+    ASSERT_EQ(13u, sizes.size());
+    EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end()));
+    EXPECT_GT(sizes.back(), 1200);  // past SQLite's 1,000 pages and never copied back
+
+    auto logAndCopied = [&] {
+        CppSQLite3Query q = db.execQuery("PRAGMA wal_checkpoint(PASSIVE);");  // copies nothing
+        return std::make_pair(q.getIntField(1), q.getIntField(2));           // new: all done
+    };
+    db.checkpointPassive();
+    const std::pair<int, int> after = logAndCopied();
+    EXPECT_EQ(sizes.back(), after.first);
+    EXPECT_EQ(after.first, after.second);
+
+    // Without the hook, SQLite copies at commit again: the log starts over.
+    db.setLogHook(nullptr);
+    sizes.clear();
+    for (int commit = 0; commit < 12; ++commit) {
+        db.beginTransaction();
+        for (int row = 0; row < 100; ++row) {
+            insert.bind(1, filler.c_str());
+            insert.execDML();
+        }
+        db.commitTransaction();
+    }
+    EXPECT_TRUE(sizes.empty());
+    EXPECT_LT(logAndCopied().first, 1200);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "backup/storage/tests/LocalDbFixture.h"
 #include "platform/win32/Time.h"
@@ -57,6 +60,67 @@ TEST_F(LocalDbTest, FolderAndNameLookupsHaveTheirOwnIndex) {
     EXPECT_NE(std::string::npos, planOf("local_parent=5 AND path='f0'").find("tb_local_idx6"));
     EXPECT_NE(std::string::npos, planOf("local_parent=5").find("tb_local_idx2"));
     EXPECT_NE(std::string::npos, planOf("path='f0'").find("tb_local_idx4"));
+}
+
+std::vector<sqlite3*>& openedConnections() {
+    static std::vector<sqlite3*> opened;
+    return opened;
+}
+
+int recordConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
+    openedConnections().push_back(db);
+    return SQLITE_OK;
+}
+
+int firstColumn(sqlite3* db, const char* sql) {
+    int value = -1;
+    sqlite3_exec(
+        db, sql,
+        [](void* out, int, char** values, char**) {
+            *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : -1;
+            return 0;
+        },
+        &value, nullptr);
+    return value;
+}
+
+// Every connection the object opens syncs each commit (FULL); the file keeps a
+// write-ahead log beside it, which other connections see as well.
+TEST_F(LocalDbTest, CommitsGoToAWriteAheadLogSyncedOnEveryCommit) {
+    db_.reset();
+    sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(recordConnection));
+    open();
+    sqlite3_reset_auto_extension();
+    ASSERT_FALSE(openedConnections().empty());
+    for (sqlite3* connection : openedConnections())
+        EXPECT_EQ(2, firstColumn(connection, "PRAGMA synchronous;"));
+    CppSQLite3DB raw;
+    raw.open(path().c_str());
+    CppSQLite3Query mode = raw.execQuery("PRAGMA journal_mode;");
+    EXPECT_STREQ("wal", mode.getStringField(0, ""));
+}
+
+// Once the object is gone, the file alone holds every commit: the log is copied back and
+// removed, so that copying or moving the one file loses nothing.
+TEST_F(LocalDbTest, AClosedFileHoldsEveryCommitWithoutItsLog) {
+    const std::wstring longName(400, L'n');
+    for (int batch = 0; batch < 10; ++batch) {
+        std::list<VaultineTaskBaseNode> scanned;
+        for (int i = 0; i < 500; ++i) {
+            const int id = 100 + batch * 500 + i;
+            scanned.push_back(item(id, kRoot, 1, longName + std::to_wstring(id), 1, 1));
+        }
+        ASSERT_EQ(0, db_->addNodes(scanned, {}));
+    }
+    db_.reset();
+    EXPECT_FALSE(std::filesystem::exists(path() + "-wal"));
+    const std::string copy = dir_.file("copy.db");
+    std::filesystem::copy_file(path(), copy);
+    CppSQLite3DB raw;
+    raw.open(copy.c_str());
+    EXPECT_EQ(5000, raw.execScalar("SELECT count(*) FROM tb_LocalInfo"));
+    CppSQLite3Query check = raw.execQuery("PRAGMA integrity_check;");
+    EXPECT_STREQ("ok", check.getStringField(0, ""));
 }
 
 TEST(LocalDbModule, ShortPathsGetNoSuffix) {
@@ -199,6 +263,54 @@ TEST_F(ScannedVolume, AnUpdatedNameIsStoredAndReadAsGiven) {
     VaultineLocalNode out;
     ASSERT_EQ(0, db_->getNodeByNode(item(21, 10, 1, L"it's \u00fc.txt"), out));
     EXPECT_EQ(2000, out.mtime);
+}
+
+// Whether an item keeps its folder and name or not, its rows and every index end as the
+// new values say; every row of the id changes, wherever it stood.
+TEST_F(ScannedVolume, AnUpdateKeepsEveryIndexRight) {
+    ASSERT_EQ(0, db_->addRootNode(row(24, 11, 1, L"mail copy.pst", 0, 125, 0, 5, 1000)));
+    struct Case {
+        const char* what;
+        VaultineTaskBaseNode changed;
+        int rows;
+    };
+    const Case cases[] = {
+        {"write in place", item(21, 10, 1, L"edit.txt", 3000, 7), 1},
+        {"rename", item(20, 10, 1, L"kept.txt", 1000, 5), 1},
+        {"move", item(22, 11, 1, L"move.txt", 1000, 5), 1},
+        {"move, rename and write", item(23, 10, 1, L"new2.txt", 4000, 9), 1},
+        {"two rows of one id, one in place", item(24, 10, 1, L"mail.pst", 5000, 8), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VaultineTaskBaseNode node = c.changed;
+        node.op_type = OP_UPLOAD | OP_RENAME;
+        ASSERT_EQ(0, db_->updateNode(node));
+        const std::string id = std::to_string(node.local_id);
+        const std::string parent = std::to_string(node.local_parent);
+        const std::string name = "'" + wideToUtf8(node.path) + "'";
+        EXPECT_EQ(c.rows, scalar("SELECT count(*) FROM tb_LocalInfo WHERE local_id=" + id +
+                                 " AND local_parent=" + parent + " AND path=" + name +
+                                 " AND mtime=" + std::to_string(node.mtime) +
+                                 " AND size=" + std::to_string(node.size) + " AND op_type=40"));
+        EXPECT_EQ(c.rows, scalar("SELECT count(*) FROM tb_LocalInfo WHERE local_id=" + id));
+        const std::pair<const char*, std::string> lookups[] = {
+            {"tb_local_idx1", "local_id=" + id},
+            {"tb_local_idx2", "local_parent=" + parent + " AND local_id=" + id},
+            {"tb_local_idx4", "path=" + name + " AND local_id=" + id},
+            {"tb_local_idx5", "error_code=0 AND op_type>=8 AND local_id=" + id},
+            {"tb_local_idx6", "local_parent=" + parent + " AND path=" + name},
+        };
+        for (const auto& lookup : lookups) {
+            EXPECT_EQ(c.rows, scalar(std::string("SELECT count(*) FROM tb_LocalInfo INDEXED BY ") +
+                                     lookup.first + " WHERE " + lookup.second))
+                << lookup.first;
+        }
+        CppSQLite3DB raw;
+        raw.open(path().c_str());
+        CppSQLite3Query check = raw.execQuery("PRAGMA integrity_check;");
+        EXPECT_STREQ("ok", check.getStringField(0, ""));
+    }
 }
 
 TEST_F(ScannedVolume, DeleteSubtreeReportsUploadingFiles) {
