@@ -23,19 +23,32 @@ VaultineLogCheckpointer::~VaultineLogCheckpointer() {
     thread_.join();
 }
 
+constexpr std::chrono::milliseconds VaultineLogCheckpointer::kQuiet;
+
 void VaultineLogCheckpointer::logGrew(int pages) {
-    if (pages < kPagesPerCopy) return;
     {
         std::lock_guard<std::mutex> guard(lock_);
+        pages_ = pages;
+        committed_ = true;
+        if (pages < kPagesPerCopy) return;
         due_ = true;
     }
     wake_.notify_one();
+}
+
+void VaultineLogCheckpointer::waitForQuiet(std::unique_lock<std::mutex>& guard) {
+    do {
+        committed_ = false;
+        wake_.wait_for(guard, kQuiet, [this] { return committed_ || stop_; });
+    } while (committed_ && !stop_ && pages_ < kPagesForcingCopy);
 }
 
 void VaultineLogCheckpointer::run() {
     std::unique_lock<std::mutex> guard(lock_);
     for (;;) {
         wake_.wait(guard, [this] { return due_ || stop_; });
+        if (stop_) return;
+        waitForQuiet(guard);
         if (stop_) return;
         due_ = false;
         guard.unlock();

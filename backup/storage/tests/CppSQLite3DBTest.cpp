@@ -328,21 +328,26 @@ TEST(SqliteLog, AHookReplacesTheCopyAtCommitUntilACheckpointIsAsked) {
     db.execDML("CREATE TABLE t(a TEXT);");
     CppSQLite3Statement insert = db.compileStatement("INSERT INTO t VALUES(?1)");
     const std::string filler(3000, 'x');  // one page per row
-    for (int commit = 0; commit < 12; ++commit) {
-        db.beginTransaction();
-        for (int row = 0; row < 100; ++row) {
-            insert.bind(1, filler.c_str());
-            insert.execDML();
+    // 12 commits of 100 pages each.
+    auto write1200Pages = [&] {
+        for (int commit = 0; commit < 12; ++commit) {
+            db.beginTransaction();
+            for (int row = 0; row < 100; ++row) {
+                insert.bind(1, filler.c_str());
+                insert.execDML();
+            }
+            db.commitTransaction();
         }
-        db.commitTransaction();
-    }
+    };
+    write1200Pages();
     ASSERT_EQ(13u, sizes.size());
     EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end()));
     EXPECT_GT(sizes.back(), 1200);  // past SQLite's 1,000 pages and never copied back
 
+    // The pages in the log and those copied, as one more passive checkpoint reports them.
     auto logAndCopied = [&] {
-        CppSQLite3Query q = db.execQuery("PRAGMA wal_checkpoint(PASSIVE);");  // copies nothing
-        return std::make_pair(q.getIntField(1), q.getIntField(2));           // new: all done
+        CppSQLite3Query q = db.execQuery("PRAGMA wal_checkpoint(PASSIVE);");
+        return std::make_pair(q.getIntField(1), q.getIntField(2));
     };
     db.checkpointPassive();
     const std::pair<int, int> after = logAndCopied();
@@ -352,14 +357,7 @@ TEST(SqliteLog, AHookReplacesTheCopyAtCommitUntilACheckpointIsAsked) {
     // Without the hook, SQLite copies at commit again: the log starts over.
     db.setLogHook(nullptr);
     sizes.clear();
-    for (int commit = 0; commit < 12; ++commit) {
-        db.beginTransaction();
-        for (int row = 0; row < 100; ++row) {
-            insert.bind(1, filler.c_str());
-            insert.execDML();
-        }
-        db.commitTransaction();
-    }
+    write1200Pages();
     EXPECT_TRUE(sizes.empty());
     EXPECT_LT(logAndCopied().first, 1200);
 }
