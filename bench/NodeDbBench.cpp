@@ -2,7 +2,8 @@
 // batches of 500 beside plain prepared inserts in the same transactions, draining the
 // pending rows with getNextNode at the start and near the end (with and without the
 // pending-row index), storing 100,000 upload results, the recount of the run totals, and
-// the file size per row. Each runs once; build in Release.
+// the file size per row, and a first backup's two synced commits per folder. Each runs
+// once; build in Release.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -223,6 +224,38 @@ void BM_RecountTotals(benchmark::State& state) {
     }
 }
 
+// A first backup's commits per folder, in series as on its critical path: the feeder marks
+// a folder's 100 files uploading (updateSubFilesOp), then the result writer stores their
+// results (updateUploadInfo); 200 folders on a database of 100,000 rows.
+void BM_FolderCommits(benchmark::State& state) {
+    constexpr int kFolders = 200;
+    constexpr int kFilesPerFolder = 100;
+    for (auto _ : state) {
+        const fs::path p = benchDir() / "folders" / "local_C.db";
+        fs::remove_all(p.parent_path());
+        fs::create_directories(p.parent_path());
+        VaultineLocalDbImpl db(wide(p), 60);
+        for (int b = 0; b < kFolders; ++b) {
+            std::list<VaultineTaskBaseNode> batch = makeBatch(b);
+            db.addNodes(batch, {});
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (int b = 0; b < kFolders; ++b) {
+            std::map<std::wstring, int64_t> files;
+            std::map<int64_t, int64_t> results;
+            for (int i = 1; i <= kFilesPerFolder; ++i) {
+                files[L"document_" + std::to_wstring(i) + L".dat"] = i;
+                results[int64_t(b) * kBatch + 1 + i] = 5000 + i;  // rowids in insert order
+            }
+            db.updateSubFilesOp(1000000000LL + b, files);
+            db.updateUploadInfo(results, kFilesPerFolder * 4096);
+        }
+        const double s = seconds(start);
+        state.SetIterationTime(s);
+        state.counters["ms_per_commit"] = s * 1000 / (2 * kFolders);
+    }
+}
+
 void BM_DatabaseSizePerRow(benchmark::State& state) {
     for (auto _ : state) {
         const double bytes = double(fs::file_size(fullDatabase()));
@@ -241,6 +274,7 @@ BENCHMARK(BM_DrainNearEnd)->Iterations(1)->UseManualTime()->Unit(benchmark::kMil
 BENCHMARK(BM_DrainNearEndWithoutPendingIndex)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateUploadInfo100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecountTotals)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderCommits)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DatabaseSizePerRow)->Iterations(1)->UseManualTime();
 
 int main(int argc, char** argv) {
