@@ -292,10 +292,11 @@ TEST_F(VaultineProcessTest, StopFromAnotherThreadInterruptsAndStartBeginsAgain) 
     std::thread closer([&] { feeder_->stop(false); });
     closer.join();
     EXPECT_FALSE(feeder_->isRunning());
+    // Before the start: the new thread may reach the executor before this thread goes on.
+    inExecutor = false;
     EXPECT_EQ(0, feeder_->start(false));
     EXPECT_EQ(0, feeder_->start(false));  // one feeder thread at a time
 
-    inExecutor = false;
     while (!inExecutor) std::this_thread::yield();
     feeder_->stop(true);
     block = false;
