@@ -34,7 +34,7 @@ bool startLog() {
     const std::wstring folder = getLocalAppDataPath() + L"\\Orvane_Desk";
     const std::wstring config = folder + L"\\log4cpp.conf";
     const std::wstring logFile = folder + L"\\Vaultine.log";
-    return CLogAssist::InitFileLog(wideToUtf8(config), wideToUtf8(logFile)) == 0;
+    return CLogAssist::InitFileLog(wideToAnsi(config), wideToAnsi(logFile)) == 0;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The process's engine: one instance however many first calls race, a new one after release,
-// one result receiver however often the engine is rebuilt, and a fresh live record.
+// one result receiver however often the engine is rebuilt, a fresh live record, and its log
+// in the data folder.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +10,8 @@
 
 #include "backup/engine/VaultineMgr.h"
 #include "backup/engine/tests/ScanFixture.h"
+#include "platform/win32/Text.h"
+#include "testing/TestEnvironment.h"
 
 namespace {
 
@@ -82,6 +85,23 @@ TEST_F(VaultineMgrLifecycleTest, WithoutTaskTheRecordIsFreshAndStaysSo) {
     }
     EXPECT_FALSE(engine->isStartFirstTime());
     EXPECT_EQ(0, engine->stop(false));
+}
+
+// The log paths go over in the system code page: with a narrow one and an accented data
+// folder the log still lands in that folder.
+TEST_F(VaultineMgrLifecycleTest, TheLogIsWrittenInAnAccentedDataFolderUnderANarrowCodePage) {
+    const std::string data = dir_.file("données");
+    orvane::testing::writeFile(
+        data + "/Orvane_Desk/log4cpp.conf",
+        orvane::testing::readFile(orvane::testing::sourceDir() + "/resources/log4cpp.conf"));
+    orvane::testing::setEnv("XDG_DATA_HOME", data.c_str());
+    win32::setAnsiCodePage(1252);
+
+    ASSERT_NE(nullptr, VaultineMgr::getInstance(&ctx_));
+    VaultineMgr::releaseInstance();
+    win32::setAnsiCodePage(0);
+
+    EXPECT_TRUE(orvane::testing::fileExists(data + "/Orvane_Desk/Vaultine.log"));
 }
 
 }  // namespace
