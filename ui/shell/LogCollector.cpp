@@ -43,10 +43,8 @@ int copyPlainFile(const std::wstring& source, const std::wstring& folder) {
 std::wstring timeStamp() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    wchar_t text[32];
-    swprintf(text, 32, L"%d%02d%02d%02d%02d%02d", now.wYear, now.wMonth, now.wDay, now.wHour,
-             now.wMinute, now.wSecond);
-    return text;
+    return formatWString(L"%d%02d%02d%02d%02d%02d", now.wYear, now.wMonth, now.wDay, now.wHour,
+                         now.wMinute, now.wSecond);
 }
 
 }  // namespace
