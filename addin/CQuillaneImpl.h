@@ -12,6 +12,7 @@
 #include "addin/HostEventsSink.h"
 #include "addin/OfficeUploadInfo.h"
 #include "addin/RibbonCallback.h"
+#include "foundation/DesktopNames.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/OfficeInterfaces.h"
 #include "platform/win32/Window.h"
@@ -19,7 +20,7 @@
 namespace Orvane {
 
 // The named event the running desktop program holds.
-constexpr const wchar_t kDesktopRunningEvent[] = L"5B1E93C2-0F4A-4D77-A3E8-61C2B9D04F15";
+constexpr const wchar_t* kDesktopRunningEvent = kDesktopAliveEvent;
 constexpr const wchar_t kSaveButtonId[] = L"ButtonSaveToCloud";
 // The description code when the desktop program or its service is not there.
 constexpr int kDesktopNotRunning = -9538;

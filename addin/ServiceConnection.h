@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ThriftService.h"
+#include "foundation/DesktopNames.h"
 
 namespace apache::thrift::transport {
 class TSocket;
@@ -23,10 +24,6 @@ class TProtocol;
 }
 
 namespace Orvane {
-
-// Where the service publishes its port.
-constexpr const wchar_t kServicePortKey[] = L"CLSID\\{8E2A4F61-D39C-4B05-9A7E-3F5C1D28B6E4}";
-constexpr const wchar_t kServicePortValue[] = L"Port";
 
 struct ServiceTimeouts {
     int connectMs = 2000;

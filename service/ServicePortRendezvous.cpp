@@ -5,9 +5,6 @@
 #include "foundation/StrUtil.h"
 #include "platform/win32/Random.h"
 
-const wchar_t ServicePortRendezvous::kKey[] = L"CLSID\\{8E2A4F61-D39C-4B05-9A7E-3F5C1D28B6E4}";
-const wchar_t ServicePortRendezvous::kValueName[] = L"Port";
-
 namespace {
 
 constexpr unsigned int kPortSpan =

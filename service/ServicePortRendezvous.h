@@ -10,12 +10,13 @@
 // Thread-safe: the registry calls are.
 #include <string>
 
+#include "foundation/DesktopNames.h"
 #include "platform/win32/Registry.h"
 
 class ServicePortRendezvous {
 public:
-    static const wchar_t kKey[];
-    static const wchar_t kValueName[];
+    static constexpr const wchar_t* kKey = Orvane::kServicePortKey;
+    static constexpr const wchar_t* kValueName = Orvane::kServicePortValue;
     static constexpr int kMinPort = 9999;
     static constexpr int kMaxPort = 65535;
 

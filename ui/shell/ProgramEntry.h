@@ -13,11 +13,10 @@
 #include <functional>
 #include <string>
 
+#include "foundation/DesktopNames.h"
 #include "platform/win32/Types.h"
 
 namespace Orvane {
-
-constexpr const wchar_t* kDesktopAliveEvent = L"5B1E93C2-0F4A-4D77-A3E8-61C2B9D04F15";
 
 // What the verbs do besides the event and the published window; tests replace them.
 struct EntryHooks {
