@@ -12,8 +12,6 @@
 
 namespace {
 
-const wchar_t kDataFolderName[] = L"Orvane_Desk";
-
 // The captured context: reserved up front, as nothing may be allocated while crashing.
 EXCEPTION_RECORD g_capturedRecord;
 CONTEXT g_capturedContext;
@@ -41,7 +39,7 @@ void onNewFailure() {
 CCrashHandler::~CCrashHandler() = default;
 
 void CCrashHandler::setProcessHandlers() {
-    std::wstring folder = getLocalAppDataPath() + L"\\" + kDataFolderName;
+    std::wstring folder = getDataFolderPath();
     win32::prepareCrashDumps(folder);
     SetUnhandledExceptionFilter(&CCrashHandler::onUnhandledException);
     // A pure virtual call ends in std::terminate here, and the bounds-checked functions

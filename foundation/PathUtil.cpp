@@ -222,6 +222,8 @@ std::wstring getLocalAppDataPath() {
     return std::wstring(buffer.data());
 }
 
+std::wstring getDataFolderPath() { return getLocalAppDataPath() + L"\\Orvane_Desk"; }
+
 std::wstring normalizePath(const std::wstring& path) {
     if (path.empty()) return path;
     return replaceAll(path, L"/", L"\\");

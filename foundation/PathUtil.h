@@ -55,5 +55,8 @@ std::wstring getCurrentDir();
 std::wstring getSystemDir();
 // The user's local application data folder (not created); empty when the shell has none.
 std::wstring getLocalAppDataPath();
+// The program's data folder "Orvane_Desk" inside it (not created), shared by every
+// deliverable for its log and dumps.
+std::wstring getDataFolderPath();
 // Every "/" replaced by "\".
 std::wstring normalizePath(const std::wstring& path);

@@ -26,7 +26,7 @@ constexpr char kStartFunction[] = "ThriftServiceInstance::startServiceImpl";
 constexpr char kStopFunction[] = "ThriftServiceInstance::stopService";
 
 void startLog() {
-    const std::wstring folder = getLocalAppDataPath() + L"\\Orvane_Desk";
+    const std::wstring folder = getDataFolderPath();
     CLogAssist::InitFileLog(wideToAnsi(folder + L"\\log4cpp.conf"),
                             wideToAnsi(folder + L"\\OrvaneCourivo.log"));
 }

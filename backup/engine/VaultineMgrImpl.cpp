@@ -31,7 +31,7 @@ std::mutex& instanceMutex() {
 
 // The log of the backup library, beside the desktop program's in its data folder.
 bool startLog() {
-    const std::wstring folder = getLocalAppDataPath() + L"\\Orvane_Desk";
+    const std::wstring folder = getDataFolderPath();
     const std::wstring config = folder + L"\\log4cpp.conf";
     const std::wstring logFile = folder + L"\\Vaultine.log";
     return CLogAssist::InitFileLog(wideToAnsi(config), wideToAnsi(logFile)) == 0;

@@ -16,7 +16,6 @@
 namespace Orvane {
 namespace {
 
-constexpr const wchar_t* kDataFolderName = L"Orvane_Desk";
 constexpr DWORD kMainWindowStyle = 0x10CF0000;    // WS_OVERLAPPEDWINDOW | WS_VISIBLE
 constexpr DWORD kMainWindowExStyle = 0x00060000;  // WS_EX_APPWINDOW | WS_EX_STATICEDGE
 
@@ -48,9 +47,8 @@ void publishMainWindow(HWND hwnd) {
 }  // namespace
 
 int prepareDataFolder(std::wstring& folder) {
-    std::wstring localAppData = getLocalAppDataPath();
-    if (localAppData.empty()) return ERROR_PATH_NOT_FOUND;
-    std::wstring path = localAppData + L"\\" + kDataFolderName;
+    if (getLocalAppDataPath().empty()) return ERROR_PATH_NOT_FOUND;
+    const std::wstring path = getDataFolderPath();
     if (!isDirectory(path)) {
         int result = createDirectories(path);
         if (!isDirectory(path)) return result != 0 ? result : ERROR_PATH_NOT_FOUND;
