@@ -1,11 +1,10 @@
 #include "foundation/TimeText.h"
 
+#include "foundation/LangText.h"
 #include "foundation/StrUtil.h"
 #include "platform/win32/Time.h"
 
 namespace {
-
-constexpr int kLanguageChinese = 2052;
 
 using win32::kFileTimeOfUnixEpoch;
 using win32::kFileTimeUnitsPerMillisecond;
@@ -68,7 +67,7 @@ std::wstring TimeText::toLocalText() const {
     if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &st)) {
         return std::wstring();
     }
-    if (language_ == kLanguageChinese) {
+    if (language_ == LangText::Chinese) {
         return formatWString(L"%d-%02d-%02d %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour,
                              st.wMinute, st.wSecond);
     }

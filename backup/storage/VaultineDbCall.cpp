@@ -1,21 +1,18 @@
 #include "backup/storage/VaultineDbCall.h"
 
+#include "backup/storage/VaultineLocalDb.h"
 #include "foundation/LogAssist.h"
-
-namespace {
-const int kDbFailed = -9300;
-}
 
 namespace Vaultine {
 
 void logDbError(const char* module, const char* function, const CppSQLite3Exception& e) {
-    CLogAssist::WriteLog(function, __LINE__, module, LOG_ERROR, kDbFailed,
+    CLogAssist::WriteLog(function, __LINE__, module, LOG_ERROR, VAULTINE_DB_FAILED,
                          "SQLite DML ErrorCode: %d ErrorMessage: %s ", e.errorCode(),
                          e.errorMessage());
 }
 
 void logUnknownDbError(const char* module, const char* function) {
-    CLogAssist::WriteLog(function, __LINE__, module, LOG_ERROR, kDbFailed,
+    CLogAssist::WriteLog(function, __LINE__, module, LOG_ERROR, VAULTINE_DB_FAILED,
                          "the InsertSingle function occur unknown exception");
 }
 

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kTooManyLinks = -1008;
 constexpr int64_t kPeriods[] = {0, kLinkTicksPerDay, 3 * kLinkTicksPerDay, 7 * kLinkTicksPerDay};
-constexpr int kChinese = 2052;
 
 bool checked(DuiLib::CCheckBoxUI* box) { return box->GetCheck(); }
 
@@ -66,7 +65,7 @@ bool ShareLinkContextDialog::findControls() {
     }
     setShown(L"ShareLinkDialog_LayoutCode", false);
     setShown(L"ShareLinkDialog_LayoutEmail", false);
-    const wchar_t* type = globalLangText().getLanguage() == kChinese ? L"1" : L"0";
+    const wchar_t* type = globalLangText().getLanguage() == LangText::Chinese ? L"1" : L"0";
     m_start->SetAttribute(L"languagetype", type);
     m_stop->SetAttribute(L"languagetype", type);
     m_time->SelectItem(kNoLimit, false, false);

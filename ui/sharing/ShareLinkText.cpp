@@ -9,7 +9,6 @@
 namespace Orvane {
 namespace {
 
-constexpr int kChinese = 2052;
 const wchar_t kBlack[] = L"{f 16}{c #000000}";
 const wchar_t kEnd[] = L"{/c}{/f}";
 
@@ -84,7 +83,7 @@ LinkSummary linkSummaryOf(const ShareLinkNode& link, int language) {
 }
 
 std::wstring linkCopyText(const std::wstring& address, const std::wstring& accessCode, int language) {
-    const bool chinese = language == kChinese;
+    const bool chinese = language == LangText::Chinese;
     std::wstring copy = (chinese ? L"\u94fe\u63a5: " : L"Link: ") + address;
     if (!accessCode.empty()) copy += (chinese ? L"     \u63d0\u53d6\u7801: " : L"     Extraction Code: ") + accessCode;
     return copy;

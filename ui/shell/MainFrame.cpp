@@ -300,7 +300,8 @@ void MainFrame::switchLanguage() {
     notices_->showNotice(NoticeFrame::OkCancel, 3, NoticeFrame::Modal, false, L"msg_warning_title",
                          L"msg_setting_confirm_context");
     if (!NoticeFrame::answer()) return;
-    setUserConfigInt(L"SETTINGS", L"Language", texts_.getLanguage() == 2057 ? 2052 : 2057);
+    setUserConfigInt(L"SETTINGS", L"Language",
+                     texts_.getLanguage() == LangText::English ? LangText::Chinese : LangText::English);
     LoginMgr::getInstance(GetHWND())->exit();
     setUserConfigInt(L"USERINFO", L"IsLogOut", 3);
 }

@@ -180,7 +180,7 @@ bool NotifyIconMgr::webAddress(std::wstring& address) {
 void NotifyIconMgr::openHelpCentre() {
     std::wstring address;
     if (!webAddress(address)) return;
-    const bool chinese = globalLangText().getLanguage() == 2052;
+    const bool chinese = globalLangText().getLanguage() == LangText::Chinese;
     openWithExplorer(address + (chinese ? L"static/help/zh/helpcenter.html"
                                         : L"static/help/en/helpcenter.html"));
 }

@@ -1,17 +1,15 @@
 #include "ui/toolkit/WebPortal.h"
 
 #include "foundation/LogAssist.h"
+#include "foundation/ServerAddress.h"
 #include "platform/win32/Launcher.h"
 
 namespace Orvane {
 
-namespace {
-constexpr size_t kServicePathChars = 6;
-}  // namespace
-
 std::wstring webPortalAddress(const std::wstring& serverAddress) {
-    if (serverAddress.size() <= kServicePathChars) return std::wstring();
-    return serverAddress.substr(0, serverAddress.size() - kServicePathChars);
+    std::wstring address;
+    webAddressOf(serverAddress, address);
+    return address;
 }
 
 DWORD openWebPortal(const std::wstring& serverAddress, const std::wstring& page) {
