@@ -122,6 +122,23 @@ function(orvane_library name kind)
   endif()
 endfunction()
 
+# orvane_fuzz_replay(NAME TEST test SOURCE file LIBS ... [INTERNALS folder...]): a fuzz
+# target (LLVMFuzzerTestOneInput in <folder>/fuzz/<file>, for a libFuzzer build) linked
+# here with the replay driver, so CTest replays its corpus <folder>/fuzz/corpus as the
+# test, with a private home and temporary folder.
+function(orvane_fuzz_replay name)
+  cmake_parse_arguments(ARG "" "TEST;SOURCE" "LIBS;INTERNALS" ${ARGN})
+  add_executable(${name} fuzz/${ARG_SOURCE}
+                 ${PROJECT_SOURCE_DIR}/platform/duilib/fuzz/SkinXmlReplay.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(ARG_INTERNALS)
+    orvane_internals(${name} ${ARG_INTERNALS})
+  endif()
+  add_test(NAME ${ARG_TEST} COMMAND ${name} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
+  set_tests_properties(${ARG_TEST} PROPERTIES ENVIRONMENT
+    "HOME=${CMAKE_CURRENT_BINARY_DIR}/fuzz-home;TMPDIR=${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()
+
 # orvane_tests(NAME LIBS ... [INTERNALS folder...]): one GoogleTest executable from
 # <folder>/tests/*.cpp, each test registered with CTest and run in its own process with a
 # private home.

@@ -2,42 +2,22 @@
 // section and key read, then one value written, read back and deleted. None of it may
 // crash or leak, and the written value must read back as written. Link it with
 // -fsanitize=fuzzer to fuzz; CTest replays the corpus through the kit's replay main.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/win32/DriveTable.h"
 #include "platform/win32/Profile.h"
+#include "platform/win32/fuzz/FuzzDrive.h"
 
 namespace {
 
 constexpr wchar_t kFile[] = L"Q:\\profile.ini";
 constexpr size_t kNamesRead = 64;  // enough to reach the sections of any corpus file
 
-// Q: mapped to a private folder of its own, made once.
-std::string hostFile() {
-    static const std::string file = [] {
-        static std::string folder =
-            (std::filesystem::temp_directory_path() / "orvane-profile-fuzz-XXXXXX").string();
-        if (mkdtemp(folder.data()) == nullptr) abort();
-        atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
-        win32::DriveInfo drive;
-        drive.letter = L'Q';
-        drive.hostRoot = folder;
-        win32::DriveTable::instance().set(drive);
-        return folder + "/profile.ini";
-    }();
-    return file;
-}
+std::string hostFile() { return win32::fuzz::fuzzDriveFolder(L'Q', "profile") + "/profile.ini"; }
 
 // The NUL-separated names of a list read: sections when section is null, else its keys.
 std::vector<std::wstring> names(const wchar_t* section) {
