@@ -15,6 +15,7 @@
 #include "ui/sharing/SendShareLinkDialog.h"
 #include "ui/sharing/ShareLinkText.h"
 #include "ui/sharing/ShareLinkTime.h"
+#include "ui/toolkit/DialogSysCommand.h"
 #include "ui/toolkit/SearchTxt.h"
 
 namespace Orvane {
@@ -411,9 +412,8 @@ void ShareLinkContextDialog::closeWith(int result) {
 }
 
 LRESULT ShareLinkContextDialog::OnSysCommand(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
-    if ((wParam & 0xFFF0) == SC_CLOSE) {
+    if (handleDialogSysCommand(wParam, [this] { closeWith(kClosed); })) {
         handled = TRUE;
-        closeWith(kClosed);
         return 0;
     }
     return ShareDialog::OnSysCommand(msg, wParam, lParam, handled);
