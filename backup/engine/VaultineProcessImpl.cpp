@@ -49,13 +49,8 @@ VaultineProcessImpl::VaultineProcessImpl(UserContext* ctx, VaultineNodeExecutor 
     }
 }
 
-VaultineProcessImpl::~VaultineProcessImpl() {
-    try {
-        stop(false);
-        feederThread_.joinEnded();
-    } catch (...) {
-    }
-}
+// The feeder thread, the last member, stops and is joined before the rest goes.
+VaultineProcessImpl::~VaultineProcessImpl() = default;
 
 int VaultineProcessImpl::stop(bool noWait) {
     TraceObject trace(kModule, "stop");

@@ -29,13 +29,8 @@ VaultineScanImpl::VaultineScanImpl(UserContext* ctx, VaultineRemoteFolderMaker f
       filter_(createFilter(ctx, pathBuilder_)),
       folderMaker_(std::move(folderMaker)) {}
 
-VaultineScanImpl::~VaultineScanImpl() {
-    try {
-        stop(false);
-        scanThread_.joinEnded();
-    } catch (...) {
-    }
-}
+// The scan thread, the last member, stops and is joined before the rest goes.
+VaultineScanImpl::~VaultineScanImpl() = default;
 
 int VaultineScanImpl::start() {
     TraceObject trace(kModule, "start");

@@ -46,5 +46,5 @@ private:
     VaultinePathBuilder pathBuilder_;
     std::unique_ptr<VaultineFilterMgr> filter_;  // the scan thread's
     VaultineRemoteFolderMaker folderMaker_;
-    VaultineWorkerThread scanThread_;
+    VaultineWorkerThread scanThread_;  // last: it ends before the members its thread uses
 };

@@ -36,10 +36,10 @@ void VaultineWorkerThread::joinEnded() {
     }
 }
 
-bool VaultineWorkerThread::start(std::function<void()> body) {
+void VaultineWorkerThread::start(std::function<void()> body) {
     joinEnded();
     std::lock_guard<std::mutex> lock(lock_);
-    if (running_ || stopped_) return false;
+    if (running_ || stopped_) return;
     running_ = true;
     try {
         thread_ = boost::thread([this, body] {
@@ -53,7 +53,6 @@ bool VaultineWorkerThread::start(std::function<void()> body) {
         running_ = false;  // no thread: the next start tries again
         throw;
     }
-    return true;
 }
 
 void VaultineWorkerThread::stop(bool noWait) {

@@ -22,8 +22,8 @@ public:
     // meanwhile must not wait for a thread that may itself be waiting for that caller (a
     // folder announcement waits for the interface thread).
     void joinEnded();
-    // joinEnded, then runs body on a new thread unless one runs. False when one runs.
-    bool start(std::function<void()> body);
+    // joinEnded, then runs body on a new thread unless one runs.
+    void start(std::function<void()> body);
     // Interrupts the running thread; unless noWait, waits for its end.
     void stop(bool noWait);
     // A thread was started and has not ended.
