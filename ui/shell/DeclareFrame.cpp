@@ -63,7 +63,7 @@ bool DeclareFrame::show() {
     // Shown before any other window at a silent sign-in, it is the one other processes
     // reach, so the declaration can be looked at and answered without a screen.
     if (parent == nullptr) {
-        if (DWORD published = win32::publishWindow(m_hWnd)) writeRegNumber(SettingKey, L"hWnd", published);
+        publishToOtherProcesses(m_hWnd, "Login");
     }
     CLogAssist::WriteLog("Orvane::DeclareFrame", __LINE__, "Login", LOG_EVENT, 0, "declaration shown");
     // Members must not be read after this: the window deletes the object when it ends.

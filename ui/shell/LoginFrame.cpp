@@ -137,7 +137,7 @@ void LoginFrame::InitWindow() {
     cancelButton_ = find(L"btn_cancel");
     notices_ = std::make_unique<NoticeFrameMgr>(m_hWnd, ctx_);
     // Another start of the program brings this window forward.
-    if (DWORD published = win32::publishWindow(m_hWnd)) writeRegNumber(SettingKey, L"hWnd", published);
+    publishToOtherProcesses(m_hWnd, "Login");
     if (!userName_ || !passwordNotice_ || !password_ || !rememberPassword_ || !autoLogin_ || !loginButton_ ||
         !cancelButton_) {
         LOGIN_LOG(LOG_ERROR, -1, "the login skin lacks a control");

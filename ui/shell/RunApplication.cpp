@@ -12,6 +12,7 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/RemoteWindows.h"
 #include "ui/shell/MainFrame.h"
+#include "ui/shell/WindowInspection.h"
 
 namespace Orvane {
 namespace {
@@ -32,16 +33,6 @@ void startLog(const std::wstring& dataFolder) {
     // Copied once: a user's edited configuration is never overwritten.
     copyFile(getAppPath() + L"log4cpp.conf", dataFolder + L"\\log4cpp.conf");
     CLogAssist::InitFileLog(wideToAnsi(dataFolder + L"\\log4cpp.conf"), wideToAnsi(dataFolder + L"\\OrvaneUI.log"));
-}
-
-void publishMainWindow(HWND hwnd) {
-    DWORD published = win32::publishWindow(hwnd);
-    if (published == 0) {
-        CLogAssist::WriteLog(__FUNCTION__, __LINE__, "MainFrame", LOG_ERROR, static_cast<int>(GetLastError()),
-                             "the main window could not be published");
-        return;
-    }
-    writeRegNumber(SettingKey, L"hWnd", published);
 }
 
 }  // namespace
@@ -87,7 +78,7 @@ int RunApplication(HINSTANCE instance, bool shown, const std::wstring& first, co
     auto* frame = new MainFrame(first, second);
     HWND hwnd = createMainWindow(*frame, shown);
     if (hwnd != nullptr) {
-        publishMainWindow(hwnd);
+        publishToOtherProcesses(hwnd, "MainFrame");
         frame->CenterWindow();
         DuiLib::CPaintManagerUI::MessageLoop();
     } else {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/LogAssist.h"
 #include "foundation/RegistryValues.h"
 #include "platform/duilib/UITestDriver.h"
 #include "platform/tomrel/CommandBlock.h"
@@ -109,6 +110,16 @@ LRESULT answerInspectionCopyData(const COPYDATASTRUCT* data) {
     return isInspectionCode(request.code) ? answerInspection(request) : 0;
 }
 
+void publishToOtherProcesses(HWND hwnd, const char* module) {
+    const DWORD published = win32::publishWindow(hwnd);
+    if (published == 0) {
+        CLogAssist::WriteLog(__FUNCTION__, __LINE__, module, LOG_ERROR, static_cast<int>(GetLastError()),
+                             "the window could not be published");
+        return;
+    }
+    writeRegNumber(SettingKey, L"hWnd", published);
+}
+
 namespace {
 
 // The running program's published window, 0 when none is registered.
@@ -165,7 +176,8 @@ DWORD requestControlTree(const std::wstring& window, std::wstring& tree) {
 }
 
 DWORD requestClick(const std::wstring& window, const std::wstring& control) {
-    const bool answered = publishedHandle() != 0 && win32::isPublishedWindowAlive(publishedHandle());
+    const DWORD handle = publishedHandle();
+    const bool answered = handle != 0 && win32::isPublishedWindowAlive(handle);
     std::string unused;
     DWORD result = requestInspection(kInspectClickCode, window, unused, control);
     // A click that closes the published window (accepting the declaration) can end it

@@ -26,7 +26,10 @@ inline bool isInspectionCode(int code) {
     return code == kInspectTreeCode || code == kInspectPictureCode || code == kInspectClickCode;
 }
 
-// The program's side: answers one request (interface thread).
+// The program's side: publishes the window that answers requests and commands ("hWnd" of
+// the setting key) for other processes; a failure is logged.
+void publishToOtherProcesses(HWND hwnd, const char* module);
+// Answers one request (interface thread).
 LRESULT answerInspection(const NotifyCommand& request);
 // The same for a window whose WM_COPYDATA carries only inspection requests; 0 for others.
 LRESULT answerInspectionCopyData(const COPYDATASTRUCT* data);
