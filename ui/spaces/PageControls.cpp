@@ -96,11 +96,11 @@ const DuiLib::CStdValArray* selectedIndexesOf(DuiLib::CContainerUI* view) {
     return nullptr;
 }
 
-void selectAllRows(DuiLib::CContainerUI* view) {
+void selectAllRows(DuiLib::CContainerUI* view, bool select) {
     if (auto* tiles = dynamic_cast<CTileLayoutListUI*>(view)) {
-        tiles->selectAll(true);
+        tiles->selectAll(select);
     } else if (auto* list = dynamic_cast<CCustomListUI*>(view)) {
-        list->selectAll(true);
+        list->selectAll(select);
     }
 }
 
@@ -110,8 +110,7 @@ void scrollToTop(DuiLib::CContainerUI* view) {
 
 void editNameAtTop(DuiLib::CContainerUI* view, BaseContainerElement* row) {
     scrollToTop(view);
-    if (auto* rows = dynamic_cast<CCustomListUI*>(view)) rows->selectAll(false);
-    if (auto* tiles = dynamic_cast<CTileLayoutListUI*>(view)) tiles->selectAll(false);
+    selectAllRows(view, false);
     row->startRename();
 }
 

@@ -67,8 +67,8 @@ bool scrolledToNextPage(const PageParam& page, int64_t total, const DuiLib::TNot
 
 // The indexes of the selected rows of a file view (a list or tiles); null for another view.
 const DuiLib::CStdValArray* selectedIndexesOf(DuiLib::CContainerUI* view);
-// Selects every row of a file view (a list or tiles), as its "select all" does.
-void selectAllRows(DuiLib::CContainerUI* view);
+// Selects (or clears) every row of a file view (a list or tiles), as its "select all" does.
+void selectAllRows(DuiLib::CContainerUI* view, bool select = true);
 // Scrolls a view back to its top.
 void scrollToTop(DuiLib::CContainerUI* view);
 // Scrolls a file view to its top, clears its selection and opens the name editor of row.

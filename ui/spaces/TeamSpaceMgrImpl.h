@@ -89,7 +89,6 @@ private:
     // The breadcrumb's name of a space's root: the tile's name (the context is the cloud's
     // shared one and may have been made without it), else the context's.
     std::wstring spaceNameOf(UserContext* context) const;
-    // Waits for a loader up to the loading delay, then behind the delay frame over area.
 
     // Folder listing.
     bool prepareLoad(const TeamSpaceDirNode& node);
