@@ -47,7 +47,7 @@ void CUserListControlUI::addTag(DuiLib::CHorizontalLayoutUI* row, const UIShareU
     for (const wchar_t* face : {L"normalimage", L"hotimage", L"pushedimage"}) remove->SetAttribute(face, kDeleteImage);
     remove->SetName((L"userDelete_" + std::to_wstring(position)).c_str());
     auto* spacer = new DuiLib::CLabelUI();
-    spacer->SetFixedWidth(10);
+    spacer->SetFixedWidth(kSpacerWidth);
     row->Add(name);
     row->Add(remove);
     row->Add(spacer);

@@ -21,9 +21,11 @@ public:
     static constexpr int kRowHeight = 25;
     static constexpr int kWrapWidth = 560;
     static constexpr int kWideTag = 551;
-    static constexpr int kTagExtras = 28;  // the delete button (18) and the spacer (10)
     static constexpr int kDeleteSize = 18;
     static constexpr int kDeleteGap = 2;
+    static constexpr int kSpacerWidth = 10;
+    // What a tag adds to its name: the gap before the delete button, the button and the spacer.
+    static constexpr int kTagExtras = kDeleteGap + kDeleteSize + kSpacerWidth;
     static constexpr int kRowsShown = 3;
 
     void setUsers(const std::vector<UIShareUserInfo>& users, int& heightOut);

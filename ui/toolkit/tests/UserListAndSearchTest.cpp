@@ -31,7 +31,7 @@ TEST(UserListControlTest, RowsWrapAndAtMostThreeShow) {
         int height;
     } cases[] = {{0, 0, false, 0}, {6, 1, false, 25}, {7, 2, false, 50}, {18, 3, false, 75}, {30, 5, true, 75}};
     for (const auto& c : cases) {
-        // Each tag is 88 wide: six fill a row (528 - 10 <= 560), a seventh wraps (616 - 10 > 560).
+        // Each tag is 90 wide: six fill a row (540 - 10 <= 560), a seventh wraps (630 - 10 > 560).
         CUserListControlUI box;
         int height = -1;
         box.setUsers(usersOf(c.users, 10), height);
