@@ -418,12 +418,10 @@ DWORD HostVolume::readFolder(uint64_t folderId, const std::string& hostPath,
     order.reserve(out.size());
     for (size_t i = 0; i < out.size(); ++i) order.emplace_back(upper(out[i].name), i);
     std::sort(order.begin(), order.end());
-    // Each entry goes to its place in that order by swaps, without a second vector.
-    for (size_t place = 0; place < order.size(); ++place) {
-        size_t from = order[place].second;
-        while (from < place) from = order[from].second;
-        if (from != place) std::swap(out[place], out[from]);
-    }
+    std::vector<EntryInfo> sorted;
+    sorted.reserve(out.size());
+    for (const auto& key : order) sorted.push_back(std::move(out[key.second]));
+    out.swap(sorted);
     return ERROR_SUCCESS;
 }
 

@@ -594,11 +594,8 @@ void TransferEngine::finishStoring(std::unique_ptr<Storing>& storing) {
             done->item = done->upload.done;
             transferSteps().reach("version stored");
             // The file is stored either way; a lost announcement must not fail the upload.
-            // One's own space tells nobody.
-            if (done->task.contextId != accountId_) {
-                cloud::TeamSpaceTable(store_).tellUpload(done->task.contextId, accountId_,
-                                                         done->upload.node);
-            }
+            cloud::TeamSpaceTable(store_).tellUpload(done->task.contextId, accountId_,
+                                                     done->upload.node);
             remote = cloud::toFileDirInfo(done->upload.node);
         } else {
             if (done->task.node.statusEx == kGroupTask) {

@@ -307,8 +307,9 @@ int TeamSpaceTable::listForUser(int64_t userId, const PageParam& page,
 }
 
 int TeamSpaceTable::tellUpload(int64_t spaceId, int64_t uploaderId, const NodeRow& file) {
-    // Most uploads go to a user's own space: told to nobody, found out without the writers'
-    // lock that every finishing upload would otherwise queue for.
+    // Most uploads go to a user's own space: told to nobody, found out without a read or the
+    // writers' lock that every finishing upload would otherwise queue for.
+    if (spaceId == uploaderId) return kOk;
     int kind = 0;
     const int found = store_->spaceKind(spaceId, kind);
     if (found == kNoSuchRow || (found == kOk && kind != kTeamSpaceKind)) {
