@@ -527,6 +527,8 @@ TEST_F(MsgFrameFilesTest, DownloadHandsTheNodeOfItsSpaceToTheTransferPage) {
 }
 
 TEST_F(MsgFrameFilesTest, WithoutAFixedFolderTheChosenExistingFolderIsTaken) {
+    // The settings file outlives a test run in the same process.
+    setUserConfigString(L"SETTINGS", L"DownloadPath", L"");
     proxy_.messages = {sharedFile()};
     frame_->init();
     const std::wstring chosen = windowsPathOf(install_->hostFile("skin"));
@@ -547,6 +549,7 @@ TEST_F(MsgFrameFilesTest, WithoutAFixedFolderTheChosenExistingFolderIsTaken) {
         dialogs_->localConfirmed = c.confirmed;
         dialogs_->localPaths = c.paths;
         press(0, L"msgFrame_more", L"download_click");
+        ASSERT_FALSE(dialogs_->localTypes.empty());
         EXPECT_EQ(ShellCommonFileDialogParam::OneFolder, dialogs_->localTypes.back());
         ASSERT_EQ(c.warned ? 1u : 0u, dialogs_->asked.size());
         if (c.warned) {
